@@ -1,0 +1,60 @@
+#include "cli/CliApp.h"
+
+#include "cli/ShowCommand.h"
+
+#include <ostream>
+
+namespace qv::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quorvane-cli COMMAND [ARGUMENTS] [--dir DIR]\n"
+    "\n"
+    "Reads and changes the Quorvane almanac from the terminal.\n"
+    "\n"
+    "Commands:\n"
+    "  show [YYYY-MM-DD]   print the entries of a day (default: today)\n"
+    "\n"
+    "Options:\n"
+    "  --dir DIR           use DIR as the data directory instead of the one the\n"
+    "                      desktop program is set to\n"
+    "  --help              show this help\n";
+
+struct Command {
+    const char* name;
+    int (*run)(std::vector<std::string> args, CliContext& context);
+};
+
+constexpr Command kCommands[] = {
+    {"show", RunShow},
+};
+
+} // namespace
+
+int RunCli(std::vector<std::string> args, CliContext& context) {
+    if (args.empty()) {
+        context.err << kUsage;
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        context.out << kUsage;
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        if (args[0] != command.name)
+            continue;
+        args.erase(args.begin());
+        for (const std::string& arg : args) {
+            if (arg == "--help" || arg == "-h") {
+                context.out << kUsage;
+                return 0;
+            }
+        }
+        return command.run(std::move(args), context);
+    }
+    context.err << "quorvane-cli: unknown command '" << args[0] << "'\n\n" << kUsage;
+    return 2;
+}
+
+} // namespace qv::cli

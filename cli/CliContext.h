@@ -1,0 +1,64 @@
+#pragma once
+
+#include "store/Clock.h"
+#include "store/Prompter.h"
+#include "store/SettingsStore.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::cli {
+
+// Everything a command touches outside the core, so that tests can run commands in-process.
+struct CliContext {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    const Clock& clock;
+    // The settings store, opened on first use (the desktop program's settings file).
+    std::function<std::unique_ptr<SettingsStore>()> openSettings;
+};
+
+// Answers every question with a fixed answer and writes messages to the error stream.
+class TerminalPrompter final : public Prompter {
+public:
+    TerminalPrompter(std::ostream& err, bool answer) : err_(err), answer_(answer) {}
+    bool AskYesNo(const std::string& question, MessageIcon icon) override;
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+
+private:
+    std::ostream& err_;
+    bool answer_;
+};
+
+// The stored settings with the data directory replaced by `--dir`, when given.
+class DirectoryOverride final : public SettingsStore {
+public:
+    DirectoryOverride(std::unique_ptr<SettingsStore> stored, std::optional<std::string> directory)
+        : stored_(std::move(stored)), directory_(std::move(directory)) {}
+    int GetInt(const std::string& section, const std::string& key, int fallback) const override;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& fallback) const override;
+    void WriteInt(const std::string&, const std::string&, int) override {}
+    void WriteString(const std::string&, const std::string&, const std::string&) override {}
+
+private:
+    std::unique_ptr<SettingsStore> stored_;
+    std::optional<std::string> directory_;
+};
+
+// Takes "--dir DIR" (or "--dir=DIR") out of `args`. Returns false, with a message in `error`,
+// when it is malformed.
+bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
+                         std::string& error);
+
+// The data directory setting for a command: --dir, else the stored one, else the current
+// directory (the desktop program stores that on its first run too).
+std::unique_ptr<SettingsStore> OpenCommandSettings(CliContext& context,
+                                                   const std::optional<std::string>& directory);
+
+} // namespace qv::cli

@@ -1,0 +1,170 @@
+#include "cli/IniSettingsReader.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+namespace qv {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+void AppendUtf8(std::string& out, unsigned long codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+unsigned long HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<unsigned long>(c - '0');
+    return static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+}
+
+// Section and key names are stored percent-encoded when they hold special characters.
+std::string PercentDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) &&
+            IsHexDigit(text[i + 2])) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string IniSettingsReader::DefaultPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg != nullptr && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home != nullptr)
+        base = std::string(home) + "/.config";
+    else
+        base = ".config";
+    return base + "/Nevlan/Quorvane.conf";
+}
+
+IniSettingsReader::IniSettingsReader(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    std::string section = "General";
+    while (std::getline(file, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = PercentDecode(line.substr(1, line.size() - 2));
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = PercentDecode(Trim(line.substr(0, equals)));
+        values_[section + "/" + key] = UnescapeValue(Trim(line.substr(equals + 1)));
+    }
+}
+
+std::string IniSettingsReader::UnescapeValue(const std::string& raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '"') {
+            continue; // quotes only protect what they enclose
+        } else if (c == '\\' && i + 1 < raw.size()) {
+            const char e = raw[++i];
+            switch (e) {
+            case 'a': out += '\a'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'v': out += '\v'; break;
+            case 'x': {
+                std::size_t j = i + 1;
+                unsigned long code = 0;
+                while (j < raw.size() && IsHexDigit(raw[j]) && j < i + 5) {
+                    code = code * 16 + HexValue(raw[j]);
+                    ++j;
+                }
+                AppendUtf8(out, code);
+                i = j - 1;
+                break;
+            }
+            case '0': {
+                std::size_t j = i + 1;
+                unsigned long code = 0;
+                while (j < raw.size() && raw[j] >= '0' && raw[j] <= '7' && j < i + 4) {
+                    code = code * 8 + static_cast<unsigned long>(raw[j] - '0');
+                    ++j;
+                }
+                AppendUtf8(out, code);
+                i = j - 1;
+                break;
+            }
+            default:
+                out += e; // \\ \" \; \, and anything else stand for themselves
+            }
+        } else {
+            out += c;
+        }
+    }
+    // A leading '@' is doubled so that it is not taken for a type marker.
+    if (out.rfind("@@", 0) == 0)
+        out.erase(0, 1);
+    return out;
+}
+
+const std::string* IniSettingsReader::Find(const std::string& section, const std::string& key) const {
+    const auto it = values_.find(section + "/" + key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+int IniSettingsReader::GetInt(const std::string& section, const std::string& key,
+                              int fallback) const {
+    const std::string* value = Find(section, key);
+    if (value == nullptr)
+        return fallback;
+    int result = 0;
+    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), result);
+    if (error != std::errc() || end != value->data() + value->size())
+        return fallback;
+    return result;
+}
+
+std::string IniSettingsReader::GetString(const std::string& section, const std::string& key,
+                                         const std::string& fallback) const {
+    const std::string* value = Find(section, key);
+    return value == nullptr ? fallback : *value;
+}
+
+} // namespace qv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/SettingsStore.h"
+
+#include <map>
+#include <string>
+
+namespace qv {
+
+// Reads the desktop program's settings file (the INI form the desktop settings store writes)
+// without linking the GUI toolkit. The command-line tool never changes settings, so writes are
+// dropped.
+class IniSettingsReader final : public SettingsStore {
+public:
+    // Reads `path`; a missing or unreadable file gives an empty store.
+    explicit IniSettingsReader(const std::string& path);
+    // $XDG_CONFIG_HOME/Nevlan/Quorvane.conf, or ~/.config/Nevlan/Quorvane.conf.
+    static std::string DefaultPath();
+
+    int GetInt(const std::string& section, const std::string& key, int fallback) const override;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& fallback) const override;
+    void WriteInt(const std::string&, const std::string&, int) override {}
+    void WriteString(const std::string&, const std::string&, const std::string&) override {}
+
+    // One stored value, unquoted and unescaped.
+    static std::string UnescapeValue(const std::string& raw);
+
+private:
+    const std::string* Find(const std::string& section, const std::string& key) const;
+    std::map<std::string, std::string> values_; // "section/key" -> value
+};
+
+} // namespace qv

@@ -1,0 +1,153 @@
+#include "store/CLineList.h"
+
+#include "store/RecordLine.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qv {
+
+namespace {
+const std::string kNoLine;
+
+bool StartsEntry(const std::string& line) {
+    return record::Marker(line) == ' ';
+}
+
+// A run of lines [begin, end) forming one entry, with its sort key.
+struct EntryRange {
+    std::size_t begin;
+    std::size_t end;
+    int year;
+};
+
+std::vector<EntryRange> SplitIntoEntries(const std::vector<std::string>& lines) {
+    std::vector<EntryRange> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 || StartsEntry(lines[i]))
+            entries.push_back({i, i + 1, record::Year(lines[i])});
+        else
+            entries.back().end = i + 1;
+    }
+    return entries;
+}
+
+// Largest list sorted by the entry-chain walk when its head is not a proper first line.
+constexpr std::size_t kChainWalkLimit = 4096;
+} // namespace
+
+void CLineList::Clear() {
+    lines_.clear();
+    cursor_ = 0;
+}
+
+bool CLineList::Append(std::string_view line) {
+    try {
+        lines_.emplace_back(line);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    cursor_ = lines_.size() - 1;
+    return true;
+}
+
+void CLineList::Rewind() {
+    cursor_ = 0;
+}
+
+const std::string& CLineList::CurrentText() const {
+    return cursor_ < lines_.size() ? lines_[cursor_] : kNoLine;
+}
+
+bool CLineList::Advance() {
+    if (cursor_ < lines_.size())
+        ++cursor_;
+    return cursor_ < lines_.size();
+}
+
+bool CLineList::Find(std::string_view text) {
+    for (cursor_ = 0; cursor_ < lines_.size(); ++cursor_) {
+        if (record::Text(lines_[cursor_]) == text)
+            return true;
+    }
+    return false;
+}
+
+void CLineList::SortByYear() {
+    if (lines_.size() < 2)
+        return;
+    if (!StartsEntry(lines_.front())) {
+        // A list that begins inside an entry: the swaps of the entry walk can join that piece
+        // to another entry, so only the walk itself gives its order.
+        if (lines_.size() <= kChainWalkLimit) {
+            BubbleSortByYear();
+            return;
+        }
+    }
+    std::vector<EntryRange> entries = SplitIntoEntries(lines_);
+    if (entries.size() < 2)
+        return;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const EntryRange& a, const EntryRange& b) { return a.year < b.year; });
+    std::vector<std::string> sorted;
+    sorted.reserve(lines_.size());
+    for (const EntryRange& entry : entries)
+        for (std::size_t i = entry.begin; i < entry.end; ++i)
+            sorted.push_back(std::move(lines_[i]));
+    lines_ = std::move(sorted);
+    cursor_ = 0;
+}
+
+// The entry walk on a chain of lines: compare each entry with the one after it, swap them when
+// the first has the larger year, and shorten the walk after every pass.
+void CLineList::BubbleSortByYear() {
+    const std::size_t none = lines_.size();
+    std::vector<std::size_t> next(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        next[i] = i + 1;
+    std::size_t head = 0;
+    auto entryLast = [&](std::size_t first) {
+        std::size_t last = first;
+        while (next[last] != none && !StartsEntry(lines_[next[last]]))
+            last = next[last];
+        return last;
+    };
+
+    long long passLimit = static_cast<long long>(lines_.size());
+    while (passLimit > 0) {
+        long long comparisons = 0;
+        std::size_t before = none; // last node of the entry before the current one
+        std::size_t current = head;
+        for (;;) {
+            const std::size_t currentLast = entryLast(current);
+            const std::size_t following = next[currentLast];
+            if (following == none || comparisons >= passLimit)
+                break;
+            const std::size_t followingLast = entryLast(following);
+            ++comparisons;
+            if (record::Year(lines_[current]) <= record::Year(lines_[following])) {
+                before = currentLast;
+                current = following;
+                continue;
+            }
+            // Swap: ... before -> following..followingLast -> current..currentLast -> rest
+            next[currentLast] = next[followingLast];
+            next[followingLast] = current;
+            if (before == none)
+                head = following;
+            else
+                next[before] = following;
+            before = followingLast;
+        }
+        passLimit = comparisons - 1;
+    }
+
+    std::vector<std::string> sorted;
+    sorted.reserve(lines_.size());
+    for (std::size_t node = head; node != none; node = next[node])
+        sorted.push_back(std::move(lines_[node]));
+    lines_ = std::move(sorted);
+    cursor_ = 0;
+}
+
+} // namespace qv

@@ -1,0 +1,72 @@
+#include "store/DataFileAccess.h"
+
+#include "store/LineReader.h"
+#include "store/Prompter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+std::string MissingFileQuestion(const std::string& path) {
+    return "The file " + path + " not Found.\nWould you like to create one?";
+}
+
+std::string DescribeError(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EROFS:
+        return "the folder is on a read-only file system";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EISDIR:
+        return "it is a folder, not a file";
+    case ENOENT:
+        return "it does not exist";
+    case EFBIG:
+        return "the file is too large";
+    default:
+        return std::strerror(error);
+    }
+}
+
+bool OpenDataFileForReading(const std::string& path, const std::string& question,
+                            const std::string& createDirectory, Prompter& prompter,
+                            LineReader& file) {
+    if (file.Open(path)) {
+        struct stat info {};
+        if (::fstat(file.Descriptor(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            file.Close();
+            prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(EISDIR) + ".",
+                                 MessageIcon::Stop);
+            return false;
+        }
+        return true;
+    }
+    if (file.Error() != ENOENT) {
+        prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(file.Error()) + ".",
+                             MessageIcon::Stop);
+        return false;
+    }
+    if (!prompter.AskYesNo(question, MessageIcon::Stop))
+        return false;
+    if (!createDirectory.empty())
+        ::mkdir(createDirectory.c_str(), 0777); // one level; an existing folder is fine
+    // Never truncate: a file that appeared meanwhile is simply opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        prompter.ShowMessage("Unable to create " + path + ": " + DescribeError(errno) + ".",
+                             MessageIcon::Stop);
+        return false;
+    }
+    file.Adopt(fd);
+    return true;
+}
+
+} // namespace qv

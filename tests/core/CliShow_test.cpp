@@ -1,0 +1,126 @@
+#include "cli/CliApp.h"
+#include "cli/CliArguments.h"
+#include "cli/IniSettingsReader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace qv;
+
+namespace {
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunIn(const std::vector<std::string>& args, const std::string& settingsPath = "/nonexistent") {
+    std::istringstream in;
+    std::ostringstream out, err;
+    test::FixedClock clock({2026, 12, 12});
+    cli::CliContext context{in, out, err, clock,
+                            [settingsPath] { return std::make_unique<IniSettingsReader>(settingsPath); }};
+    const int status = cli::RunCli(args, context);
+    return {status, out.str(), err.str()};
+}
+} // namespace
+
+TEST(CliShow, PrintsTheExportTextOfTheDay) {
+    test::TempDir dir;
+    dir.Write("march.qrv", test::CrLfLines({"B03051950 Grandmother"}));
+    dir.Write("remind.qrv", "");
+    const CliRun run = RunIn({"show", "1998-03-05", "--dir", dir.Path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Events for March 05 1998:\n\n\nHappy Birthday To...\n\n\nIn 1950:\t[48]  "
+                       "Grandmother\n\n\n");
+    EXPECT_EQ(run.err, "");
+
+    // Without a date it shows today; the directory setting comes from the settings file.
+    dir.Write("december.qrv", test::CrLfLines({"S1212    0Every year"}));
+    dir.Write("Quorvane.conf", "[Config]\nQuorvDir=" + dir.Path() + "\n");
+    const CliRun today = RunIn({"show"}, dir.File("Quorvane.conf"));
+    EXPECT_EQ(today.status, 0);
+    EXPECT_EQ(today.out, "Events for December 12 2026:\n\n\tEvery year\n\n\n");
+}
+
+TEST(CliShow, MissingFilesAreNeverCreated) {
+    test::TempDir dir;
+    const CliRun run = RunIn({"show", "2026-03-05", "--dir", dir.Path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("No Quorv File Found."), std::string::npos);
+    EXPECT_FALSE(dir.Exists("march.qrv"));
+
+    dir.Write("march.qrv", "");
+    const CliRun noReminders = RunIn({"show", "2026-03-05", "--dir=" + dir.Path()});
+    EXPECT_EQ(noReminders.status, 0);
+    EXPECT_EQ(noReminders.out, "\n\n");
+    EXPECT_EQ(noReminders.err, "Unable to load reminders\n");
+    EXPECT_FALSE(dir.Exists("remind.qrv"));
+}
+
+TEST(CliShow, RefusesMalformedInput) {
+    const std::vector<std::string> bad[] = {
+        {"show", "2026-13-01"}, {"show", "2026-02-29"}, {"show", "1969-12-31"},
+        {"show", "2038-01-01"}, {"show", "26-12-01"},   {"show", "2026-1-01"},
+        {"show", "--frobnicate"}, {"show", "2026-01-01", "2026-01-02"}, {"show", "--dir"},
+        {"frobnicate"}, {},
+    };
+    for (const auto& args : bad) {
+        const CliRun run = RunIn(args);
+        EXPECT_NE(run.status, 0) << (args.empty() ? "" : args.back());
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(run.out, "");
+    }
+    const CliRun help = RunIn({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("show [YYYY-MM-DD]"), std::string::npos);
+}
+
+TEST(CliShow, TheBuiltBinaryRuns) {
+    test::TempDir dir;
+    dir.Write("january.qrv", test::CrLfLines({"B01011970 New year"}));
+    dir.Write("remind.qrv", test::CrLfLines({"R00010031 Every day"}));
+    const std::string command = std::string(QUORVANE_CLI_BINARY) + " show 2000-01-01 --dir " +
+                                dir.Path() + " > " + dir.File("out.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.Read("out.txt"), "Events for January 01 2000:\n\n\nHappy Birthday To...\n\n\nIn "
+                                   "1970:\t[30]  New year\n\n\n\nAnd Remember...\n\n\nEvery day\n\n");
+}
+
+TEST(IniSettingsReader, ReadsWhatTheDesktopSettingsStoreWrites) {
+    struct Case {
+        const char* stored;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"/home/ann/almanac/", "/home/ann/almanac/"},
+        {"\"/home/ann/my, files/\"", "/home/ann/my, files/"},
+        {"\" /lead and trail \"", " /lead and trail "},
+        {"/a\\\\b/", "/a\\b/"},
+        {"/caf\\xe9/", "/caf\xc3\xa9/"},
+        {"@@at", "@at"},
+        {"tab\\there", "tab\there"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        dir.Write("q.conf", std::string("[General]\nx=1\n[Config]\nQuorvDir=") + c.stored +
+                                "\nWindowSizeX=640\nWindowSizeY=garbage\n");
+        const IniSettingsReader reader(dir.File("q.conf"));
+        EXPECT_EQ(reader.GetString("Config", "QuorvDir", "none"), c.value) << c.stored;
+        EXPECT_EQ(reader.GetInt("Config", "WindowSizeX", 600), 640);
+        EXPECT_EQ(reader.GetInt("Config", "WindowSizeY", 600), 600);
+        EXPECT_EQ(reader.GetInt("Config", "Missing", 7), 7);
+    }
+}
+
+TEST(CliArguments, MonthDayForms) {
+    EXPECT_EQ(cli::ParseMonthDay("7/4")->month, 7);
+    EXPECT_EQ(cli::ParseMonthDay("07/04/1950")->year, 1950);
+    EXPECT_FALSE(cli::ParseMonthDay("07/04")->year.has_value());
+    for (const char* bad : {"", "7", "/4", "7/", "123/4", "7/4/", "7/4/12345", "a/b", "7/4/19x0"})
+        EXPECT_FALSE(cli::ParseMonthDay(bad).has_value()) << bad;
+}

@@ -1,0 +1,125 @@
+#include "store/CQuorvaneDoc.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+struct DayTextFixture : ::testing::Test {
+    test::TempDir dir;
+    test::MemorySettings settings;
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock{{2026, 12, 12}};
+    test::RecordingView view;
+    std::unique_ptr<CQuorvaneDoc> doc;
+
+    // Loads `date` from the given month file and reminder file lines; returns the export text.
+    std::string Load(CalendarDate date, std::initializer_list<std::string> monthLines,
+                     std::initializer_list<std::string> reminderLines = {}) {
+        settings.Set("Config", "QuorvDir", dir.Path());
+        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc->AttachView(&view);
+        dir.Write(DataDirectory::MonthFileName(date.month), test::CrLfLines(monthLines));
+        dir.Write("remind.qrv", test::CrLfLines(reminderLines));
+        EXPECT_TRUE(doc->LoadDay(date));
+        return doc->GetDayText();
+    }
+};
+
+std::string ToLf(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+} // namespace
+
+TEST_F(DayTextFixture, WorkedExample) {
+    // 5 March 1998 is a Thursday.
+    const std::string exported = Load({1998, 3, 5},
+                                      {"S0305    5Picnic", "B03051950 Grandmother",
+                                       "B03051950Cand her sister", "S03051990 Snow in town"},
+                                      {"R0305     Pay the tax"});
+    const std::string expected = "Events for March 05 1998:\r\n"
+                                 "\r\n"
+                                 "\tPicnic\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "Happy Birthday To...\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "In 1950:\t[48]  Grandmother\r\n"
+                                 "\t\tand her sister\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "On This Day...\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "In 1990:\tSnow in town\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "And Remember...\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "Pay the tax\r\n"
+                                 "\r\n";
+    EXPECT_EQ(view.text, expected);
+    EXPECT_TRUE(view.readOnly);
+    EXPECT_EQ(exported, ToLf(expected));
+}
+
+TEST_F(DayTextFixture, EmptyDayAndRemindersOnly) {
+    EXPECT_EQ(Load({2026, 6, 1}, {}), "\n\n");
+    EXPECT_EQ(view.text, "No Date Information Saved for Today.\r\n\r\n");
+
+    EXPECT_EQ(Load({2026, 6, 1}, {}, {"R0601     Call mum", "R0601    Cat six"}),
+              "Events for June 01 2026:\n\n\n\nAnd Remember...\n\n\nCall mum\nat six\n\n");
+}
+
+TEST_F(DayTextFixture, BirthdaysSortedWithAges) {
+    const std::string text = Load({2026, 6, 1}, {"B06011960 Later", "B06010000 No year",
+                                                 "B06012033 Future", "B06011950 Earlier",
+                                                 "B06011950CEarlier's twin", "B06011960 Same year"});
+    EXPECT_EQ(text, "Events for June 01 2026:\n\n\nHappy Birthday To...\n"
+                    "\n\nIn 0000:\t[2026]  No year"
+                    "\n\nIn 1950:\t[76]  Earlier"
+                    "\n\t\tEarlier's twin"
+                    "\n\nIn 1960:\t[66]  Later"
+                    "\n\nIn 1960:\t[66]  Same year"
+                    "\n\nIn 2033:\t[-7]  Future"
+                    "\n\n\n");
+    // The lists are left sorted and rewound.
+    EXPECT_EQ(doc->Birthdays().CurrentText(), "B06010000 No year");
+}
+
+TEST_F(DayTextFixture, EventsWithAndWithoutYears) {
+    const std::string text =
+        Load({2026, 6, 1}, {"S06011990 Snow", "S06011990Cin town", "S0601     No year", "S0601    CSecond"});
+    EXPECT_EQ(text, "Events for June 01 2026:\n\n\nOn This Day...\n"
+                    "\n\nNo year\nSecond"
+                    "\n\nIn 1990:\tSnow\n\t\tin town"
+                    "\n\n");
+}
+
+TEST_F(DayTextFixture, OddYearFieldsAreShownAsStored) {
+    const std::string text = Load({2026, 6, 1}, {"B0601  12 Odd", "B0601-005 Minus"});
+    EXPECT_NE(text.find("In   12:\t[2014]  Odd"), std::string::npos);
+    EXPECT_NE(text.find("In -005:\t[2031]  Minus"), std::string::npos);
+}
+
+TEST_F(DayTextFixture, ManyBirthdaysOnOneDay) {
+    settings.Set("Config", "QuorvDir", dir.Path());
+    std::string content;
+    for (int i = 0; i < 100000; ++i)
+        content += "B0704" + std::to_string(1900 + (i * 31) % 120) + " Person " + std::to_string(i) + "\r\n";
+    dir.Write("july.qrv", content);
+    dir.Write("remind.qrv", "");
+    doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+    ASSERT_TRUE(doc->LoadDay({2026, 7, 4}));
+    const std::string text = doc->GetDayText();
+    EXPECT_EQ(doc->Birthdays().Count(), 100000u);
+    EXPECT_LT(text.find("In 1900:"), text.find("In 2019:"));
+}

@@ -1,0 +1,54 @@
+#include "store/LineReader.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace qv;
+
+namespace {
+std::vector<std::string> ReadAll(const std::string& content) {
+    test::TempDir dir;
+    dir.Write("f", content);
+    LineReader reader;
+    EXPECT_TRUE(reader.Open(dir.File("f")));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line))
+        lines.emplace_back(line);
+    EXPECT_EQ(reader.Error(), 0);
+    return lines;
+}
+using Lines = std::vector<std::string>;
+} // namespace
+
+TEST(LineReader, LineEnds) {
+    EXPECT_EQ(ReadAll("a\r\nb\r\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(ReadAll("a\nb\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(ReadAll("a\r\nb"), (Lines{"a", "b"}));    // no final line break
+    EXPECT_EQ(ReadAll("a\r\n\r\nb\r\n"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(ReadAll("a\rb\rc"), (Lines{"a\rb\rc"}));  // a lone CR is data
+    EXPECT_EQ(ReadAll(std::string("x\0y\r\n", 5)), (Lines{std::string("x\0y", 3)}));
+    EXPECT_EQ(ReadAll(""), Lines{});
+}
+
+TEST(LineReader, LinesLongerThanTheBuffer) {
+    const std::string huge(10 * 1024 * 1024, 'q');
+    const Lines lines = ReadAll("B01010000 start\r\n" + huge + "\r\nlast");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], huge);
+    EXPECT_EQ(lines[2], "last");
+    // A CR LF split by a buffer refill is still one line end.
+    const std::string edge(256 * 1024 - 1, 'e');
+    EXPECT_EQ(ReadAll(edge + "\r\nz\r\n"), (Lines{edge, "z"}));
+}
+
+TEST(LineReader, ReportsOpenFailures) {
+    LineReader reader;
+    EXPECT_FALSE(reader.Open("/nonexistent/dir/file"));
+    EXPECT_EQ(reader.Error(), ENOENT);
+    std::string_view line;
+    EXPECT_FALSE(reader.Next(line));
+}
