@@ -57,7 +57,8 @@ bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::stri
             return false;
         }
         directory = value;
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + consumed));
+        args.erase(args.begin() + static_cast<long>(i),
+                   args.begin() + static_cast<long>(i + consumed));
         --i;
     }
     return true;

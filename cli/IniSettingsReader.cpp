@@ -102,13 +102,27 @@ std::string IniSettingsReader::UnescapeValue(const std::string& raw) {
         } else if (c == '\\' && i + 1 < raw.size()) {
             const char e = raw[++i];
             switch (e) {
-            case 'a': out += '\a'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'v': out += '\v'; break;
+            case 'a':
+                out += '\a';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'v':
+                out += '\v';
+                break;
             case 'x': {
                 std::size_t j = i + 1;
                 unsigned long code = 0;
@@ -144,7 +158,8 @@ std::string IniSettingsReader::UnescapeValue(const std::string& raw) {
     return out;
 }
 
-const std::string* IniSettingsReader::Find(const std::string& section, const std::string& key) const {
+const std::string* IniSettingsReader::Find(const std::string& section,
+                                           const std::string& key) const {
     const auto it = values_.find(section + "/" + key);
     return it == values_.end() ? nullptr : &it->second;
 }

@@ -17,7 +17,8 @@ CQuorvaneDoc::CQuorvaneDoc(SettingsStore& settings, Prompter& prompter, const Cl
 }
 
 void CQuorvaneDoc::ReloadDataDirectory() {
-    directory_ = DataDirectory(settings_.GetString(settings::kConfig, settings::kDataDirectory, ""));
+    directory_ =
+        DataDirectory(settings_.GetString(settings::kConfig, settings::kDataDirectory, ""));
 }
 
 bool CQuorvaneDoc::OpenMonthFile(int month, std::string& path, LineReader& file) {
@@ -136,9 +137,9 @@ bool CQuorvaneDoc::ReminderApplies(std::string_view line) const {
     const int tm = currentDate_.month;
     const int td = currentDate_.day;
     const char marker = record::Marker(line);
-    const bool weekdayPasses = marker == ' ' || marker == record::kContinuation ||
-                               (marker >= '1' && marker <= '7' &&
-                                marker - '0' == currentDate_.Weekday());
+    const bool weekdayPasses =
+        marker == ' ' || marker == record::kContinuation ||
+        (marker >= '1' && marker <= '7' && marker - '0' == currentDate_.Weekday());
     if (!weekdayPasses)
         return false;
 
@@ -147,7 +148,7 @@ bool CQuorvaneDoc::ReminderApplies(std::string_view line) const {
         return dayInRange; // any month
     if (um == 0)
         return tm == sm && td == sd; // start date only
-    if (sm > um)               // over the year's end
+    if (sm > um)                     // over the year's end
         return tm > sm || tm < um || (tm == sm && td >= sd) || (tm == um && td <= ud);
     if (sm == um && um == tm)
         return dayInRange; // within one month

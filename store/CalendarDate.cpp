@@ -45,7 +45,8 @@ CalendarDate CalendarDate::Normalised(int year, int month, int day) {
                          std::chrono::month{static_cast<unsigned>(zeroBasedMonth + 1)} /
                          std::chrono::day{1}};
     const year_month_day result{first + days{day - 1}};
-    return {static_cast<int>(result.year()), static_cast<int>(static_cast<unsigned>(result.month())),
+    return {static_cast<int>(result.year()),
+            static_cast<int>(static_cast<unsigned>(result.month())),
             static_cast<int>(static_cast<unsigned>(result.day()))};
 }
 

@@ -58,12 +58,13 @@ TEST(CLineList, CursorWalkAndFind) {
 TEST(CLineList, SortByYearMovesWholeEntriesAndKeepsTies) {
     CLineList list = ListOf({"B03051960 a", "B03051950 b", "B03051950Cb2", "B03051950 c"});
     list.SortByYear();
-    EXPECT_EQ(list.Lines(),
-              (std::vector<std::string>{"B03051950 b", "B03051950Cb2", "B03051950 c", "B03051960 a"}));
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"B03051950 b", "B03051950Cb2", "B03051950 c",
+                                                      "B03051960 a"}));
 
     CLineList single = ListOf({"B03051950 x", "B03051950Cy", "B03051950Cz"});
     single.SortByYear();
-    EXPECT_EQ(single.Lines(), (std::vector<std::string>{"B03051950 x", "B03051950Cy", "B03051950Cz"}));
+    EXPECT_EQ(single.Lines(),
+              (std::vector<std::string>{"B03051950 x", "B03051950Cy", "B03051950Cz"}));
 
     // Blank years read as 0 and come first.
     CLineList events = ListOf({"S03051990 snow", "S0305     no year"});

@@ -17,12 +17,14 @@ struct CliRun {
     std::string err;
 };
 
-CliRun RunIn(const std::vector<std::string>& args, const std::string& settingsPath = "/nonexistent") {
+CliRun RunIn(const std::vector<std::string>& args,
+             const std::string& settingsPath = "/nonexistent") {
     std::istringstream in;
     std::ostringstream out, err;
     test::FixedClock clock({2026, 12, 12});
-    cli::CliContext context{in, out, err, clock,
-                            [settingsPath] { return std::make_unique<IniSettingsReader>(settingsPath); }};
+    cli::CliContext context{in, out, err, clock, [settingsPath] {
+                                return std::make_unique<IniSettingsReader>(settingsPath);
+                            }};
     const int status = cli::RunCli(args, context);
     return {status, out.str(), err.str()};
 }
@@ -64,10 +66,17 @@ TEST(CliShow, MissingFilesAreNeverCreated) {
 
 TEST(CliShow, RefusesMalformedInput) {
     const std::vector<std::string> bad[] = {
-        {"show", "2026-13-01"}, {"show", "2026-02-29"}, {"show", "1969-12-31"},
-        {"show", "2038-01-01"}, {"show", "26-12-01"},   {"show", "2026-1-01"},
-        {"show", "--frobnicate"}, {"show", "2026-01-01", "2026-01-02"}, {"show", "--dir"},
-        {"frobnicate"}, {},
+        {"show", "2026-13-01"},
+        {"show", "2026-02-29"},
+        {"show", "1969-12-31"},
+        {"show", "2038-01-01"},
+        {"show", "26-12-01"},
+        {"show", "2026-1-01"},
+        {"show", "--frobnicate"},
+        {"show", "2026-01-01", "2026-01-02"},
+        {"show", "--dir"},
+        {"frobnicate"},
+        {},
     };
     for (const auto& args : bad) {
         const CliRun run = RunIn(args);
@@ -87,8 +96,9 @@ TEST(CliShow, TheBuiltBinaryRuns) {
     const std::string command = std::string(QUORVANE_CLI_BINARY) + " show 2000-01-01 --dir " +
                                 dir.Path() + " > " + dir.File("out.txt");
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(dir.Read("out.txt"), "Events for January 01 2000:\n\n\nHappy Birthday To...\n\n\nIn "
-                                   "1970:\t[30]  New year\n\n\n\nAnd Remember...\n\n\nEvery day\n\n");
+    EXPECT_EQ(dir.Read("out.txt"),
+              "Events for January 01 2000:\n\n\nHappy Birthday To...\n\n\nIn "
+              "1970:\t[30]  New year\n\n\n\nAnd Remember...\n\n\nEvery day\n\n");
 }
 
 TEST(IniSettingsReader, ReadsWhatTheDesktopSettingsStoreWrites) {

@@ -49,10 +49,11 @@ TEST_F(LoaderFixture, SelectsTheLinesOfTheDayByKindAndMarker) {
                                }));
     dir.Write("remind.qrv", "");
     ASSERT_TRUE(Doc().LoadDay({2025, 9, 1}));
-    EXPECT_EQ(Doc().Birthdays().Lines(), (Lines{"B09011950 Grandmother", "B09011950Cand her sister"}));
+    EXPECT_EQ(Doc().Birthdays().Lines(),
+              (Lines{"B09011950 Grandmother", "B09011950Cand her sister"}));
     EXPECT_EQ(Doc().Events().Lines(), (Lines{"S09011990 Snow", "S09011990Cin town"}));
-    EXPECT_EQ(Doc().OnlyOn().Lines(),
-              (Lines{"S0901    2Picnic on Mondays", "S0901    2Cbring bread", "S0901    0Every year"}));
+    EXPECT_EQ(Doc().OnlyOn().Lines(), (Lines{"S0901    2Picnic on Mondays",
+                                             "S0901    2Cbring bread", "S0901    0Every year"}));
     EXPECT_EQ(Doc().DayTitle(), "Events for September 01 2025:");
     EXPECT_EQ(view.caption, "Quorvane - 09/01/25");
 

@@ -80,9 +80,9 @@ TEST_F(DayTextFixture, EmptyDayAndRemindersOnly) {
 }
 
 TEST_F(DayTextFixture, BirthdaysSortedWithAges) {
-    const std::string text = Load({2026, 6, 1}, {"B06011960 Later", "B06010000 No year",
-                                                 "B06012033 Future", "B06011950 Earlier",
-                                                 "B06011950CEarlier's twin", "B06011960 Same year"});
+    const std::string text = Load(
+        {2026, 6, 1}, {"B06011960 Later", "B06010000 No year", "B06012033 Future",
+                       "B06011950 Earlier", "B06011950CEarlier's twin", "B06011960 Same year"});
     EXPECT_EQ(text, "Events for June 01 2026:\n\n\nHappy Birthday To...\n"
                     "\n\nIn 0000:\t[2026]  No year"
                     "\n\nIn 1950:\t[76]  Earlier"
@@ -96,8 +96,8 @@ TEST_F(DayTextFixture, BirthdaysSortedWithAges) {
 }
 
 TEST_F(DayTextFixture, EventsWithAndWithoutYears) {
-    const std::string text =
-        Load({2026, 6, 1}, {"S06011990 Snow", "S06011990Cin town", "S0601     No year", "S0601    CSecond"});
+    const std::string text = Load({2026, 6, 1}, {"S06011990 Snow", "S06011990Cin town",
+                                                 "S0601     No year", "S0601    CSecond"});
     EXPECT_EQ(text, "Events for June 01 2026:\n\n\nOn This Day...\n"
                     "\n\nNo year\nSecond"
                     "\n\nIn 1990:\tSnow\n\t\tin town"
@@ -114,7 +114,8 @@ TEST_F(DayTextFixture, ManyBirthdaysOnOneDay) {
     settings.Set("Config", "QuorvDir", dir.Path());
     std::string content;
     for (int i = 0; i < 100000; ++i)
-        content += "B0704" + std::to_string(1900 + (i * 31) % 120) + " Person " + std::to_string(i) + "\r\n";
+        content += "B0704" + std::to_string(1900 + (i * 31) % 120) + " Person " +
+                   std::to_string(i) + "\r\n";
     dir.Write("july.qrv", content);
     dir.Write("remind.qrv", "");
     doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);

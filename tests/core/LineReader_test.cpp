@@ -27,9 +27,9 @@ using Lines = std::vector<std::string>;
 TEST(LineReader, LineEnds) {
     EXPECT_EQ(ReadAll("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(ReadAll("a\nb\n"), (Lines{"a", "b"}));
-    EXPECT_EQ(ReadAll("a\r\nb"), (Lines{"a", "b"}));    // no final line break
+    EXPECT_EQ(ReadAll("a\r\nb"), (Lines{"a", "b"})); // no final line break
     EXPECT_EQ(ReadAll("a\r\n\r\nb\r\n"), (Lines{"a", "", "b"}));
-    EXPECT_EQ(ReadAll("a\rb\rc"), (Lines{"a\rb\rc"}));  // a lone CR is data
+    EXPECT_EQ(ReadAll("a\rb\rc"), (Lines{"a\rb\rc"})); // a lone CR is data
     EXPECT_EQ(ReadAll(std::string("x\0y\r\n", 5)), (Lines{std::string("x\0y", 3)}));
     EXPECT_EQ(ReadAll(""), Lines{});
 }

@@ -41,8 +41,8 @@ TEST(CalendarDate, LeapYearsWeekdaysAndFormats) {
     EXPECT_EQ(CalendarDate::DaysInMonth(2027, 2), 28);
     EXPECT_EQ(CalendarDate::DaysInMonth(2027, 9), 30);
 
-    EXPECT_EQ((CalendarDate{1970, 1, 1}.Weekday()), 5);  // Thursday
-    EXPECT_EQ((CalendarDate{1998, 3, 5}.Weekday()), 5);  // Thursday
+    EXPECT_EQ((CalendarDate{1970, 1, 1}.Weekday()), 5);   // Thursday
+    EXPECT_EQ((CalendarDate{1998, 3, 5}.Weekday()), 5);   // Thursday
     EXPECT_EQ((CalendarDate{2026, 12, 13}.Weekday()), 1); // Sunday
     EXPECT_EQ((CalendarDate{2037, 12, 31}.Weekday()), 5);
 

@@ -2,8 +2,7 @@
 
 namespace qv::test {
 
-int MemorySettings::GetInt(const std::string& section, const std::string& key,
-                           int fallback) const {
+int MemorySettings::GetInt(const std::string& section, const std::string& key, int fallback) const {
     const auto it = values.find(section + "/" + key);
     if (it == values.end())
         return fallback;
