@@ -12,7 +12,8 @@
 namespace qv {
 
 CQuorvaneDoc::CQuorvaneDoc(SettingsStore& settings, Prompter& prompter, const Clock& clock)
-    : settings_(settings), prompter_(prompter), clock_(clock), currentDate_(clock.Today()) {
+    : settings_(settings), prompter_(prompter), clock_(clock), currentDate_(clock.Today()),
+      currentWeekday_(currentDate_.Weekday()) {
     ReloadDataDirectory();
 }
 
@@ -41,6 +42,7 @@ bool CQuorvaneDoc::LoadDay(const CalendarDate& date) {
     onlyOn_.Clear();
     reminders_.Clear();
     currentDate_ = date;
+    currentWeekday_ = date.Weekday();
 
     LineReader monthFile;
     if (!OpenMonthFile(date.month, monthFilePath_, monthFile)) {
@@ -65,17 +67,19 @@ bool CQuorvaneDoc::LoadDay(const CalendarDate& date) {
 
 bool CQuorvaneDoc::SelectMonthLines(LineReader& file) {
     const std::string dd = currentDate_.DateKey().substr(2);
-    const char weekday = static_cast<char>('0' + currentDate_.Weekday());
+    const char weekday = static_cast<char>('0' + currentWeekday_);
 
     // Where the continuation lines of the last special event's first line go.
     enum class EventLines { Dropped, ToEvents, ToOnlyOn };
     EventLines eventLines = EventLines::Dropped;
 
-    std::string_view line;
-    while (file.Next(line) && !line.empty()) {
+    bool memoryOk = true;
+    file.ForEachLine([&](std::string_view line) {
+        if (line.empty())
+            return false; // an empty line ends the data
         if (line.size() <= record::kHeadLength || line[3] != dd[0] || line[4] != dd[1]) {
             eventLines = EventLines::Dropped;
-            continue;
+            return true;
         }
         const char kind = line[0];
         const char marker = line[record::kMarkerColumn];
@@ -101,10 +105,13 @@ bool CQuorvaneDoc::SelectMonthLines(LineReader& file) {
         } else {
             eventLines = EventLines::Dropped;
         }
-        if (target != nullptr && !target->Append(line))
+        if (target != nullptr && !target->Append(line)) {
+            memoryOk = false;
             return false;
-    }
-    return true;
+        }
+        return true;
+    });
+    return memoryOk;
 }
 
 bool CQuorvaneDoc::ReadReminders() {
@@ -115,33 +122,45 @@ bool CQuorvaneDoc::ReadReminders() {
         return false;
     }
     bool previousAppended = false;
-    std::string_view line;
-    while (file.Next(line) && !line.empty()) {
-        if (line[0] != record::kReminder || line.size() <= record::kHeadLength) {
+    file.ForEachLine([&](std::string_view line) {
+        if (line.empty())
+            return false; // an empty line ends the data
+        if (line[0] != record::kReminder || line.size() <= record::kHeadLength)
             previousAppended = false;
-            continue;
-        }
-        if (record::IsContinuation(line))
+        else if (record::IsContinuation(line))
             previousAppended = previousAppended && reminders_.Append(line);
         else
             previousAppended = ReminderApplies(line) && reminders_.Append(line);
-    }
+        return true;
+    });
     return true;
 }
 
 bool CQuorvaneDoc::ReminderApplies(std::string_view line) const {
-    const int sm = record::Month(line);
-    const int sd = record::Day(line);
-    const int um = record::UntilMonth(line);
-    const int ud = record::UntilDay(line);
-    const int tm = currentDate_.month;
-    const int td = currentDate_.day;
     const char marker = record::Marker(line);
-    const bool weekdayPasses =
-        marker == ' ' || marker == record::kContinuation ||
-        (marker >= '1' && marker <= '7' && marker - '0' == currentDate_.Weekday());
+    const bool weekdayPasses = marker == ' ' || marker == record::kContinuation ||
+                               (marker >= '1' && marker <= '7' && marker - '0' == currentWeekday_);
     if (!weekdayPasses)
         return false;
+    // Every reminder file line is tested, so the fields are read without per-character bounds
+    // checks once the head is known to be whole.
+    int sm, sd, um, ud;
+    if (line.size() >= record::kKeyLength) {
+        const auto two = [&](std::size_t column) {
+            return record::DigitValue(line[column]) * 10 + record::DigitValue(line[column + 1]);
+        };
+        sm = two(1);
+        sd = two(3);
+        um = two(5);
+        ud = two(7);
+    } else {
+        sm = record::Month(line);
+        sd = record::Day(line);
+        um = record::UntilMonth(line);
+        ud = record::UntilDay(line);
+    }
+    const int tm = currentDate_.month;
+    const int td = currentDate_.day;
 
     const bool dayInRange = td == sd || (sd <= td && td <= ud);
     if (sm == 0 && um == 0)

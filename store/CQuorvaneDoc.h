@@ -76,6 +76,7 @@ private:
 
     std::string dayTitle_;
     CalendarDate currentDate_;
+    int currentWeekday_ = 0; // of currentDate_, kept for the reminder test
     std::string monthFilePath_;
     DataDirectory directory_;
     bool calendarOpen_ = false;

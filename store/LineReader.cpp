@@ -48,10 +48,10 @@ void LineReader::Close() {
 bool LineReader::Fill() {
     if (fd_ < 0)
         return false;
-    if (buffer_.size() != kBufferSize)
-        buffer_.resize(kBufferSize);
+    if (!buffer_)
+        buffer_.reset(new char[kBufferSize]);
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = ::read(fd_, buffer_.get(), kBufferSize);
         if (got > 0) {
             pos_ = 0;
             end_ = static_cast<std::size_t>(got);
@@ -77,7 +77,7 @@ bool LineReader::Next(std::string_view& line) {
             }
             return false;
         }
-        const char* start = buffer_.data() + pos_;
+        const char* start = buffer_.get() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         if (newline != nullptr) {

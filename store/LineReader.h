@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,28 @@ public:
     // whether it ends their data.
     bool Next(std::string_view& line);
 
+    // Calls visit(line) for each following line until it returns false or the file ends; the
+    // fast path for scanning whole files.
+    template <typename Visit> void ForEachLine(Visit&& visit) {
+        std::string_view line;
+        for (;;) {
+            const char* start = buffer_.get() + pos_;
+            const void* newline = pos_ < end_ ? std::memchr(start, '\n', end_ - pos_) : nullptr;
+            if (newline != nullptr) {
+                const auto length =
+                    static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+                pos_ += length + 1;
+                line = std::string_view(start, length);
+                if (length > 0 && line.back() == '\r')
+                    line.remove_suffix(1);
+            } else if (!Next(line)) {
+                return;
+            }
+            if (!visit(line))
+                return;
+        }
+    }
+
     int Error() const { return error_; }
     int Descriptor() const { return fd_; }
 
@@ -36,7 +60,7 @@ private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     int fd_ = -1;
     int error_ = 0;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_; // allocated on first read, not zero-filled
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::string carry_; // a line that spans buffer refills

@@ -19,11 +19,17 @@ inline constexpr char kContinuation = 'C';
 
 // Every character but '1'..'9' counts 0, so blanks and damaged fields read as zero.
 constexpr int DigitValue(char c) {
-    return (c >= '1' && c <= '9') ? c - '0' : 0;
+    return static_cast<unsigned char>(c - '1') < 9 ? c - '0' : 0;
 }
 
 // Reads `width` characters from `column` by the digit rule; a missing character counts 0.
 constexpr int ReadNumber(std::string_view line, std::size_t column, std::size_t width) {
+    if (column + width <= line.size()) { // the common case, without per-character checks
+        int value = 0;
+        for (std::size_t i = column; i < column + width; ++i)
+            value = value * 10 + DigitValue(line[i]);
+        return value;
+    }
     int value = 0;
     for (std::size_t i = column; i < column + width; ++i)
         value = value * 10 + (i < line.size() ? DigitValue(line[i]) : 0);
