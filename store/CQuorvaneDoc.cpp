@@ -174,6 +174,33 @@ bool CQuorvaneDoc::ReminderApplies(std::string_view line) const {
     return (sm < tm && tm < um) || (tm == sm && td >= sd) || (tm == um && td <= ud);
 }
 
+std::optional<LocatedEntry> CQuorvaneDoc::FindSelectedEntry(std::string_view key) {
+    struct Searched {
+        CLineList* list;
+        int kind;
+        bool onlyPlainFirstLines; // birthdays and events: marker ' ' only
+    };
+    const Searched order[] = {
+        {&birthdays_, 0, true},
+        {&events_, 1, true},
+        {&reminders_, 2, false},
+        {&onlyOn_, 1, false},
+    };
+    for (const Searched& searched : order) {
+        if (!searched.list->Find(key))
+            continue;
+        LocatedEntry entry;
+        entry.list = searched.list;
+        entry.line = searched.list->CurrentText();
+        entry.kind = searched.kind;
+        const char marker = record::Marker(entry.line);
+        entry.accepted =
+            searched.onlyPlainFirstLines ? marker == ' ' : marker != record::kContinuation;
+        return entry;
+    }
+    return std::nullopt;
+}
+
 void CQuorvaneDoc::ShowDayText() {
     const std::string text = ComposeDayText(*this, LineBreaks::Display);
     if (view_ != nullptr)

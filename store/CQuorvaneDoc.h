@@ -3,7 +3,9 @@
 #include "store/CLineList.h"
 #include "store/CalendarDate.h"
 #include "store/DataDirectory.h"
+#include "store/LocatedEntry.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,10 @@ public:
     bool ReadReminders();
     // Whether the reminder line is due on the current date.
     bool ReminderApplies(std::string_view line) const;
+
+    // Looks the key up in the birthday, event, reminder and only-on lists, in that order, and
+    // stops at the first list that holds a line with that text.
+    std::optional<LocatedEntry> FindSelectedEntry(std::string_view key);
 
     // The day text with CR LF breaks, shown in the view.
     void ShowDayText();
