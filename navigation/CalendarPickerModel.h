@@ -1,0 +1,39 @@
+#pragma once
+
+#include "navigation/CalendarGrid.h"
+#include "store/CalendarDate.h"
+
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// What the calendar picker shows: a date whose month and year are the shown month, the grid of
+// that month, and the moves of its four buttons within 1970..2037.
+class CalendarPickerModel {
+public:
+    enum class Move { YearBack, MonthBack, MonthForward, YearForward };
+
+    // Shows the month of `date` with its day selected.
+    void SetDate(const CalendarDate& date);
+    const CalendarDate& Date() const { return date_; }
+    const CalendarGrid& Grid() const { return grid_; }
+    // "%B %Y": the full month name and the four-digit year, for example "March 2028".
+    std::string Caption() const;
+
+    // Moves the shown month; false when the move would leave 1970..2037 (nothing changes).
+    // The day selected afterwards is the date bar's day when the bar's month and year are the
+    // new ones, none otherwise. `loaded` is the document's current date: moving to its month
+    // makes it the picker's date. Moving never loads a day.
+    bool Navigate(Move move, const CalendarDate& loaded, int barMonth, int barDay, int barYear);
+
+    // The date a double-click on `cell` picks, or none for an empty cell.
+    std::optional<CalendarDate> DateOfCell(int cell) const;
+    void SelectCell(int cell) { grid_.Select(cell); }
+
+private:
+    CalendarDate date_;
+    CalendarGrid grid_;
+};
+
+} // namespace qv

@@ -1,0 +1,269 @@
+#include "navigation/DateBarModel.h"
+
+#include "navigation/CalendarWindow.h"
+#include "navigation/DateBarFields.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/Clock.h"
+#include "store/Prompter.h"
+
+namespace qv {
+
+namespace {
+bool IsThirtyDayMonth(int month) {
+    return month == 4 || month == 6 || month == 9 || month == 11;
+}
+} // namespace
+
+DateBarModel::DateBarModel(CQuorvaneDoc& doc, DateBarFields& fields) : doc_(doc), fields_(fields) {}
+
+void DateBarModel::Create() {
+    ShowCurrentDate();
+    fields_.ShowToday(true);
+}
+
+int DateBarModel::MaxDayOfMonth(int month) {
+    if (IsThirtyDayMonth(month))
+        return 30;
+    return month == 2 ? 29 : 31;
+}
+
+int DateBarModel::FieldValue(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative)
+        ++at;
+    int value = 0;
+    // Nine digits at most keep the value inside an int; the fields hold two.
+    for (int digits = 0; at < text.size() && digits < 9; ++at, ++digits) {
+        if (text[at] < '0' || text[at] > '9')
+            break;
+        value = value * 10 + (text[at] - '0');
+    }
+    return negative ? -value : value;
+}
+
+void DateBarModel::MonthTyped(std::string_view text) {
+    month_ = FieldValue(text);
+}
+
+void DateBarModel::DayTyped(std::string_view text) {
+    day_ = FieldValue(text);
+    const int last = MaxDayOfMonth(month_);
+    if (day_ > last) {
+        doc_.Prompts().ShowMessage(kNoSuchDayText, MessageIcon::None);
+        day_ = last;
+        fields_.ShowDay(day_);
+    }
+}
+
+int DateBarModel::LoadedYear() const {
+    return doc_.CurrentDate().year;
+}
+
+bool DateBarModel::IsToday(int month, int day) const {
+    const CalendarDate today = doc_.ClockSource().Today();
+    return today.month == month && today.day == day;
+}
+
+void DateBarModel::WriteFields() {
+    // Month first, so that anything checking the day sees the new month.
+    fields_.ShowMonth(month_);
+    fields_.ShowDay(day_);
+}
+
+void DateBarModel::ShowCurrentDate() {
+    const CalendarDate today = doc_.ClockSource().Today();
+    year_ = today.year;
+    month_ = today.month;
+    day_ = today.day;
+    WriteFields();
+}
+
+bool DateBarModel::FieldsFormADate() {
+    Prompter& prompts = doc_.Prompts();
+    if (month_ < 1 || month_ > 12) {
+        prompts.ShowMessage(kNoMonthText, MessageIcon::Exclamation);
+        return false;
+    }
+    if (day_ < 1) {
+        prompts.ShowMessage(kNoDayText, MessageIcon::Exclamation);
+        return false;
+    }
+    if (year_ < CalendarDate::kFirstYear || year_ > CalendarDate::kLastYear) {
+        prompts.ShowMessage(kYearRangeText, MessageIcon::Exclamation);
+        return false;
+    }
+    // The fields accept 31 for any month and 29 for February, and a month typed after the day
+    // is not compared with it: such a date is corrected here, not rolled into the next month.
+    const int last = CalendarDate::DaysInMonth(year_, month_);
+    if (day_ > last) {
+        prompts.ShowMessage(kNoSuchDayText, MessageIcon::None);
+        day_ = last;
+        fields_.ShowDay(day_);
+        return false;
+    }
+    return true;
+}
+
+bool DateBarModel::GoToDate(bool refreshCalendar) {
+    if (!FieldsFormADate())
+        return false;
+    const CalendarDate date{year_, month_, day_};
+    fields_.ShowToday(IsToday(month_, day_));
+    if (refreshCalendar && doc_.CalendarOpen() && calendar_ != nullptr)
+        calendar_->SetDate(date);
+    return doc_.LoadDay(date);
+}
+
+void DateBarModel::ShowDate(const CalendarDate& date) {
+    month_ = date.month;
+    day_ = date.day;
+    WriteFields();
+    fields_.ShowToday(IsToday(month_, day_));
+}
+
+bool DateBarModel::OnTodaysDate() {
+    ShowCurrentDate();
+    return GoToDate(true);
+}
+
+void DateBarModel::StepDayForward() {
+    const int year = LoadedYear();
+    if (day_ == 30 && IsThirtyDayMonth(month_)) {
+        ++month_;
+        day_ = 1;
+    } else if (day_ == 31) {
+        if (month_ == 12) {
+            month_ = 1;
+            ++year_;
+        } else {
+            ++month_;
+        }
+        day_ = 1;
+    } else if (month_ == 2 && (day_ == 29 || (day_ == 28 && !CalendarDate::IsLeapYear(year)))) {
+        month_ = 3;
+        day_ = 1;
+    } else {
+        ++day_;
+    }
+    WriteFields();
+}
+
+void DateBarModel::StepDayBackward() {
+    const int year = LoadedYear();
+    if (day_ != 1) {
+        --day_;
+    } else {
+        if (month_ == 1) {
+            month_ = 12;
+            --year_;
+        } else {
+            --month_;
+        }
+        if (IsThirtyDayMonth(month_))
+            day_ = 30;
+        else if (month_ == 2)
+            day_ = CalendarDate::IsLeapYear(year) ? 29 : 28;
+        else
+            day_ = 31;
+    }
+    WriteFields();
+}
+
+void DateBarModel::ClampDayToMonth() {
+    if (month_ == 2) {
+        const int last = CalendarDate::IsLeapYear(LoadedYear()) ? 29 : 28;
+        if (day_ > last)
+            day_ = last;
+    } else if (IsThirtyDayMonth(month_) && day_ > 30) {
+        day_ = 30;
+    }
+}
+
+void DateBarModel::StepMonthForward() {
+    month_ = month_ == 12 ? 1 : month_ + 1;
+    ClampDayToMonth();
+    WriteFields();
+}
+
+void DateBarModel::StepMonthBackward() {
+    month_ = month_ == 1 ? 12 : month_ - 1;
+    ClampDayToMonth();
+    WriteFields();
+}
+
+bool DateBarModel::StepAndLoad(void (DateBarModel::*step)()) {
+    if (!FieldsFormADate())
+        return false;
+    const int year = year_, month = month_, day = day_;
+    (this->*step)();
+    if (GoToDate(true))
+        return true;
+    // Back to the date before the step; nothing is reloaded.
+    year_ = year;
+    month_ = month;
+    day_ = day;
+    WriteFields();
+    return false;
+}
+
+bool DateBarModel::OnNextDate() {
+    return StepAndLoad(&DateBarModel::StepDayForward);
+}
+
+bool DateBarModel::OnPreviousDate() {
+    return StepAndLoad(&DateBarModel::StepDayBackward);
+}
+
+bool DateBarModel::PickDate(const CalendarDate& date) {
+    year_ = date.year;
+    month_ = date.month;
+    day_ = date.day;
+    WriteFields();
+    return GoToDate(false);
+}
+
+bool DateBarModel::NewOrEdit(const std::function<bool()>& editSelectedEntry) {
+    if (!editSelectedEntry)
+        return false;
+    if (editSelectedEntry())
+        return true;
+    doc_.Prompts().ShowMessage(kNoChangesText, MessageIcon::None);
+    return false;
+}
+
+bool DateBarModel::ShowCalendar() {
+    if (calendar_ == nullptr)
+        return false;
+    if (!doc_.CalendarOpen()) {
+        if (!calendar_->Create(doc_.CurrentDate()))
+            return false;
+    } else {
+        calendar_->Show(true);
+    }
+    doc_.SetCalendarOpen(true);
+    return true;
+}
+
+void DateBarModel::ToggleCalendar() {
+    if (calendar_ == nullptr)
+        return;
+    if (doc_.CalendarOpen() && calendar_->IsVisible())
+        calendar_->Hide();
+    else if (doc_.CalendarOpen())
+        calendar_->Show(true);
+    else
+        ShowCalendar();
+}
+
+bool DateBarModel::CalendarShown() const {
+    return calendar_ != nullptr && doc_.CalendarOpen() && calendar_->IsVisible();
+}
+
+void DateBarModel::CalendarClosed() {
+    doc_.SetCalendarOpen(false);
+}
+
+} // namespace qv
