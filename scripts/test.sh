@@ -2,7 +2,8 @@
 # Builds every configuration and runs all tests:
 #   1. the full program (core, command-line tool, desktop program) with its tests;
 #   2. the same built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the core and the command-line tool alone, without the GUI toolkit.
+#   3. the core and the command-line tool alone, without the GUI toolkit;
+#   4. the fuzz targets (clang, libFuzzer, ASan, UBSan), each run for a bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -11,19 +12,24 @@ jobs="$(nproc)"
 
 configure_build_test() {
   local name="$1"; shift
+  local ctest_args=()
+  if [ "${1:-}" = "--ctest" ]; then ctest_args=($2); shift 2; fi
   local dir="$root/build-test/$name"
   echo "=== $name: configure and build"
   cmake -S "$root" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs" 2>&1 | grep -E "warning|error" && { echo "compiler warnings or errors in $name"; return 1; } || true
   cmake --build "$dir" -j"$jobs" >/dev/null
   echo "=== $name: tests"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1200 "${ctest_args[@]}")
 }
 
 configure_build_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   configure_build_test sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF
 configure_build_test core-only -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WITH_GUI=OFF -DQUORVANE_BUILD_BENCH=OFF
+configure_build_test fuzz --ctest "-L fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUORVANE_FUZZ=ON -DQUORVANE_WITH_GUI=OFF -DQUORVANE_BUILD_BENCH=OFF \
+  -DQUORVANE_FUZZ_SECONDS="${QUORVANE_FUZZ_SECONDS:-60}"
 
 echo "=== clang-format"
 cd "$root"
