@@ -3,7 +3,9 @@
 namespace qv {
 
 QtSettingsStore::QtSettingsStore()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Nevlan"),
+    // The native format on Linux is the INI form in ~/.config/Nevlan/Quorvane.conf, the file the
+    // command-line tool reads too.
+    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Nevlan"),
                 QStringLiteral("Quorvane")) {}
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath)

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-// The settings store on QSettings: organisation "Nevlan", application "Quorvane", INI format
+// The settings store on QSettings: organisation "Nevlan", application "Quorvane", INI form
 // (~/.config/Nevlan/Quorvane.conf), sections as groups.
 class QtSettingsStore final : public SettingsStore {
 public:

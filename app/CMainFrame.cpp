@@ -1,0 +1,220 @@
+#include "app/CMainFrame.h"
+
+#include "app/CQuorvaneApp.h"
+#include "app/Commands.h"
+#include "dayview/CQuorvaneView.h"
+#include "store/SettingsStore.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+namespace qv {
+
+namespace {
+// How long after showing the window a late-reported window frame still corrects its size.
+constexpr int kFrameSettleMilliseconds = 3000;
+} // namespace
+
+CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Quorvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.svg")));
+
+    // The saved size is the outer size, frame included; it is applied to the client area now and
+    // corrected by the frame's margins once the window system reports them.
+    const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
+    resize(placement.width, placement.height);
+    move(placement.left, placement.top);
+    pendingOuterSize_ = QSize(placement.width, placement.height);
+
+    BuildMenu();
+    CreateDateBar();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int command, const char* name,
+                                const QString& prompt) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setData(command);
+    if (!prompt.isEmpty())
+        action->setStatusTip(prompt);
+    if (menu != nullptr)
+        menu->addAction(action);
+    actions_[command] = action;
+    return action;
+}
+
+void CMainFrame::BuildMenu() {
+    QMenu* date = menuBar()->addMenu(QStringLiteral("&Date"));
+    date->setObjectName(QStringLiteral("menuDate"));
+    AddCommand(date, QStringLiteral("&New Item"), command::kNewItem, "actionNewItem");
+    AddCommand(date, QStringLiteral("&Edit Item"), command::kEditItem, "actionEditItem",
+               QStringLiteral("Edit a highlighted date entry"));
+    AddCommand(date, QStringLiteral("&Delete Item"), command::kDeleteItem, "actionDeleteItem",
+               QStringLiteral("Delete the selected date item."));
+    date->addSeparator();
+    // The print shortcut is the view's own key; only the label shows it here.
+    AddCommand(date, QStringLiteral("&Print...\tCtrl+P"), command::kPrint, "actionPrint");
+    QAction* send = AddCommand(date, QStringLiteral("Send to &File\tCtrl+S"), command::kSendToFile,
+                               "actionSendToFile");
+    send->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    date->addSeparator();
+    AddCommand(date, QStringLiteral("Previous Date"), command::kPreviousDate, "actionPreviousDate",
+               QStringLiteral("Go to the previous date."));
+    AddCommand(date, QStringLiteral("Next Date "), command::kNextDate, "actionNextDate",
+               QStringLiteral("Go to the next date."));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    QAction* copy = AddCommand(edit, QStringLiteral("&Copy\tCtrl+C"), command::kCopy, "actionCopy");
+    copy->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    copy->setEnabled(false);
+    connect(copy, &QAction::triggered, this, [this] {
+        if (view_ != nullptr)
+            view_->copy();
+    });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    AddCommand(view, QStringLiteral("&Calender"), command::kViewCalendar, "actionCalendar",
+               QStringLiteral("Shows the Calender"))
+        ->setCheckable(true);
+    QAction* bar = AddCommand(view, QStringLiteral("&QuorvBar"), command::kViewQuorvBar,
+                              "actionQuorvBar", QStringLiteral("Shows the Quorv Bar"));
+    bar->setCheckable(true);
+    connect(bar, &QAction::triggered, this, &CMainFrame::OnViewQuorvBar);
+    view->addSeparator();
+    AddCommand(view, QStringLiteral("&Options..."), command::kViewOptions, "actionOptions",
+               QStringLiteral("Edit Quorvane options"));
+    connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
+
+    // Help is a command of its own at the end of the menu bar, not a menu.
+    menuBar()->addAction(
+        AddCommand(nullptr, QStringLiteral("&Help"), command::kAbout, "actionAbout"));
+
+    // Commands whose operations are not wired yet stay disabled.
+    for (const int command :
+         {command::kNewItem, command::kEditItem, command::kDeleteItem, command::kPrint,
+          command::kSendToFile, command::kPreviousDate, command::kNextDate, command::kViewCalendar,
+          command::kViewOptions, command::kAbout})
+        actions_[command]->setEnabled(false);
+}
+
+void CMainFrame::CreateDateBar() {
+    dateBar_ = new QToolBar(QStringLiteral("QuorvBar"), this);
+    dateBar_->setObjectName(QStringLiteral("QuorvBar"));
+    dateBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    dateBar_->setMovable(true);
+    dateBar_->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, dateBar_);
+    connect(dateBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateQuorvBarCheck);
+
+    const std::string saved =
+        app_.Settings().GetString(settings::kBarStateSection, settings::kBarStateKey, "");
+    if (!saved.empty())
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved))); // bad: ignored
+    UpdateQuorvBarCheck();
+}
+
+void CMainFrame::SetView(CQuorvaneView* view) {
+    view_ = view;
+    setCentralWidget(view);
+    QAction* copy = actions_[command::kCopy];
+    copy->setEnabled(false);
+    connect(view, &QPlainTextEdit::copyAvailable, copy, &QAction::setEnabled);
+}
+
+QAction* CMainFrame::CommandAction(int command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void CMainFrame::UpdateQuorvBarCheck() {
+    actions_[command::kViewQuorvBar]->setChecked(!dateBar_->isHidden());
+}
+
+void CMainFrame::OnViewQuorvBar() {
+    if (!dateBar_->isHidden()) {
+        dateBar_->hide();
+    } else {
+        addToolBar(Qt::TopToolBarArea, dateBar_); // docks it at the top again
+        dateBar_->show();
+    }
+    UpdateQuorvBarCheck();
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    return nullptr; // the bar is switched from the View menu only
+}
+
+WindowPlacement CMainFrame::CurrentPlacement() const {
+    const QRect outer = frameGeometry();
+    QPoint corner = outer.topLeft();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QMargins margins =
+            windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        corner = normalGeometry().topLeft() - QPoint(margins.left(), margins.top());
+    }
+    WindowPlacement placement;
+    placement.width = outer.width();
+    placement.height = outer.height();
+    placement.left = corner.x();
+    placement.top = corner.y();
+    return placement;
+}
+
+void CMainFrame::SaveLayoutAndSettings() {
+    SettingsStore& settings = app_.Settings();
+    settings.WriteString(settings::kBarStateSection, settings::kBarStateKey,
+                         saveState().toBase64().toStdString());
+    CurrentPlacement().Write(settings);
+    app_.Display().WriteAtClose(settings);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    SaveLayoutAndSettings();
+    // The day text is never a document to save: closing asks nothing.
+    event->accept();
+}
+
+void CMainFrame::CorrectOuterSize() {
+    if (!pendingOuterSize_.isValid() || windowHandle() == nullptr)
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        pendingOuterSize_ = QSize();
+        return;
+    }
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull())
+        return;
+    const QSize outer = pendingOuterSize_;
+    pendingOuterSize_ = QSize();
+    resize(outer.width() - margins.left() - margins.right(),
+           outer.height() - margins.top() - margins.bottom());
+}
+
+bool CMainFrame::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        QTimer::singleShot(kFrameSettleMilliseconds, this, [this] { pendingOuterSize_ = QSize(); });
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+        CorrectOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace qv

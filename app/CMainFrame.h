@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/WindowPlacement.h"
+
+#include <QMainWindow>
+
+#include <map>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace qv {
+
+class CQuorvaneApp;
+class CQuorvaneView;
+
+// The main window: the menu, the date bar's tool bar and the day view. It restores its size,
+// position and the bar's layout at creation and saves them, with the display settings, when it
+// closes.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CQuorvaneApp& app);
+    ~CMainFrame() override;
+
+    // Makes the view the window's client area.
+    void SetView(CQuorvaneView* view);
+    CQuorvaneView* View() const { return view_; }
+
+    // The tool bar that holds the date bar's controls.
+    QToolBar* DateBarHost() const { return dateBar_; }
+
+    // The menu action of a command number (app/Commands.h); null for an unknown number. The
+    // actions are also found by their object names ("actionNextDate", ...).
+    QAction* CommandAction(int command) const;
+
+    // View menu: hides the date bar, or shows it again docked at the top.
+    void OnViewQuorvBar();
+
+    // The size and restored position the window would save now.
+    WindowPlacement CurrentPlacement() const;
+    // Saves the bar's layout, the window's size and position and the display settings.
+    void SaveLayoutAndSettings();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    QAction* AddCommand(QMenu* menu, const QString& text, int command, const char* name,
+                        const QString& prompt = QString());
+    void BuildMenu();
+    void CreateDateBar();
+    void UpdateQuorvBarCheck();
+    void UpdateCopyState();
+    void CorrectOuterSize();
+
+    CQuorvaneApp& app_;
+    CQuorvaneView* view_ = nullptr;
+    QToolBar* dateBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    // The saved outer size, until the window frame's margins are known and it can be applied.
+    QSize pendingOuterSize_;
+};
+
+} // namespace qv

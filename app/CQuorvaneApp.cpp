@@ -1,0 +1,75 @@
+#include "app/CQuorvaneApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/CSplashDlg.h"
+#include "app/DataDirectorySetting.h"
+#include "app/QtDisplayConversion.h"
+#include "dayview/CQuorvaneView.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/Clock.h"
+
+#include <QApplication>
+#include <QColor>
+
+namespace qv {
+
+namespace {
+CQuorvaneApp* instance = nullptr;
+} // namespace
+
+CQuorvaneApp::CQuorvaneApp(SettingsStore& settings, Prompter& prompter, const Clock& clock)
+    : settings_(settings), prompter_(prompter), clock_(clock) {
+    instance = this;
+}
+
+CQuorvaneApp::~CQuorvaneApp() {
+    frame_.reset(); // the view goes with its window, before the document
+    document_.reset();
+    if (instance == this)
+        instance = nullptr;
+}
+
+CQuorvaneApp* CQuorvaneApp::Instance() {
+    return instance;
+}
+
+bool CQuorvaneApp::InitInstance() {
+    splash_ = std::make_unique<CSplashDlg>();
+    prompter_.SetSplash(splash_.get());
+    splash_->show();
+    QApplication::processEvents();
+
+    CheckDataDirectorySetting(settings_, CurrentDirectory());
+    display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
+    RebuildDisplayFont();
+
+    document_ = std::make_unique<CQuorvaneDoc>(settings_, prompter_, clock_);
+    frame_ = std::make_unique<CMainFrame>(*this);
+    view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
+    frame_->SetView(view_);
+    view_->OnInitialUpdate();
+
+    frame_->show();
+    frame_->setWindowTitle(QStringLiteral("Quorvane - ") +
+                           QString::fromStdString(clock_.Today().ShortDate()));
+    splash_->finish(frame_.get());
+    prompter_.SetSplash(nullptr);
+    splash_.reset();
+    return true;
+}
+
+void CQuorvaneApp::RebuildDisplayFont() {
+    displayFont_ = FontFromDescription(display_.font, display_.fontSize);
+}
+
+void CQuorvaneApp::ChooseDisplayFont(const QFont& font, const QColor& colour) {
+    const double dpi = ScreenDotsPerInch();
+    display_.font = DescriptionFromFont(font, dpi);
+    display_.faceName = display_.font.faceName;
+    display_.fontSize = FontSizeOf(font, dpi);
+    display_.fontColour = RefFromColour(colour);
+    display_.fontChanged = true;
+    RebuildDisplayFont();
+}
+
+} // namespace qv

@@ -1,0 +1,33 @@
+#include "app/QuorvaneMain.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "app/MessageBoxPrompter.h"
+#include "app/QtSettingsStore.h"
+#include "store/Clock.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace qv {
+
+int RunQuorvane(int argc, char** argv, const std::function<void(CQuorvaneApp&)>& started) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Nevlan"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.svg")));
+
+    QtSettingsStore settings;
+    MessageBoxPrompter prompter;
+    SystemClock clock;
+    CQuorvaneApp app(settings, prompter, clock);
+    if (!app.InitInstance())
+        return 1;
+    prompter.SetParent(app.MainFrame());
+    if (started)
+        started(app);
+    return QApplication::exec();
+}
+
+} // namespace qv
