@@ -1,0 +1,106 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+class DataDirectory;
+class LineReader;
+class LineWriter;
+class Prompter;
+
+// What the entry writer takes from the editor: the kind, the texts of the date boxes exactly as
+// they were typed, and the rule options. A locked box has an empty text.
+struct EntryInput {
+    int kind = 0; // 0 birthday, 1 special event, 2 reminder
+    std::string birthdayMonth, birthdayDay, birthdayYear;
+    std::string eventMonth, eventDay, eventYear;
+    bool eventOnlyOn = false;
+    int eventWeekday = -1; // index in "TODAY", "SUN." .. "SAT."; -1 for none
+    std::string startMonth, startDay;
+    bool displayUntil = false;
+    std::string untilMonth, untilDay;
+    bool reminderOnlyOn = false;
+    int reminderWeekday = -1; // index in "SUN." .. "SAT."; -1 for none
+    bool anyMonth = false;
+    std::string fromDay, toDay;
+};
+
+// An entry ready to be merged into a data file.
+struct NewEntry {
+    std::vector<std::string> lines; // the first line, then its continuation lines
+    char kind = 0;                  // 'B', 'S' or 'R'
+    int day = 0;                    // where it goes among the lines of its kind: day ...
+    int year = 0;                   // ... and year
+    int month = 0;                  // the month file of a birthday or event; 0 for a reminder
+};
+
+// --- Field texts and line heads --------------------------------------------------------------
+
+// A month or day field: a one-character text gets a leading "0". Fields are two characters
+// wide; the editor's boxes hold at most two digits, and anything longer keeps only its last
+// two characters so that the head keeps its columns.
+std::string DateFieldText(std::string_view boxText);
+// A year field: left-padded with "0" to four characters ("" gives "0000", "62" gives "0062");
+// longer texts keep their last four characters.
+std::string YearFieldText(std::string_view boxText);
+// The value of a box text read as a signed whole number; 0 when it holds none.
+int BoxNumber(std::string_view boxText);
+// The marker digit of a weekday rule: list indices 0..9 give '0'..'9', anything else ' '.
+char WeekdayDigit(int index);
+// A number as four characters: four spaces for exactly 69, otherwise its thousands, hundreds,
+// tens and units as digits, each outside 0..9 as a space (62 gives "0062", 0 gives "0000").
+std::string FourCharacterNumber(int number);
+
+// The first line (head key + marker + first text line) and one continuation line (head key +
+// "C") for each further text line. No text lines give a first line of the head only.
+std::vector<std::string> EntryLines(std::string_view headKey, char marker,
+                                    const std::vector<std::string>& textLines);
+
+// The entry the editor's state describes, or nothing for a kind other than 0..2.
+std::optional<NewEntry> ComposeEntry(const EntryInput& input,
+                                     const std::vector<std::string>& textLines);
+
+// --- The entry's text --------------------------------------------------------------------------
+
+// The lines of the editor's text box as displayed, each non-empty one followed by CR LF; a box
+// without text gives a single CR LF. Nothing when memory runs out.
+std::optional<std::string> CollectText(const std::vector<std::string>& displayLines);
+// The text lines of a collected text: each runs up to the next CR or LF; the first may be
+// empty, and the first empty one after it ends the list.
+std::vector<std::string> SplitTextLines(std::string_view collectedText);
+
+// --- Merging and writing -------------------------------------------------------------------
+
+// Copies `source` to `out` with the new entry at its place: a reminder first of all; a birthday
+// or event before the first line of its kind whose day and year are at least its own, at the
+// latest right after the first run of lines of its kind, else at the end. The entry whose first
+// line is `replacedFirstLine` (its first occurrence, with its continuation lines) is left out;
+// an empty `replacedFirstLine` replaces nothing. Every other line is copied unchanged and in
+// order; empty lines, which no data file should hold, are dropped so that no line after them
+// is lost. False when a write failed.
+bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
+                std::string_view replacedFirstLine);
+
+struct WriteResult {
+    enum class Status { Written, Declined, Failed };
+    Status status = Status::Failed;
+    int error = 0;    // errno of a failure
+    std::string path; // the data file
+};
+
+// Writes the entry into its data file (the month file of its month, or the reminder file) in
+// place of `replacedFirstLine`. A missing file is created only after the user agrees. The data
+// file is replaced safely: a declined or failed write leaves it as it was.
+WriteResult WriteEntry(const DataDirectory& directory, Prompter& prompter, const NewEntry& entry,
+                       std::string_view replacedFirstLine);
+
+// "No changes made due to error.", with the reason of a failure on a second line.
+std::string NoChangesMessage(int error);
+
+inline constexpr const char* kNoChangesText = "No changes made due to error.";
+
+} // namespace qv
