@@ -1,0 +1,53 @@
+#pragma once
+
+#include "navigation/CalendarPickerModel.h"
+
+#include <QDialog>
+
+#include <array>
+
+namespace qv {
+
+class CDayCell;
+class CDialogBitmapButton;
+class DateBarModel;
+
+// The calendar picker: a modeless window showing one month under the weekday heads, with four
+// buttons that move it by a month or a year. Double-clicking a day loads it through the date
+// bar. Escape hides the window; OK closes it for good.
+class CCalendarDlg : public QDialog {
+    Q_OBJECT
+public:
+    CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget* parent = nullptr);
+
+    // Shows the month of `date` with its day selected.
+    void SetDate(const CalendarDate& date);
+    const CalendarPickerModel& Picker() const { return picker_; }
+    CDayCell* Cell(int index) const { return cells_.at(static_cast<std::size_t>(index)); }
+
+    // The navigation buttons' work: move the shown month; nothing is loaded.
+    void Navigate(CalendarPickerModel::Move move);
+    // A double-clicked day: the date bar takes it and loads it.
+    void PickCell(int index);
+
+    // OK: the window is closed for good.
+    void accept() override;
+
+signals:
+    void closedForGood();
+    void visibilityChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void ShowMonth();
+    void ShowSelection();
+
+    DateBarModel& bar_;
+    CalendarPickerModel picker_;
+    std::array<CDayCell*, CalendarGrid::kCells> cells_{};
+};
+
+} // namespace qv

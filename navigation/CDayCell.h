@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+namespace qv {
+
+// One day of the calendar picker's grid: its number centred (nothing for an empty cell) and,
+// while selected, a sunken frame. A double-click on a day reports it.
+class CDayCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit CDayCell(QWidget* parent = nullptr);
+
+    // Sets the number shown; 0 or less empties the cell.
+    void SetDay(int day);
+    int Day() const { return day_; }
+    void SetSelected(bool selected);
+    bool IsSelected() const { return selected_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int day_ = 0;
+    bool selected_ = false;
+};
+
+} // namespace qv
