@@ -1,0 +1,467 @@
+#include "editor/EntryEditorForm.h"
+
+#include "store/CQuorvaneDoc.h"
+#include "store/Clock.h"
+#include "store/EntryWriter.h"
+#include "store/Prompter.h"
+
+namespace qv {
+
+namespace {
+
+using Box = EntryEditorForm::Box;
+
+constexpr Box kBirthdayBoxes[] = {Box::BirthdayMonth, Box::BirthdayDay, Box::BirthdayYear};
+constexpr Box kEventBoxes[] = {Box::EventMonth, Box::EventDay, Box::EventYear};
+constexpr Box kStartBoxes[] = {Box::StartMonth, Box::StartDay};
+constexpr Box kUntilBoxes[] = {Box::UntilMonth, Box::UntilDay};
+constexpr Box kAnyMonthBoxes[] = {Box::FromDay, Box::ToDay};
+
+// A whole number as the boxes hold it: an optional minus sign and at least one digit.
+std::optional<int> ParseWholeNumber(const std::string& text) {
+    std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (i == text.size() || text.size() - i > 9)
+        return std::nullopt;
+    int value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return text[0] == '-' ? -value : value;
+}
+
+std::string RangeMessage(int low, int high) {
+    return "Please enter an integer between " + std::to_string(low) + " and " +
+           std::to_string(high) + ".";
+}
+
+} // namespace
+
+int EntryEditorForm::BoxLength(Box box) {
+    return IsYearBox(box) ? 4 : 2;
+}
+
+bool EntryEditorForm::IsYearBox(Box box) {
+    return box == Box::BirthdayYear || box == Box::EventYear;
+}
+
+const std::vector<std::string>& EntryEditorForm::WeekdayTexts(List list) {
+    static const std::vector<std::string> event = {"TODAY", "SUN.",   "MON.", "TUES.",
+                                                   "WED.",  "THURS.", "FRI.", "SAT."};
+    static const std::vector<std::string> reminder(event.begin() + 1, event.end());
+    return list == List::EventWeekday ? event : reminder;
+}
+
+EntryEditorForm::EntryEditorForm(DataDirectory directory, Prompter& prompter, const Clock& clock)
+    : directory_(std::move(directory)), prompter_(&prompter), clock_(clock) {}
+
+EntryEditorForm::EntryEditorForm(const CQuorvaneDoc& document)
+    : EntryEditorForm(document.Directory(), document.Prompts(), document.ClockSource()) {}
+
+int& EntryEditorForm::FieldOf(Box box) {
+    switch (box) {
+    case Box::BirthdayMonth:
+        return fields.birthdayMonth;
+    case Box::BirthdayDay:
+        return fields.birthdayDay;
+    case Box::BirthdayYear:
+        return fields.birthdayYear;
+    case Box::EventMonth:
+        return fields.eventMonth;
+    case Box::EventDay:
+        return fields.eventDay;
+    case Box::EventYear:
+        return fields.eventYear;
+    case Box::StartMonth:
+        return fields.startMonth;
+    case Box::StartDay:
+        return fields.startDay;
+    case Box::UntilMonth:
+        return fields.untilMonth;
+    case Box::UntilDay:
+        return fields.untilDay;
+    case Box::FromDay:
+        return fields.fromDay;
+    case Box::ToDay:
+        break;
+    }
+    return fields.toDay;
+}
+
+// --- Box contents and the kind layout --------------------------------------------------------
+
+void EntryEditorForm::Changed() {
+    if (!okPressed_)
+        applied_ = false;
+}
+
+void EntryEditorForm::SetBoxText(Box box, std::string text) {
+    boxes_[Index(box)].text = std::move(text);
+    Changed();
+}
+
+void EntryEditorForm::OpenBox(Box box) {
+    boxes_[Index(box)].open = true;
+    SetBoxText(box, std::to_string(FieldOf(box)));
+}
+
+void EntryEditorForm::LockBox(Box box) {
+    boxes_[Index(box)].open = false;
+    SetBoxText(box, std::string());
+}
+
+void EntryEditorForm::LayOut(int kind) {
+    if (kind < kBirthday || kind > kReminder)
+        return; // a confirmed Delete changes nothing
+    radioKind_ = kind;
+    for (const Box box : kBirthdayBoxes)
+        kind == kBirthday ? OpenBox(box) : LockBox(box);
+
+    for (const Box box : {Box::EventMonth, Box::EventDay})
+        kind == kSpecialEvent ? OpenBox(box) : LockBox(box);
+    if (kind == kSpecialEvent) {
+        checks_[Index(Check::EventOnlyOn)] = {fields.eventOnlyOn, true};
+        EventOnlyOnRule();
+    } else {
+        checks_[Index(Check::EventOnlyOn)] = {false, false};
+        lists_[Index(List::EventWeekday)] = {-1, false};
+        LockBox(Box::EventYear);
+    }
+
+    if (kind == kReminder) {
+        for (const Box box : kStartBoxes)
+            OpenBox(box);
+        checks_[Index(Check::DisplayUntil)] = {fields.displayUntil, true};
+        checks_[Index(Check::ReminderOnlyOn)] = {fields.reminderOnlyOn, true};
+        checks_[Index(Check::AnyMonth)] = {fields.anyMonth, true};
+        DisplayUntilRule();
+        ReminderOnlyOnRule();
+        AnyMonthRule();
+    } else {
+        for (const auto& group : {kStartBoxes, kUntilBoxes, kAnyMonthBoxes})
+            for (std::size_t i = 0; i < 2; ++i)
+                LockBox(group[i]);
+        for (const Check check : {Check::DisplayUntil, Check::ReminderOnlyOn, Check::AnyMonth})
+            checks_[Index(check)] = {false, false};
+        lists_[Index(List::ReminderWeekday)] = {-1, false};
+    }
+}
+
+void EntryEditorForm::EventOnlyOnRule() {
+    fields.eventOnlyOn = checks_[Index(Check::EventOnlyOn)].checked;
+    ListState& list = lists_[Index(List::EventWeekday)];
+    if (fields.eventOnlyOn) {
+        list = {fields.eventWeekday, true};
+        LockBox(Box::EventYear);
+    } else {
+        list.enabled = false;
+        OpenBox(Box::EventYear);
+    }
+}
+
+void EntryEditorForm::DisplayUntilRule() {
+    fields.displayUntil = checks_[Index(Check::DisplayUntil)].checked;
+    for (const Box box : kUntilBoxes)
+        fields.displayUntil ? OpenBox(box) : LockBox(box);
+}
+
+void EntryEditorForm::ReminderOnlyOnRule() {
+    fields.reminderOnlyOn = checks_[Index(Check::ReminderOnlyOn)].checked;
+    ListState& list = lists_[Index(List::ReminderWeekday)];
+    if (fields.reminderOnlyOn)
+        list = {fields.reminderWeekday, true};
+    else
+        list.enabled = false;
+}
+
+void EntryEditorForm::AnyMonthRule() {
+    fields.anyMonth = checks_[Index(Check::AnyMonth)].checked;
+    if (fields.anyMonth) {
+        for (const Box box : kAnyMonthBoxes)
+            OpenBox(box);
+        checks_[Index(Check::DisplayUntil)] = {false, false};
+        for (const Box box : kStartBoxes)
+            LockBox(box);
+        for (const Box box : kUntilBoxes)
+            LockBox(box);
+    } else {
+        for (const Box box : kAnyMonthBoxes)
+            LockBox(box);
+        for (const Box box : kStartBoxes)
+            OpenBox(box);
+        checks_[Index(Check::DisplayUntil)].enabled = true;
+        DisplayUntilRule();
+        ReminderOnlyOnRule();
+    }
+}
+
+// --- The user's actions ----------------------------------------------------------------------
+
+void EntryEditorForm::Open() {
+    textBox_ = fields.entryText;
+    ++textBoxRevision_;
+    if (fields.kind < kBirthday || fields.kind > kReminder)
+        fields.kind = kBirthday;
+    LayOut(fields.kind);
+    applied_ = false;
+}
+
+void EntryEditorForm::ChooseKind(int kind) {
+    if (kind < kBirthday || kind > kReminder)
+        return;
+    fields.kind = kind;
+    LayOut(kind);
+}
+
+bool EntryEditorForm::EditBox(Box box, const std::string& text) {
+    if (!boxes_[Index(box)].open || text.size() > static_cast<std::size_t>(BoxLength(box)))
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    SetBoxText(box, text);
+    return true;
+}
+
+void EntryEditorForm::EditText() {
+    Changed();
+}
+
+void EntryEditorForm::SetCheck(Check check, bool checked) {
+    CheckState& state = checks_[Index(check)];
+    if (!state.enabled)
+        return;
+    state.checked = checked;
+    switch (check) {
+    case Check::EventOnlyOn:
+        EventOnlyOnRule();
+        break;
+    case Check::DisplayUntil:
+        DisplayUntilRule();
+        break;
+    case Check::ReminderOnlyOn:
+        ReminderOnlyOnRule();
+        break;
+    case Check::AnyMonth:
+        AnyMonthRule();
+        break;
+    }
+}
+
+void EntryEditorForm::SelectWeekday(List list, int index) {
+    ListState& state = lists_[Index(list)];
+    const int count = static_cast<int>(WeekdayTexts(list).size());
+    if (!state.enabled || index < -1 || index >= count)
+        return;
+    state.selection = index;
+    (list == List::EventWeekday ? fields.eventWeekday : fields.reminderWeekday) = index;
+}
+
+// --- Validation ------------------------------------------------------------------------------
+
+bool EntryEditorForm::ReadNumber(Box box, std::optional<Box>& refused) {
+    const std::string& text = boxes_[Index(box)].text;
+    // An empty year box means no year.
+    const std::optional<int> value =
+        text.empty() && IsYearBox(box) ? std::optional<int>(0) : ParseWholeNumber(text);
+    if (!value) {
+        prompter_->ShowMessage(kIntegerMessage, MessageIcon::Exclamation);
+        refused = box;
+        return false;
+    }
+    FieldOf(box) = *value;
+    return true;
+}
+
+bool EntryEditorForm::ReadBox(Box box, int low, int high, std::optional<Box>& refused) {
+    if (!ReadNumber(box, refused))
+        return false;
+    if (FieldOf(box) < low || FieldOf(box) > high) {
+        prompter_->ShowMessage(RangeMessage(low, high), MessageIcon::Exclamation);
+        refused = box;
+        return false;
+    }
+    return true;
+}
+
+bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
+    // With the applied flag set only the shown kind is read.
+    const bool everything = !applied_;
+    fields.kind = radioKind_;
+    const auto covers = [&](int kind) { return everything || fields.kind == kind; };
+
+    if (covers(kBirthday)) {
+        if (!ReadBox(Box::BirthdayDay, 1, 31, refused) ||
+            !ReadBox(Box::BirthdayMonth, 1, 12, refused) || !ReadNumber(Box::BirthdayYear, refused))
+            return false;
+    }
+    if (covers(kSpecialEvent)) {
+        fields.eventOnlyOn = checks_[Index(Check::EventOnlyOn)].checked;
+        if (!ReadBox(Box::EventDay, 1, 31, refused) || !ReadBox(Box::EventMonth, 1, 12, refused))
+            return false;
+        fields.eventWeekday = lists_[Index(List::EventWeekday)].selection;
+        if (!fields.eventOnlyOn && !ReadNumber(Box::EventYear, refused))
+            return false;
+    }
+    if (covers(kReminder)) {
+        fields.reminderOnlyOn = checks_[Index(Check::ReminderOnlyOn)].checked;
+        fields.displayUntil = checks_[Index(Check::DisplayUntil)].checked;
+        if (fields.reminderOnlyOn)
+            fields.reminderWeekday = lists_[Index(List::ReminderWeekday)].selection;
+        if (!fields.anyMonth &&
+            (!ReadBox(Box::StartDay, 1, 31, refused) || !ReadBox(Box::StartMonth, 1, 12, refused)))
+            return false;
+        if (fields.displayUntil && !fields.anyMonth &&
+            (!ReadBox(Box::UntilDay, 1, 31, refused) || !ReadBox(Box::UntilMonth, 1, 12, refused)))
+            return false;
+        fields.anyMonth = checks_[Index(Check::AnyMonth)].checked;
+        if (fields.anyMonth &&
+            (!ReadNumber(Box::FromDay, refused) || !ReadNumber(Box::ToDay, refused)))
+            return false;
+    }
+    if (everything) {
+        if (delete_) {
+            kindBeforeDelete_ = fields.kind;
+            fields.kind = kDeleted;
+        }
+        LayOut(fields.kind);
+    }
+    return true;
+}
+
+bool EntryEditorForm::Collect(const std::vector<std::string>& displayLines) {
+    std::optional<std::string> text = CollectText(displayLines);
+    if (!text) {
+        prompter_->ShowMessage(kNoMemoryMessage, MessageIcon::Stop);
+        error_ = true;
+        return false;
+    }
+    collectedText_ = std::move(*text);
+    return true;
+}
+
+// --- OK, Delete, Apply -----------------------------------------------------------------------
+
+EntryEditorForm::Step EntryEditorForm::PressOk(const std::vector<std::string>& displayLines) {
+    okPressed_ = true;
+    // Boxes the exchange reads although they are locked get a 1, so that they pass.
+    std::vector<Box> filled;
+    const auto fill = [&](Box box) {
+        SetBoxText(box, "1");
+        filled.push_back(box);
+    };
+    const int kind = radioKind_;
+    if (kind != kBirthday)
+        for (const Box box : kBirthdayBoxes)
+            fill(box);
+    if (kind != kSpecialEvent)
+        for (const Box box : kEventBoxes)
+            fill(box);
+    if (kind != kReminder) {
+        for (const auto& group : {kStartBoxes, kUntilBoxes, kAnyMonthBoxes})
+            for (std::size_t i = 0; i < 2; ++i)
+                fill(group[i]);
+    } else {
+        if (fields.anyMonth) {
+            for (const Box box : kStartBoxes)
+                fill(box);
+            fields.displayUntil = false;
+        } else {
+            for (const Box box : kAnyMonthBoxes)
+                fill(box);
+        }
+        if (!fields.displayUntil)
+            for (const Box box : kUntilBoxes)
+                fill(box);
+    }
+    // When the editor stays open, the locked boxes show nothing again.
+    const auto unfill = [&] {
+        for (const Box box : filled)
+            if (!boxes_[Index(box)].open)
+                boxes_[Index(box)].text.clear();
+    };
+
+    if (!Collect(displayLines)) {
+        unfill();
+        return {};
+    }
+    std::optional<Box> refused;
+    if (!Exchange(refused)) {
+        unfill();
+        delete_ = false; // a refused Delete deletes nothing later either
+        return {false, refused};
+    }
+    return {true, std::nullopt};
+}
+
+EntryEditorForm::Step EntryEditorForm::PressDelete(const std::vector<std::string>& displayLines) {
+    if (!CanDelete())
+        return {};
+    delete_ = true;
+    // An earlier Apply that wrote nothing must not swallow the deletion.
+    applied_ = false;
+    return PressOk(displayLines);
+}
+
+EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& displayLines) {
+    const CalendarDate today = clock_.Today();
+    if (!Collect(displayLines))
+        return {};
+    applied_ = true;
+    std::optional<Box> refused;
+    if (!Exchange(refused)) {
+        applied_ = false; // nothing was applied: OK must still write the entry
+        return {false, refused};
+    }
+
+    EntryInput input;
+    input.kind = fields.kind;
+    const auto text = [&](Box box) { return BoxAt(box).text; };
+    input.birthdayMonth = text(Box::BirthdayMonth);
+    input.birthdayDay = text(Box::BirthdayDay);
+    input.birthdayYear = text(Box::BirthdayYear);
+    input.eventMonth = text(Box::EventMonth);
+    input.eventDay = text(Box::EventDay);
+    input.eventYear = text(Box::EventYear);
+    input.eventOnlyOn = fields.eventOnlyOn;
+    input.eventWeekday = fields.eventWeekday;
+    input.startMonth = text(Box::StartMonth);
+    input.startDay = text(Box::StartDay);
+    input.displayUntil = fields.displayUntil;
+    input.untilMonth = text(Box::UntilMonth);
+    input.untilDay = text(Box::UntilDay);
+    input.reminderOnlyOn = fields.reminderOnlyOn;
+    input.reminderWeekday = fields.reminderWeekday;
+    input.anyMonth = fields.anyMonth;
+    input.fromDay = text(Box::FromDay);
+    input.toDay = text(Box::ToDay);
+    const std::optional<NewEntry> entry = ComposeEntry(input, SplitTextLines(collectedText_));
+    if (!entry)
+        return {};
+
+    const WriteResult result = WriteEntry(directory_, *prompter_, *entry, fields.replacedFirstLine);
+    if (result.status != WriteResult::Status::Written) {
+        prompter_->ShowMessage(result.status == WriteResult::Status::Declined
+                                   ? std::string(kNoChangesText)
+                                   : NoChangesMessage(result.error),
+                               MessageIcon::None);
+        return {};
+    }
+    ResetForNewEntry(today.day, today.month, today.year);
+    return {};
+}
+
+void EntryEditorForm::ResetForNewEntry(int day, int month, int year) {
+    textBox_.clear();
+    ++textBoxRevision_;
+    fields.kind = kBirthday;
+    fields.birthdayDay = fields.eventDay = fields.startDay = fields.untilDay = day;
+    fields.birthdayMonth = fields.eventMonth = fields.startMonth = fields.untilMonth = month;
+    fields.birthdayYear = fields.eventYear = year;
+    fields.replacedFirstLine.clear();
+    LayOut(kBirthday);
+    applied_ = true; // filling the boxes cleared it
+}
+
+} // namespace qv
