@@ -1,0 +1,206 @@
+#include "controls/CDialogBitmapButton.h"
+#include "navigation/CCalendarDlg.h"
+#include "navigation/CDayCell.h"
+#include "navigation/CQuorvBar.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/DataDirectory.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+struct CalendarSetup {
+    CalendarSetup() {
+        for (int month = 1; month <= 12; ++month)
+            dir.Write(DataDirectory::MonthFileName(month), "");
+        dir.Write("remind.qrv", "");
+        settings.Set("Config", "QuorvDir", dir.Path());
+        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc->AttachView(&view);
+        bar = std::make_unique<CQuorvBar>(*doc);
+        bar->show();
+    }
+    // Loads a date through the bar and opens the picker.
+    CCalendarDlg* Open(CalendarDate loaded) {
+        bar->Model().PickDate(loaded);
+        if (!bar->ShowCalendar())
+            return nullptr;
+        return bar->Calendar();
+    }
+    CDialogBitmapButton* Button(const char* name) const {
+        return bar->Calendar()->findChild<CDialogBitmapButton*>(QString::fromLatin1(name));
+    }
+    // The day of the selected cell, 0 when none is selected.
+    int SelectedDay() const {
+        int found = 0;
+        for (int index = 0; index < CalendarGrid::kCells; ++index) {
+            if (bar->Calendar()->Cell(index)->IsSelected()) {
+                if (found != 0)
+                    return -1; // two selected cells
+                found = bar->Calendar()->Cell(index)->Day();
+            }
+        }
+        return found;
+    }
+    QString Field(const char* name) const {
+        return bar->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+    }
+
+    test::TempDir dir;
+    test::MemorySettings settings;
+    test::ScriptedPrompter prompter{false};
+    test::FixedClock clock{{2026, 12, 5}};
+    test::RecordingView view;
+    std::unique_ptr<CQuorvaneDoc> doc;
+    std::unique_ptr<CQuorvBar> bar;
+};
+
+} // namespace
+
+class CalendarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnTheLoadedDay() {
+        CalendarSetup s;
+        CCalendarDlg* picker = s.Open({2028, 3, 15});
+        QVERIFY(picker != nullptr);
+        QVERIFY(picker->isVisible());
+        QVERIFY(!picker->isModal());
+        QVERIFY(s.doc->CalendarOpen());
+        QCOMPARE(picker->windowTitle(), QStringLiteral("March 2028"));
+        QCOMPARE(s.SelectedDay(), 15);
+        // March 2028 starts on a Wednesday.
+        QCOMPARE(picker->Cell(2)->Day(), 0);
+        QCOMPARE(picker->Cell(3)->Day(), 1);
+        QCOMPARE(picker->Cell(33)->Day(), 31);
+        QCOMPARE(picker->Cell(34)->Day(), 0);
+    }
+
+    void doubleClickLoadsTheDayWithoutTheDayMessage() {
+        CalendarSetup s;
+        s.Open({2028, 3, 15});
+        // The bar shows 2/10 (typed, not loaded) when 31 is double-clicked.
+        s.bar->Model().ShowDate({2028, 2, 10});
+        QCOMPARE(s.Field("monthField"), QStringLiteral("02"));
+        CDayCell* cell31 = s.bar->Calendar()->Cell(33);
+        QTest::mouseDClick(cell31, Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 31}));
+        QCOMPARE(s.Field("monthField"), QStringLiteral("03"));
+        QCOMPARE(s.Field("dayField"), QStringLiteral("31"));
+        QVERIFY(s.prompter.messages.empty());
+        QVERIFY(cell31->IsSelected());
+        QCOMPARE(s.SelectedDay(), 31);
+
+        // An empty cell does nothing.
+        QTest::mouseDClick(s.bar->Calendar()->Cell(0), Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 31}));
+        QCOMPARE(s.SelectedDay(), 31);
+    }
+
+    void navigationButtonsMoveTheMonthWithoutLoading() {
+        CalendarSetup s;
+        CCalendarDlg* picker = s.Open({2028, 3, 15});
+        QTest::mouseClick(s.Button("monthForward"), Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("April 2028"));
+        QCOMPARE(s.SelectedDay(), 0);
+        QTest::mouseClick(s.Button("monthBack"), Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("March 2028"));
+        QCOMPARE(s.SelectedDay(), 15);
+        QTest::mouseClick(s.Button("yearForward"), Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("March 2029"));
+        QTest::mouseClick(s.Button("yearBack"), Qt::LeftButton);
+        QTest::mouseClick(s.Button("yearBack"), Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("March 2027"));
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 15}));
+    }
+
+    void navigationStopsAt1970And2037() {
+        CalendarSetup s;
+        CCalendarDlg* picker = s.Open({2037, 12, 20});
+        QTest::mouseClick(s.Button("monthForward"), Qt::LeftButton);
+        QTest::mouseClick(s.Button("yearForward"), Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("December 2037"));
+        QCOMPARE(s.SelectedDay(), 20);
+
+        picker->SetDate({1970, 1, 2});
+        QTest::mouseClick(s.Button("monthBack"), Qt::LeftButton);
+        QTest::mouseClick(s.Button("yearBack"), Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("January 1970"));
+        QCOMPARE(s.SelectedDay(), 2);
+    }
+
+    void nextAndPreviousMoveAnOpenPicker() {
+        CalendarSetup s;
+        CCalendarDlg* picker = s.Open({2028, 3, 31});
+        auto* next = s.bar->findChild<QAbstractButton*>(QStringLiteral("nextDate"));
+        auto* previous = s.bar->findChild<QAbstractButton*>(QStringLiteral("previousDate"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 4, 1}));
+        QCOMPARE(picker->windowTitle(), QStringLiteral("April 2028"));
+        QCOMPARE(s.SelectedDay(), 1);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("March 2028"));
+        QCOMPARE(s.SelectedDay(), 30);
+
+        // Hidden with Escape it still follows, and shows again without being re-created.
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QVERIFY(!picker->isVisible());
+        QVERIFY(s.doc->CalendarOpen());
+        QVERIFY(!s.bar->CalendarShown());
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(s.SelectedDay(), 29);
+        s.bar->ToggleCalendar();
+        QCOMPARE(s.bar->Calendar(), picker);
+        QVERIFY(picker->isVisible());
+        s.bar->ToggleCalendar();
+        QVERIFY(!picker->isVisible());
+        QVERIFY(s.bar->ShowCalendar()); // the bar's button only ever shows it
+        QVERIFY(picker->isVisible());
+    }
+
+    void okClosesThePickerForGood() {
+        CalendarSetup s;
+        QPointer<CCalendarDlg> picker = s.Open({2028, 3, 15});
+        std::vector<bool> visibility;
+        connect(s.bar.get(), &CQuorvBar::calendarVisibilityChanged, this,
+                [&](bool visible) { visibility.push_back(visible); });
+        QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        QVERIFY(!s.doc->CalendarOpen());
+        QVERIFY(s.bar->Calendar() == nullptr);
+        QTRY_VERIFY(picker.isNull());
+        QVERIFY(!visibility.empty());
+        QCOMPARE(visibility.back(), false);
+
+        // Loads no longer reach it; the next one starts from the loaded day.
+        QTest::mouseClick(s.bar->findChild<QAbstractButton*>(QStringLiteral("nextDate")),
+                          Qt::LeftButton);
+        QTest::mouseClick(s.bar->findChild<QAbstractButton*>(QStringLiteral("calendar")),
+                          Qt::LeftButton);
+        QVERIFY(s.bar->Calendar() != nullptr);
+        QCOMPARE(s.bar->Calendar()->windowTitle(), QStringLiteral("March 2028"));
+        QCOMPARE(s.SelectedDay(), 16);
+        QCOMPARE(visibility.back(), true);
+    }
+
+    void aPickerBelongsToItsMainWindow() {
+        CalendarSetup s;
+        QWidget frame;
+        s.bar->SetFrame(&frame);
+        CCalendarDlg* picker = s.Open({2028, 3, 15});
+        QCOMPARE(picker->parentWidget(), &frame);
+        QVERIFY(picker->isWindow());
+    }
+};
+
+QTEST_MAIN(CalendarTest)
+#include "calendar_test.moc"

@@ -1,0 +1,272 @@
+#include "controls/CBarBitmapButton.h"
+#include "controls/CDialogBitmapButton.h"
+#include "navigation/CQuorvBar.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/DataDirectory.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+using Glyph = ButtonPicture::Glyph;
+using Look = ButtonPicture::Look;
+
+// A document over a data directory with every month file, and a date bar in a window.
+struct BarSetup {
+    BarSetup() {
+        for (int month = 1; month <= 12; ++month)
+            dir.Write(DataDirectory::MonthFileName(month), "");
+        dir.Write("remind.qrv", "");
+        settings.Set("Config", "QuorvDir", dir.Path());
+        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc->AttachView(&view);
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        bar = new CQuorvBar(*doc);
+        layout->addWidget(bar);
+        other = new QLineEdit;
+        layout->addWidget(other);
+    }
+    template <typename T = QWidget> T* Child(const char* name) const {
+        return bar->findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* Month() const { return Child<QLineEdit>("monthField"); }
+    QLineEdit* Day() const { return Child<QLineEdit>("dayField"); }
+    CBarBitmapButton* Button(const char* name) const { return Child<CBarBitmapButton>(name); }
+    static void Retype(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    test::TempDir dir;
+    test::MemorySettings settings;
+    test::ScriptedPrompter prompter{false};
+    test::FixedClock clock{{2026, 12, 5}};
+    test::RecordingView view;
+    std::unique_ptr<CQuorvaneDoc> doc;
+    std::unique_ptr<QWidget> window;
+    CQuorvBar* bar = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+// Renders a button as it looks now.
+QImage Rendered(QWidget* widget) {
+    return widget->grab().toImage();
+}
+
+} // namespace
+
+class DateBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnTodayWithTheCheckSet() {
+        BarSetup s;
+        QCOMPARE(s.Month()->text(), QStringLiteral("12"));
+        QCOMPARE(s.Day()->text(), QStringLiteral("05"));
+        QVERIFY(s.Child<QRadioButton>("todaysDate")->isChecked());
+        for (const char* name : {"newOrEdit", "sendToFile", "print"})
+            QVERIFY2(!s.Button(name)->isEnabled(), name); // no handler yet
+        for (const char* name : {"goDate", "previousDate", "nextDate", "calendar"})
+            QVERIFY2(s.Button(name)->isEnabled(), name);
+        QVERIFY(!s.Button("calendar")->toolTip().isEmpty());
+    }
+
+    void aTypedDayTheMonthLacksIsCorrected() {
+        BarSetup s;
+        s.window->show();
+        BarSetup::Retype(s.Month(), QStringLiteral("4"));
+        BarSetup::Retype(s.Day(), QStringLiteral("31"));
+        QCOMPARE(s.prompter.messages,
+                 std::vector<std::string>{" The month specified does not contain that day!"});
+        QCOMPARE(s.Day()->text(), QStringLiteral("30"));
+        QCOMPARE(s.bar->Model().Day(), 30);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 5})); // nothing is loaded
+
+        // Letters do not get into the fields, nor a third digit.
+        BarSetup::Retype(s.Day(), QStringLiteral("1x23"));
+        QCOMPARE(s.Day()->text(), QStringLiteral("12"));
+    }
+
+    void enterInAFieldLoadsTheTypedDate() {
+        BarSetup s;
+        s.window->show();
+        BarSetup::Retype(s.Month(), QStringLiteral("02"));
+        BarSetup::Retype(s.Day(), QStringLiteral("14"));
+        QTest::keyClick(s.Day(), Qt::Key_Return);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 2, 14}));
+        QVERIFY(!s.Child<QRadioButton>("todaysDate")->isChecked());
+
+        BarSetup::Retype(s.Month(), QStringLiteral("3"));
+        QTest::keyClick(s.Month(), Qt::Key_Enter);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 3, 14}));
+
+        // A month that does not exist is refused, not rolled into the next year.
+        BarSetup::Retype(s.Month(), QStringLiteral("13"));
+        QTest::keyClick(s.Month(), Qt::Key_Return);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 3, 14}));
+        QCOMPARE(s.prompter.messages.back(), std::string(DateBarModel::kNoMonthText));
+    }
+
+    void buttonsStepLoadAndComeBackToToday() {
+        BarSetup s;
+        s.window->show();
+        QTest::mouseClick(s.Button("nextDate"), Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 6}));
+        QCOMPARE(s.Day()->text(), QStringLiteral("06"));
+        auto* today = s.Child<QRadioButton>("todaysDate");
+        QVERIFY(!today->isChecked());
+        QTest::mouseClick(s.Button("previousDate"), Qt::LeftButton);
+        QTest::mouseClick(s.Button("previousDate"), Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 4}));
+
+        QTest::mouseClick(today, Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 5}));
+        QVERIFY(today->isChecked());
+        QTest::mouseClick(today, Qt::LeftButton); // clicking it again keeps it checked
+        QVERIFY(today->isChecked());
+
+        BarSetup::Retype(s.Day(), QStringLiteral("24"));
+        QTest::mouseClick(s.Button("goDate"), Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 24}));
+    }
+
+    void handlersEnableTheirButtons() {
+        BarSetup s;
+        s.window->show();
+        int printed = 0;
+        int sent = 0;
+        bool editSucceeds = false;
+        s.bar->SetPrintHandler([&] { ++printed; });
+        s.bar->SetSendToFileHandler([&] { ++sent; });
+        s.bar->SetNewOrEditHandler([&] { return editSucceeds; });
+        QTest::mouseClick(s.Button("print"), Qt::LeftButton);
+        QTest::mouseClick(s.Button("sendToFile"), Qt::LeftButton);
+        QCOMPARE(printed, 1);
+        QCOMPARE(sent, 1);
+        QTest::mouseClick(s.Button("newOrEdit"), Qt::LeftButton);
+        QCOMPARE(s.prompter.messages, std::vector<std::string>{"No changes made due to error."});
+        editSucceeds = true;
+        QTest::mouseClick(s.Button("newOrEdit"), Qt::LeftButton);
+        QCOMPARE(s.prompter.messages.size(), std::size_t{1});
+        s.bar->SetPrintHandler({});
+        QVERIFY(!s.Button("print")->isEnabled());
+    }
+
+    void mouseOverABarButtonTakesTheFocusInTheActiveWindow() {
+        BarSetup s;
+        CBarBitmapButton::SetHoverFocus(false);
+        s.window->show();
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        CBarBitmapButton* next = s.Button("nextDate");
+        const QImage before = Rendered(next);
+        QTest::mouseMove(next, next->rect().center());
+        QTRY_VERIFY(next->hasFocus());
+        QVERIFY(CBarBitmapButton::HoverFocus());
+        QVERIFY2(Rendered(next) != before, "the focused button shows its focus picture");
+        QCOMPARE(*next->PictureToDraw(), (ButtonPicture{Glyph::NextDate, Look::Focused}));
+
+        CBarBitmapButton* previous = s.Button("previousDate");
+        QTest::mouseMove(previous, previous->rect().center());
+        QTRY_VERIFY(previous->hasFocus());
+        QVERIFY(CBarBitmapButton::HoverFocus());
+
+        s.other->setFocus();
+        QTRY_VERIFY(s.other->hasFocus());
+        QVERIFY(!CBarBitmapButton::HoverFocus());
+
+        // Another window active: the bar leaves the focus where it is.
+        QWidget dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::mouseMove(next, next->rect().center());
+        QTest::qWait(20);
+        QVERIFY(s.window->focusWidget() != next);
+        QVERIFY(!CBarBitmapButton::HoverFocus());
+    }
+
+    void theHoverFlagCanLiveInTheApplication() {
+        bool appFlag = false;
+        CBarBitmapButton::UseHoverFocusFlag(&appFlag);
+        CBarBitmapButton::SetHoverFocus(true);
+        QVERIFY(appFlag);
+        appFlag = false;
+        QVERIFY(!CBarBitmapButton::HoverFocus());
+        CBarBitmapButton::UseHoverFocusFlag(nullptr);
+        CBarBitmapButton::SetHoverFocus(true);
+        QVERIFY(!appFlag);
+        CBarBitmapButton::SetHoverFocus(false);
+    }
+
+    void loadingPicturesAndTheirFallbacks() {
+        const auto missing = ButtonPicture{static_cast<Glyph>(99), Look::Normal};
+        CBarBitmapButton button;
+        button.resize(30, 30);
+
+        QVERIFY(button.LoadBitmaps({Glyph::Print, Look::Normal},
+                                   ButtonPicture{Glyph::Print, Look::Pressed}));
+        QVERIFY(!button.LoadBitmaps(missing, ButtonPicture{Glyph::Print, Look::Pressed},
+                                    ButtonPicture{Glyph::Print, Look::Focused}));
+        for (const auto slot : {PictureButton::Slot::Normal, PictureButton::Slot::Selected,
+                                PictureButton::Slot::Focus, PictureButton::Slot::Disabled})
+            QVERIFY(!button.Picture(slot).has_value());
+        QVERIFY(!button.PictureToDraw().has_value());
+
+        // A missing optional picture: reported, the others still used, its state falls back.
+        QVERIFY(!button.LoadBitmaps({Glyph::Print, Look::Normal}, missing,
+                                    ButtonPicture{Glyph::Print, Look::Focused}));
+        QVERIFY(!button.Picture(PictureButton::Slot::Selected).has_value());
+        QVERIFY(button.Picture(PictureButton::Slot::Focus).has_value());
+        button.setDown(true);
+        QCOMPARE(*button.PictureToDraw(), (ButtonPicture{Glyph::Print, Look::Normal}));
+        button.setDown(false);
+        button.setEnabled(false);
+        QCOMPARE(*button.PictureToDraw(), (ButtonPicture{Glyph::Print, Look::Normal}));
+        QVERIFY(button.LoadBitmaps({Glyph::Print, Look::Normal}, std::nullopt, std::nullopt,
+                                   ButtonPicture{Glyph::Print, Look::Disabled}));
+        QCOMPARE(*button.PictureToDraw(), (ButtonPicture{Glyph::Print, Look::Disabled}));
+        button.setEnabled(true);
+        button.setDown(true);
+        QCOMPARE(*button.PictureToDraw(), (ButtonPicture{Glyph::Print, Look::Normal}));
+    }
+
+    void picturesAreCentredAndClipped() {
+        CBarBitmapButton bar;
+        bar.resize(31, 27);
+        QCOMPARE(bar.PictureOrigin(), QPoint(3, 1));
+        bar.resize(20, 20);
+        QCOMPARE(bar.PictureOrigin(), QPoint(-2, -2));
+        CDialogBitmapButton dialog;
+        dialog.resize(45, 34);
+        QCOMPARE(dialog.PictureOrigin(), QPoint(0, 0));
+        dialog.resize(44, 30);
+        QCOMPARE(dialog.PictureOrigin(), QPoint(0, -2));
+        QCOMPARE(dialog.sizeHint(), QSize(45, 34));
+
+        // The picture is painted: the button is not blank, and a pressed one looks different.
+        dialog.resize(45, 34);
+        dialog.LoadBitmaps({Glyph::MonthBack, Look::Normal},
+                           ButtonPicture{Glyph::MonthBack, Look::Pressed});
+        const QImage normal = Rendered(&dialog);
+        dialog.setDown(true);
+        QVERIFY(Rendered(&dialog) != normal);
+        QImage blank(normal.size(), normal.format());
+        blank.fill(normal.pixel(0, 0));
+        QVERIFY(normal != blank);
+    }
+};
+
+QTEST_MAIN(DateBarTest)
+#include "date_bar_test.moc"
