@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace qv {
+
+class Choosers;
+class SettingsStore;
+struct DisplaySettings;
+
+// The "Options" dialog: the data directory, the display font with its colour, the view's
+// background colour and whether deleting an entry asks first. Font and colours take effect at
+// once (they are saved when the main window closes); the directory and the delete question are
+// written to the settings when the dialog opens (unchanged) and when it ends with OK.
+class COptionsDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `displayChanged` runs after the font or the background colour changed: it rebuilds the
+    // display font and applies the display format to the view, which shows the day again.
+    COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choosers& choosers,
+                std::function<void()> displayChanged, QWidget* parent = nullptr);
+    ~COptionsDlg() override;
+
+    // Set by the caller before the dialog runs; read back after OK.
+    void SetConfirmDelete(bool confirm);
+    bool ConfirmDelete() const { return confirmDelete_; }
+    const std::string& DirectoryText() const { return directoryText_; }
+
+    static constexpr const char* kFolderChooserTitle = "Choose Your Quorv Directory:";
+
+    // The buttons' handlers.
+    void OnChangeDir();
+    void OnChangeFont();
+    void OnChangeColor();
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Double-click at a point in the dialog's coordinates: acts as the button of the control it
+    // lies strictly inside. True when it did.
+    bool DoubleClickAt(const QPoint& point);
+    void ShowDirectoryText();
+    void RefreshFontSample();
+    void RefreshSwatch();
+    void WriteSettings();
+
+    DisplaySettings& display_;
+    SettingsStore& settings_;
+    Choosers& choosers_;
+    std::function<void()> displayChanged_;
+
+    std::string directoryText_;
+    bool confirmDelete_ = true;
+    bool opened_ = false;
+
+    QLabel* directoryLabel_ = nullptr;
+    QLabel* fontSample_ = nullptr;
+    QLabel* swatch_ = nullptr;
+    QCheckBox* confirmDeleteCheck_ = nullptr;
+};
+
+} // namespace qv

@@ -1,0 +1,361 @@
+#include "app/DisplaySettings.h"
+#include "app/QtDisplayConversion.h"
+#include "controls/Choosers.h"
+#include "controls/FontColourDialog.h"
+#include "dayview/CQuorvaneView.h"
+#include "navigation/COptionsDlg.h"
+#include "store/CQuorvaneDoc.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+// Choosers that answer from scripts and remember how they were asked.
+class ScriptedChoosers final : public Choosers {
+public:
+    std::optional<QString> ChooseFolder(QWidget*, const QString& title,
+                                        const QString& start) override {
+        folderCalls.push_back({title, start});
+        return Next(folders);
+    }
+    std::optional<FontAndColour> ChooseFont(QWidget*, const FontAndColour& initial) override {
+        fontCalls.push_back(initial);
+        return Next(fonts);
+    }
+    std::optional<QColor> ChooseColour(QWidget*, const QColor& initial,
+                                       CustomColours& customColours) override {
+        colourCalls.push_back(initial);
+        offeredCustomColours = customColours;
+        customColours[3] = 0x00FF00; // the user edits a custom slot
+        return Next(colours);
+    }
+
+    std::deque<std::optional<QString>> folders;
+    std::deque<std::optional<FontAndColour>> fonts;
+    std::deque<std::optional<QColor>> colours;
+    std::vector<std::pair<QString, QString>> folderCalls;
+    std::vector<FontAndColour> fontCalls;
+    std::vector<QColor> colourCalls;
+    CustomColours offeredCustomColours{};
+
+private:
+    template <typename T> static std::optional<T> Next(std::deque<std::optional<T>>& script) {
+        std::optional<T> answer;
+        if (!script.empty()) {
+            answer.swap(script.front());
+            script.pop_front();
+        }
+        return answer;
+    }
+};
+
+using Writes = std::vector<std::string>;
+
+QColor PixelAt(QWidget* widget, QPoint point) {
+    return widget->grab().toImage().pixelColor(point);
+}
+
+} // namespace
+
+class OptionsDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    // One options command: the settings, the program's display settings and the dialog.
+    struct Fixture {
+        Fixture() {
+            settings.Set("Config", "QuorvDir", "/data/quorv/");
+            settings.Set("Settings", "ConfirmDel", "1");
+            display.backgroundColour = 0xEFEFEF;
+            display.customColours[0] = 0x112233;
+            display.font.faceName = "DejaVu Sans";
+            display.font.height = -15;
+            display.faceName = "DejaVu Sans";
+            dialog = std::make_unique<COptionsDlg>(display, settings, choosers,
+                                                   [this] { ++displayChanges; });
+            dialog->SetConfirmDelete(true);
+            dialog->show();
+            settings.writes.clear(); // what opening wrote is checked on its own
+        }
+        template <typename T> T* Child(const char* name) const {
+            return dialog->findChild<T*>(QString::fromLatin1(name));
+        }
+        void Click(const char* button) const {
+            QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton);
+        }
+        void Press(QDialogButtonBox::StandardButton which) const {
+            QTest::mouseClick(Child<QDialogButtonBox>("buttons")->button(which), Qt::LeftButton);
+        }
+
+        test::MemorySettings settings;
+        DisplaySettings display;
+        ScriptedChoosers choosers;
+        int displayChanges = 0;
+        std::unique_ptr<COptionsDlg> dialog;
+    };
+
+private slots:
+    void openingWritesTheCurrentValuesBack() {
+        test::MemorySettings settings;
+        settings.Set("Config", "QuorvDir", "/data/quorv/");
+        DisplaySettings display;
+        ScriptedChoosers choosers;
+        COptionsDlg dialog(display, settings, choosers, {});
+        dialog.SetConfirmDelete(false);
+        QVERIFY(settings.writes.empty()); // nothing before the dialog opens
+        dialog.show();
+        QCOMPARE(settings.writes,
+                 (Writes{"Config/QuorvDir=/data/quorv/", "Settings/ConfirmDel=0"}));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+        QVERIFY(!dialog.findChild<QCheckBox*>("confirmDeleteCheck")->isChecked());
+        QCOMPARE(dialog.findChild<QLabel*>("directoryLabel")->toolTip(),
+                 QStringLiteral("/data/quorv/"));
+
+        // An unset directory stays empty.
+        test::MemorySettings empty;
+        COptionsDlg fresh(display, empty, choosers, {});
+        fresh.SetConfirmDelete(true);
+        fresh.show();
+        QCOMPARE(empty.writes, (Writes{"Config/QuorvDir=", "Settings/ConfirmDel=1"}));
+    }
+
+    void cancelLeavesDirectoryAndDeleteQuestionAsTheyWere() {
+        Fixture f;
+        f.choosers.folders.push_back(QStringLiteral("/elsewhere"));
+        f.Click("changeDirButton");
+        f.Child<QCheckBox>("confirmDeleteCheck")->click();
+        QCOMPARE(f.dialog->DirectoryText(), std::string("/elsewhere/"));
+        QVERIFY(f.settings.writes.empty()); // choosing a folder stores nothing yet
+        const DisplaySettings before = f.display;
+
+        f.Press(QDialogButtonBox::Cancel);
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(f.settings.writes.empty());
+        QCOMPARE(f.settings.values["Config/QuorvDir"], std::string("/data/quorv/"));
+        QCOMPARE(f.display.backgroundColour, before.backgroundColour);
+        QVERIFY(f.display.font == before.font);
+        QVERIFY(!f.display.fontChanged);
+        QCOMPARE(f.displayChanges, 0);
+    }
+
+    void okWritesTheNewDirectoryAndDeleteQuestion() {
+        Fixture f;
+        f.choosers.folders.push_back(QStringLiteral("/srv/almanac"));
+        f.Click("changeDirButton");
+        QCOMPARE(f.choosers.folderCalls.size(), size_t(1));
+        QCOMPARE(f.choosers.folderCalls[0].first, QStringLiteral("Choose Your Quorv Directory:"));
+        QCOMPARE(f.choosers.folderCalls[0].second, QStringLiteral("/data/quorv/"));
+        QCOMPARE(f.Child<QLabel>("directoryLabel")->toolTip(), QStringLiteral("/srv/almanac/"));
+
+        f.Child<QCheckBox>("confirmDeleteCheck")->click();
+        f.Press(QDialogButtonBox::Ok);
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(!f.dialog->ConfirmDelete());
+        QCOMPARE(f.settings.writes,
+                 (Writes{"Config/QuorvDir=/srv/almanac/", "Settings/ConfirmDel=0"}));
+    }
+
+    void aChosenFolderEndsInTheSeparator_data() {
+        QTest::addColumn<std::optional<QString>>("chosen");
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("folder") << std::optional<QString>("/home/ann/almanac")
+                                << QStringLiteral("/home/ann/almanac/");
+        QTest::newRow("folder with separator")
+            << std::optional<QString>("/home/ann/") << QStringLiteral("/home/ann/");
+        QTest::newRow("root stays") << std::optional<QString>("/") << QStringLiteral("/");
+        QTest::newRow("no file-system path")
+            << std::optional<QString>("") << QStringLiteral("/data/quorv/");
+        QTest::newRow("cancelled") << std::optional<QString>() << QStringLiteral("/data/quorv/");
+    }
+    void aChosenFolderEndsInTheSeparator() {
+        QFETCH(std::optional<QString>, chosen);
+        QFETCH(QString, directory);
+        Fixture f;
+        f.choosers.folders.push_back(chosen);
+        f.Click("changeDirButton");
+        f.Press(QDialogButtonBox::Ok);
+        QCOMPARE(QString::fromStdString(f.dialog->DirectoryText()), directory);
+        QCOMPARE(f.Child<QLabel>("directoryLabel")->toolTip(), directory);
+        QCOMPARE(QString::fromStdString(f.settings.values["Config/QuorvDir"]), directory);
+    }
+
+    void aChosenFontStaysAfterCancelAndIsSavedAtClose() {
+        Fixture f;
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSize(14);
+        chosen.setBold(true);
+        chosen.setItalic(true);
+        f.choosers.fonts.push_back(Choosers::FontAndColour{chosen, QColor(255, 0, 0)});
+        f.Click("changeFontButton");
+
+        // The chooser starts from the display font and its colour.
+        QCOMPARE(f.choosers.fontCalls.size(), size_t(1));
+        QCOMPARE(f.choosers.fontCalls[0].font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(f.choosers.fontCalls[0].font.pixelSize(), 15);
+        QCOMPARE(f.choosers.fontCalls[0].colour, QColor(Qt::black));
+
+        // At once: the settings, the sample and the view.
+        QVERIFY(f.display.fontChanged);
+        QCOMPARE(f.display.faceName, std::string("DejaVu Serif"));
+        QCOMPARE(f.display.fontSize, 140);
+        QCOMPARE(f.display.fontColour, ColorRef{0x0000FF});
+        QCOMPARE(f.display.font.weight, 700);
+        QCOMPARE(int(f.display.font.italic), 1);
+        QCOMPARE(f.displayChanges, 1);
+        auto* sample = f.Child<QLabel>("fontSample");
+        QCOMPARE(sample->text(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(sample->font().family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(sample->font().bold());
+
+        f.Press(QDialogButtonBox::Cancel);
+        QVERIFY(f.display.fontChanged);
+        QCOMPARE(f.display.faceName, std::string("DejaVu Serif"));
+
+        test::MemorySettings closing;
+        f.display.WriteAtClose(closing);
+        QCOMPARE(closing.values["Settings/lfFaceName"], std::string("DejaVu Serif"));
+        QCOMPARE(closing.values["Settings/fontSize"], std::string("140"));
+        QCOMPARE(closing.values["Settings/fontColor"], std::string("255"));
+        QCOMPARE(closing.values["Settings/lfWeight"], std::string("700"));
+        QCOMPARE(closing.values["Settings/lfItalic"], std::string("1"));
+    }
+
+    void cancellingTheChoosersChangesNothing() {
+        Fixture f;
+        const DisplaySettings before = f.display;
+        f.Click("changeFontButton");
+        f.Click("changeColorButton");
+        QCOMPARE(f.choosers.fontCalls.size(), size_t(1));
+        QCOMPARE(f.choosers.colourCalls.size(), size_t(1));
+        QVERIFY(!f.display.fontChanged);
+        QVERIFY(f.display.font == before.font);
+        QCOMPARE(f.display.backgroundColour, before.backgroundColour);
+        QCOMPARE(f.displayChanges, 0);
+    }
+
+    void aChosenColourRepaintsTheViewAndTheSwatch() {
+        // The real day view, refreshed the way the main window does it.
+        test::TempDir directory;
+        test::MemorySettings settings;
+        settings.Set("Config", "QuorvDir", directory.Path());
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 12, 5});
+        CQuorvaneDoc document(settings, prompter, clock);
+        DisplaySettings display;
+        display.backgroundColour = 0xEFEFEF;
+        display.customColours[0] = 0x112233;
+        QFont font = FontFromDescription(display.font, display.fontSize);
+        CQuorvaneView view(document, display, font);
+        document.AttachView(&view);
+        view.resize(300, 200);
+        view.show();
+        document.ShowDayText();
+
+        ScriptedChoosers choosers;
+        choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
+        COptionsDlg dialog(display, settings, choosers, [&] {
+            font = FontFromDescription(display.font, display.fontSize);
+            view.ApplyDisplayFormat();
+            document.ShowDayText();
+        });
+        dialog.show();
+        QCOMPARE(PixelAt(dialog.findChild<QLabel*>("colourSwatch"), {40, 10}),
+                 QColor(0xEF, 0xEF, 0xEF));
+
+        QTest::mouseClick(dialog.findChild<QPushButton*>("changeColorButton"), Qt::LeftButton);
+        QCOMPARE(choosers.colourCalls.at(0), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(display.backgroundColour, ColorRef{0x804020});
+        const QColor chosen(0x20, 0x40, 0x80);
+        auto* swatch = dialog.findChild<QLabel*>("colourSwatch");
+        QCOMPARE(PixelAt(swatch, {swatch->width() / 2, swatch->height() / 2}), chosen);
+        QCOMPARE(PixelAt(swatch, {0, 0}), QColor(Qt::black)); // the frame around it
+        QCOMPARE(view.palette().color(QPalette::Base), chosen);
+        QCOMPARE(
+            PixelAt(view.viewport(), {view.viewport()->width() - 5, view.viewport()->height() - 5}),
+            chosen);
+        QVERIFY(
+            view.toPlainText().startsWith(QStringLiteral("No Date Information Saved for Today.")));
+
+        // The custom colours were offered and took back the user's edit in place.
+        QCOMPARE(choosers.offeredCustomColours[0], ColorRef{0x112233});
+        QCOMPARE(display.customColours[3], ColorRef{0x00FF00});
+        QCOMPARE(display.customColours[0], ColorRef{0x112233});
+
+        // Kept when the dialog is then cancelled.
+        dialog.reject();
+        QCOMPARE(display.backgroundColour, ColorRef{0x804020});
+    }
+
+    void doubleClickActsOnlyStrictlyInside_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("acts");
+        for (const char* control : {"colourSwatch", "directoryLabel", "fontSample"}) {
+            const QString name = QString::fromLatin1(control);
+            QTest::addRow("%s left border", control) << name << 0 << false;
+            QTest::addRow("%s one pixel inside", control) << name << 1 << true;
+            QTest::addRow("%s right border", control) << name << -1 << false;
+            QTest::addRow("%s one pixel inside right", control) << name << -2 << true;
+        }
+    }
+    void doubleClickActsOnlyStrictlyInside() {
+        QFETCH(QString, control);
+        QFETCH(int, x);
+        QFETCH(bool, acts);
+        Fixture f;
+        auto* widget = f.dialog->findChild<QLabel*>(control);
+        QVERIFY(widget != nullptr);
+        const QPoint at(x >= 0 ? x : widget->width() + x, widget->height() / 2);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+
+        const size_t colour = f.choosers.colourCalls.size();
+        const size_t folder = f.choosers.folderCalls.size();
+        const size_t font = f.choosers.fontCalls.size();
+        QCOMPARE(colour, size_t(acts && control == "colourSwatch"));
+        QCOMPARE(folder, size_t(acts && control == "directoryLabel"));
+        QCOMPARE(font, size_t(acts && control == "fontSample"));
+    }
+
+    void doubleClickOnTheTopOrBottomBorderDoesNothing() {
+        Fixture f;
+        auto* swatch = f.Child<QLabel>("colourSwatch");
+        QTest::mouseDClick(swatch, Qt::LeftButton, {}, QPoint(40, 0));
+        QTest::mouseDClick(swatch, Qt::LeftButton, {}, QPoint(40, swatch->height() - 1));
+        QTest::mouseDClick(swatch, Qt::RightButton, {}, QPoint(40, 10));
+        QVERIFY(f.choosers.colourCalls.empty());
+        QTest::mouseDClick(swatch, Qt::LeftButton, {}, QPoint(40, 1));
+        QCOMPARE(f.choosers.colourCalls.size(), size_t(1));
+    }
+
+    void theFontChooserStartsFromTheFontAndOffersTheColourAmongTheEffects() {
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPointSize(13);
+        FontColourDialog chooser(font, QColor(0, 128, 0));
+        QCOMPARE(chooser.SelectedFont().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(chooser.SelectedFont().pointSize(), 13);
+        QCOMPARE(chooser.SelectedColour(), QColor(0, 128, 0));
+        auto* effects = qobject_cast<QGroupBox*>(chooser.ColourButton()->parentWidget());
+        QVERIFY(effects != nullptr);
+        QCOMPARE(effects->title(), QStringLiteral("Effects"));
+        chooser.SetColour(QColor(200, 0, 0));
+        QCOMPARE(chooser.SelectedColour(), QColor(200, 0, 0));
+        chooser.SetColour(QColor()); // an invalid colour is no choice
+        QCOMPARE(chooser.SelectedColour(), QColor(200, 0, 0));
+    }
+};
+
+QTEST_MAIN(OptionsDialogTest)
+#include "options_dialog_test.moc"
