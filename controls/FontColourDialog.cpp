@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace qv {
@@ -20,6 +22,34 @@ QGroupBox* GroupTitled(QWidget* parent, const QString& title) {
         if (group->title() == title)
             return group;
     return nullptr;
+}
+
+// The style of the family that matches the font's weight and slant, preferring the normal width.
+// Without it the font dialog selects the family's first style (which may be a condensed italic),
+// and pressing OK would change the font the user had.
+QFont WithMatchingStyle(QFont font) {
+    const QString family = font.family();
+    const QStringList styles = QFontDatabase::styles(family);
+    if (styles.contains(font.styleName()))
+        return font;
+    QString best;
+    for (const QString& style : styles) {
+        const QFont candidate = QFontDatabase::font(family, style, 12);
+        if (candidate.bold() != font.bold() || candidate.italic() != font.italic())
+            continue;
+        static const QRegularExpression kWidthWords(
+            QStringLiteral("condensed|expanded|narrow|extended|compressed|wide"),
+            QRegularExpression::CaseInsensitiveOption);
+        const bool normalWidth = !style.contains(kWidthWords);
+        if (best.isEmpty() || normalWidth) {
+            best = style;
+            if (normalWidth)
+                break;
+        }
+    }
+    if (!best.isEmpty())
+        font.setStyleName(best);
+    return font;
 }
 
 QIcon ColourIcon(const QColor& colour) {
@@ -38,10 +68,11 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Qt's own font dialog, embedded without its buttons.
-    fonts_ = new QFontDialog(font, this);
+    const QFont start = WithMatchingStyle(font);
+    fonts_ = new QFontDialog(start, this);
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
-    fonts_->setCurrentFont(font);
+    fonts_->setCurrentFont(start);
 
     colourButton_ = new QPushButton(QStringLiteral("&Color..."), this);
     colourButton_->setObjectName(QStringLiteral("fontColourButton"));

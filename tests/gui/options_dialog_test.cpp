@@ -346,6 +346,14 @@ private slots:
         FontColourDialog chooser(font, QColor(0, 128, 0));
         QCOMPARE(chooser.SelectedFont().family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(chooser.SelectedFont().pointSize(), 13);
+        // OK without a change gives the same face back: upright, normal weight and width.
+        QVERIFY(!chooser.SelectedFont().italic());
+        QVERIFY(!chooser.SelectedFont().bold());
+        QVERIFY2(!chooser.SelectedFont().styleName().contains(QStringLiteral("Condensed")),
+                 qPrintable(chooser.SelectedFont().styleName()));
+        QFont bold = font;
+        bold.setBold(true);
+        QVERIFY(FontColourDialog(bold, Qt::black).SelectedFont().bold());
         QCOMPARE(chooser.SelectedColour(), QColor(0, 128, 0));
         auto* effects = qobject_cast<QGroupBox*>(chooser.ColourButton()->parentWidget());
         QVERIFY(effects != nullptr);
