@@ -94,8 +94,13 @@ public:
     // The inputs before Open, the outcome after the editor closed.
     EntryEditorFields fields;
 
-    // Messages from now on go through `prompter` (the dialog's own message boxes).
-    void UsePrompter(Prompter& prompter) { prompter_ = &prompter; }
+    // Messages from now on go through `prompter` (the dialog's own message boxes); returns the
+    // one used so far.
+    Prompter& UsePrompter(Prompter& prompter) {
+        Prompter& previous = *prompter_;
+        prompter_ = &prompter;
+        return previous;
+    }
 
     // The editor opens: every box, check box and list is filled from the fields and laid out
     // for the kind; the text box shows the entry text.
