@@ -4,6 +4,7 @@
 #include "app/CSplashDlg.h"
 #include "app/DataDirectorySetting.h"
 #include "app/QtDisplayConversion.h"
+#include "controls/CAboutDlg.h"
 #include "dayview/CQuorvaneView.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/Clock.h"
@@ -56,6 +57,11 @@ bool CQuorvaneApp::InitInstance() {
     prompter_.SetSplash(nullptr);
     splash_.reset();
     return true;
+}
+
+void CQuorvaneApp::OnAppAbout() {
+    CAboutDlg about(settings_, prompter_, frame_.get());
+    about.exec();
 }
 
 void CQuorvaneApp::RebuildDisplayFont() {

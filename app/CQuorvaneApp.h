@@ -50,6 +50,9 @@ public:
     // is not touched (apply its display format and show the day again).
     void ChooseDisplayFont(const QFont& font, const QColor& colour);
 
+    // The Help command: the about box.
+    void OnAppAbout();
+
     SettingsStore& Settings() const { return settings_; }
     // The prompter every part of the program asks through.
     Prompter& Prompts() { return prompter_; }
