@@ -2,7 +2,9 @@
 
 #include "app/CQuorvaneApp.h"
 #include "app/Commands.h"
+#include "controls/CBarBitmapButton.h"
 #include "dayview/CQuorvaneView.h"
+#include "navigation/CQuorvBar.h"
 #include "store/SettingsStore.h"
 
 #include <QAction>
@@ -36,7 +38,9 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     CreateDateBar();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    CBarBitmapButton::UseHoverFocusFlag(nullptr);
+}
 
 QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int command, const char* name,
                                 const QString& prompt) {
@@ -117,6 +121,12 @@ void CMainFrame::CreateDateBar() {
     addToolBar(Qt::TopToolBarArea, dateBar_);
     connect(dateBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateQuorvBarCheck);
 
+    CBarBitmapButton::UseHoverFocusFlag(&app_.Display().hoverFocus);
+    quorvBar_ = new CQuorvBar(app_.Document(), dateBar_);
+    quorvBar_->SetFrame(this);
+    dateBar_->addWidget(quorvBar_);
+    WireDateCommands();
+
     const std::string saved =
         app_.Settings().GetString(settings::kBarStateSection, settings::kBarStateKey, "");
     if (!saved.empty())
@@ -124,8 +134,32 @@ void CMainFrame::CreateDateBar() {
     UpdateQuorvBarCheck();
 }
 
+void CMainFrame::WireDateCommands() {
+    QAction* previous = actions_[command::kPreviousDate];
+    connect(previous, &QAction::triggered, quorvBar_, [this] { quorvBar_->OnPreviousDate(); });
+    previous->setEnabled(true);
+    QAction* next = actions_[command::kNextDate];
+    connect(next, &QAction::triggered, quorvBar_, [this] { quorvBar_->OnNextDate(); });
+    next->setEnabled(true);
+
+    QAction* calendar = actions_[command::kViewCalendar];
+    connect(calendar, &QAction::triggered, quorvBar_, [this] {
+        quorvBar_->ToggleCalendar();
+        UpdateCalendarCheck();
+    });
+    connect(quorvBar_, &CQuorvBar::calendarVisibilityChanged, calendar, &QAction::setChecked);
+    connect(findChild<QMenu*>(QStringLiteral("menuView")), &QMenu::aboutToShow, this,
+            &CMainFrame::UpdateCalendarCheck);
+    calendar->setEnabled(true);
+}
+
+void CMainFrame::UpdateCalendarCheck() {
+    actions_[command::kViewCalendar]->setChecked(quorvBar_->CalendarShown());
+}
+
 void CMainFrame::SetView(CQuorvaneView* view) {
     view_ = view;
+    view->SetDateBar(quorvBar_);
     setCentralWidget(view);
     QAction* copy = actions_[command::kCopy];
     copy->setEnabled(false);

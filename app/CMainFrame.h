@@ -14,6 +14,7 @@ namespace qv {
 
 class CQuorvaneApp;
 class CQuorvaneView;
+class CQuorvBar;
 
 // The main window: the menu, the date bar's tool bar and the day view. It restores its size,
 // position and the bar's layout at creation and saves them, with the display settings, when it
@@ -30,6 +31,8 @@ public:
 
     // The tool bar that holds the date bar's controls.
     QToolBar* DateBarHost() const { return dateBar_; }
+    // The date bar in that tool bar.
+    CQuorvBar* QuorvBar() const { return quorvBar_; }
 
     // The menu action of a command number (app/Commands.h); null for an unknown number. The
     // actions are also found by their object names ("actionNextDate", ...).
@@ -54,12 +57,15 @@ private:
     void BuildMenu();
     void CreateDateBar();
     void UpdateQuorvBarCheck();
+    void UpdateCalendarCheck();
+    void WireDateCommands();
     void UpdateCopyState();
     void CorrectOuterSize();
 
     CQuorvaneApp& app_;
     CQuorvaneView* view_ = nullptr;
     QToolBar* dateBar_ = nullptr;
+    CQuorvBar* quorvBar_ = nullptr;
     std::map<int, QAction*> actions_;
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;

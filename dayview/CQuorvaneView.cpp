@@ -2,9 +2,13 @@
 
 #include "app/DisplaySettings.h"
 #include "app/QtDisplayConversion.h"
+#include "controls/CBarBitmapButton.h"
+#include "navigation/ViewKeys.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/Clock.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -37,12 +41,30 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
     setWordWrapMode(QTextOption::NoWrap);
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
     document_.AttachView(this);
 }
 
 CQuorvaneView::~CQuorvaneView() {
     if (document_.View() == this)
         document_.AttachView(nullptr);
+}
+
+void CQuorvaneView::keyPressEvent(QKeyEvent* event) {
+    if (dateBar_ != nullptr && ViewKeys::Handle(*event, *dateBar_)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CQuorvaneView::mouseMoveEvent(QMouseEvent* event) {
+    // While another window of the program is active, the view leaves the focus alone.
+    if (!isActiveWindow() && !CBarBitmapButton::HoverFocus())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    CBarBitmapButton::SetHoverFocus(false);
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void CQuorvaneView::OnInitialUpdate() {

@@ -7,6 +7,7 @@
 namespace qv {
 
 class CQuorvaneDoc;
+class CQuorvBar;
 struct DisplaySettings;
 
 // The day view: the read-only plain text of the loaded day, in the display font and colours,
@@ -21,6 +22,9 @@ public:
     ~CQuorvaneView() override;
 
     CQuorvaneDoc& GetDocument() const { return document_; }
+
+    // The main window's date bar, which the view's keys drive.
+    void SetDateBar(CQuorvBar* bar) { dateBar_ = bar; }
 
     // First display: loads today's entries.
     void OnInitialUpdate();
@@ -48,11 +52,20 @@ public:
     void ScrollDown(int lines) override;
     bool FindAndSelect(const std::string& text) override;
 
+protected:
+    // The arrow keys prepare a date in the date bar, Enter loads it, P prints, Alt+C, Alt+T
+    // and Alt+E open the calendar, go to today and create or edit an entry.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Moving the mouse over the text takes the keyboard focus while the main window is active
+    // or a date bar button holds it from the mouse.
+    void mouseMoveEvent(QMouseEvent* event) override;
+
 private:
     void ApplyFormatIfPending();
     void MakeReadOnly();
 
     CQuorvaneDoc& document_;
+    CQuorvBar* dateBar_ = nullptr;
     const DisplaySettings& display_;
     const QFont& font_;
     int savedFirstVisibleLine_ = 0;
