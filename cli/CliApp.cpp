@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/AddCommand.h"
 #include "cli/ShowCommand.h"
 
 #include <ostream>
@@ -15,6 +16,13 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  show [YYYY-MM-DD]   print the entries of a day (default: today)\n"
+    "  add birthday MM/DD[/YYYY] TEXT\n"
+    "  add event MM/DD/YYYY TEXT\n"
+    "  add event MM/DD --only-on today|sun|mon|tue|wed|thu|fri|sat TEXT\n"
+    "  add reminder MM/DD [--until MM/DD] [--only-on sun..sat] TEXT\n"
+    "  add reminder --any-month FROM-TO [--only-on sun..sat] TEXT\n"
+    "                      add an entry; each line break in TEXT starts a further\n"
+    "                      line, and TEXT \"-\" reads it from standard input\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -28,6 +36,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"show", RunShow},
+    {"add", RunAdd},
 };
 
 } // namespace
