@@ -1,5 +1,8 @@
+#include "app/DisplaySettings.h"
 #include "controls/CBarBitmapButton.h"
 #include "controls/CDialogBitmapButton.h"
+#include "dayview/CQuorvaneView.h"
+#include "navigation/CCalendarDlg.h"
 #include "navigation/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataDirectory.h"
@@ -58,6 +61,30 @@ struct BarSetup {
     std::unique_ptr<QWidget> window;
     CQuorvBar* bar = nullptr;
     QLineEdit* other = nullptr;
+};
+
+// The date bar with the day view whose keys drive it.
+struct ViewSetup : BarSetup {
+    ViewSetup() {
+        dir.Write("january.qrv", test::CrLfLines({"B01301990 Ann"}));
+        dir.Write("february.qrv", test::CrLfLines({"B02021980 Bob"}));
+        view = new CQuorvaneView(*doc, display, font);
+        view->SetDateBar(bar);
+        window->layout()->addWidget(view);
+        bar->SetPrintHandler([this] { ++printed; });
+        bar->SetNewOrEditHandler([this] {
+            ++edited;
+            return true;
+        });
+    }
+    CalendarDate FieldsDate() const {
+        return {bar->Model().Year(), bar->Model().Month(), bar->Model().Day()};
+    }
+    DisplaySettings display;
+    QFont font;
+    CQuorvaneView* view = nullptr;
+    int printed = 0;
+    int edited = 0;
 };
 
 // Renders a button as it looks now.
@@ -195,6 +222,103 @@ private slots:
         QTest::qWait(20);
         QVERIFY(s.window->focusWidget() != next);
         QVERIFY(!CBarBitmapButton::HoverFocus());
+    }
+
+    void viewArrowsPrepareADateThatEnterLoads() {
+        ViewSetup s;
+        s.window->show();
+        QVERIFY(s.bar->Model().PickDate({2027, 1, 30}));
+        const QString shown = s.view->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("Ann")));
+        s.view->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(s.view, Qt::Key_Right);
+        QCOMPARE(s.Month()->text(), QStringLiteral("02"));
+        QCOMPARE(s.Day()->text(), QStringLiteral("02"));
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2027, 1, 30}));
+        QCOMPARE(s.view->toPlainText(), shown);
+        QTest::keyClick(s.view, Qt::Key_Return);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2027, 2, 2}));
+        QVERIFY(s.view->toPlainText().contains(QStringLiteral("Bob")));
+
+        QTest::keyClick(s.view, Qt::Key_Up);
+        QCOMPARE(s.FieldsDate(), (CalendarDate{2027, 3, 2}));
+        QTest::keyClick(s.view, Qt::Key_Down);
+        QTest::keyClick(s.view, Qt::Key_Down);
+        QTest::keyClick(s.view, Qt::Key_Left);
+        QCOMPARE(s.FieldsDate(), (CalendarDate{2027, 1, 1}));
+        QTest::keyClick(s.view, Qt::Key_Left);
+        QCOMPARE(s.FieldsDate(), (CalendarDate{2026, 12, 31}));
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2027, 2, 2}));
+    }
+
+    void keypadArrowsAndShiftArrowsMoveTheCaret() {
+        ViewSetup s;
+        s.window->show();
+        QVERIFY(s.bar->Model().PickDate({2027, 1, 30}));
+        s.view->setFocus();
+        s.view->moveCursor(QTextCursor::Start);
+        QTest::keyClick(s.view, Qt::Key_Right, Qt::KeypadModifier);
+        QCOMPARE(s.view->textCursor().position(), 1);
+        QTest::keyClick(s.view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(s.view->textCursor().selectedText().size(), 1);
+        QCOMPARE(s.FieldsDate(), (CalendarDate{2027, 1, 30}));
+    }
+
+    void viewLettersPrintOpenTheCalendarAndGoToToday() {
+        ViewSetup s;
+        s.window->show();
+        QVERIFY(s.bar->Model().PickDate({2027, 6, 1}));
+        s.view->setFocus();
+        QTest::keyClick(s.view, Qt::Key_P);
+        QTest::keyClick(s.view, Qt::Key_P, Qt::ShiftModifier);
+        QTest::keyClick(s.view, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(s.printed, 3);
+
+        QTest::keyClick(s.view, Qt::Key_T);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2027, 6, 1}));
+        QTest::keyClick(s.view, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 5}));
+        QVERIFY(s.Child<QRadioButton>("todaysDate")->isChecked());
+
+        QTest::keyClick(s.view, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(s.edited, 1);
+
+        QVERIFY(s.bar->Calendar() == nullptr);
+        QTest::keyClick(s.view, Qt::Key_C, Qt::AltModifier);
+        QVERIFY(s.bar->Calendar() != nullptr);
+        QVERIFY(s.bar->Calendar()->isVisible());
+        QVERIFY(s.doc->CalendarOpen());
+    }
+
+    void mouseOverTheViewTakesTheFocusFromTheBar() {
+        ViewSetup s;
+        CBarBitmapButton::SetHoverFocus(false);
+        s.window->show();
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.Day()->setFocus();
+        QTest::mouseMove(s.view->viewport(), QPoint(20, 20));
+        QTRY_VERIFY(s.view->hasFocus());
+
+        // From a bar button that took the focus from the mouse.
+        CBarBitmapButton* next = s.Button("nextDate");
+        QTest::mouseMove(next, next->rect().center());
+        QTRY_VERIFY(next->hasFocus());
+        QVERIFY(CBarBitmapButton::HoverFocus());
+        QTest::mouseMove(s.view->viewport(), QPoint(30, 30));
+        QTRY_VERIFY(s.view->hasFocus());
+        QVERIFY(!CBarBitmapButton::HoverFocus());
+
+        // Another window of the program active: the view leaves the focus where it is.
+        s.Day()->setFocus();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::mouseMove(s.view->viewport(), QPoint(40, 40));
+        QTest::qWait(20);
+        QCOMPARE(s.window->focusWidget(), static_cast<QWidget*>(s.Day()));
     }
 
     void theHoverFlagCanLiveInTheApplication() {
