@@ -1,0 +1,144 @@
+// Times `quorvane-cli add` of one birthday into a 50 MB month file against `cp` + `sync` + `mv`
+// of the same file, alternately in one run, and reports the peak memory of the add for that
+// file and for a tiny one. Prints figures; asserts nothing.
+//
+// Usage: bench_add [ROUNDS] [MEGABYTES]; the data goes into $QUORVANE_BENCH_DIR or the system's
+// temporary folder (use a folder on the disk you care about: sync and fsync cost what it costs).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Two(int n) {
+    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+// A March file of about `bytes` bytes: birthdays and events on every day, some with a second
+// line, in no particular order (as years of adding leave a file).
+void Generate(const fs::path& file, std::uintmax_t bytes) {
+    std::mt19937 random(42);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (long i = 0; static_cast<std::uintmax_t>(out.tellp()) < bytes; ++i) {
+        const std::string key = "03" + Two(static_cast<int>(random() % 31) + 1);
+        const std::string year = std::to_string(1900 + random() % 130);
+        if (random() % 3 == 0) {
+            out << "S" << key << year << " Something happened, entry " << i << "\r\n";
+        } else {
+            out << "B" << key << year << " Person number " << i << "\r\n";
+            if (random() % 8 == 0)
+                out << "B" << key << year << "Cand a second line\r\n";
+        }
+    }
+}
+
+struct Run {
+    double seconds;
+    long maxRssKiB;
+    int status;
+};
+
+Run Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss,
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Run Add(const fs::path& dir, int round) {
+    const Run run = Spawn({QUORVANE_CLI_BINARY, "add", "birthday", "03/15/1960",
+                           "Benchmark entry " + std::to_string(round), "--dir", dir.string()});
+    if (run.status != 0) {
+        std::fprintf(stderr, "quorvane-cli add failed (status %d)\n", run.status);
+        std::exit(1);
+    }
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const double megabytes = argc > 2 ? std::atof(argv[2]) : 50.0;
+    const char* base = std::getenv("QUORVANE_BENCH_DIR");
+    const fs::path root =
+        fs::path(base != nullptr ? base : fs::temp_directory_path().c_str()) / "quorvane-bench-add";
+    fs::remove_all(root);
+    fs::create_directories(root / "large");
+    fs::create_directories(root / "tiny");
+
+    const fs::path march = root / "large" / "march.qrv";
+    Generate(march, static_cast<std::uintmax_t>(megabytes * 1e6));
+    Generate(root / "tiny" / "march.qrv", 2000);
+    std::printf("data: %s, %.1f MB\n", march.c_str(),
+                static_cast<double>(fs::file_size(march)) / 1e6);
+
+    // Warm the page cache the same way for both.
+    Spawn({"cat", march.string()});
+    const std::string copy = (root / "large" / "march.qrv.copy").string();
+    std::vector<double> add, copySyncMove;
+    long largeRss = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const Run a = Add(root / "large", i);
+        add.push_back(a.seconds);
+        largeRss = std::max(largeRss, a.maxRssKiB);
+        const double cp = Spawn({"cp", march.string(), copy}).seconds;
+        const double sync = Spawn({"sync"}).seconds;
+        const double mv = Spawn({"mv", copy, march.string()}).seconds;
+        copySyncMove.push_back(cp + sync + mv);
+    }
+    long tinyRss = 0;
+    for (int i = 0; i < 3; ++i)
+        tinyRss = std::max(tinyRss, Add(root / "tiny", i).maxRssKiB);
+
+    const double a = Median(add), c = Median(copySyncMove);
+    std::printf("median of %d rounds, run alternately:\n", rounds);
+    std::printf("  quorvane-cli add birthday:  %8.1f ms\n", a * 1e3);
+    std::printf("  cp + sync + mv:             %8.1f ms\n", c * 1e3);
+    std::printf("  ratio: %.2fx cp + sync + mv (target: at most 2x)\n", a / c);
+    std::printf("peak memory of quorvane-cli add: %ld KiB for %.0f MB, %ld KiB for 2 kB "
+                "(growth %ld KiB)\n",
+                largeRss, megabytes, tinyRss, largeRss - tinyRss);
+
+    if (argc > 3 && std::string(argv[3]) == "--keep")
+        std::printf("data kept in %s\n", root.c_str());
+    else
+        fs::remove_all(root);
+    return 0;
+}
