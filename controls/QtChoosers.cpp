@@ -33,6 +33,8 @@ std::optional<QColor> QtChoosers::ChooseColour(QWidget* parent, const QColor& in
         QColorDialog::setCustomColor(slot,
                                      ColourFromRef(customColours[static_cast<std::size_t>(slot)]));
     QColorDialog dialog(initial, parent);
+    // Qt's own dialog: the desktop's may not offer the custom colour slots.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     for (int slot = 0; slot < static_cast<int>(customColours.size()); ++slot)
         customColours[static_cast<std::size_t>(slot)] =

@@ -2,18 +2,22 @@
 #include "app/QtDisplayConversion.h"
 #include "controls/Choosers.h"
 #include "controls/FontColourDialog.h"
+#include "controls/QtChoosers.h"
 #include "dayview/CQuorvaneView.h"
 #include "navigation/COptionsDlg.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -362,6 +366,50 @@ private slots:
         QCOMPARE(chooser.SelectedColour(), QColor(200, 0, 0));
         chooser.SetColour(QColor()); // an invalid colour is no choice
         QCOMPARE(chooser.SelectedColour(), QColor(200, 0, 0));
+    }
+
+    void qtColourChooserTakesBackTheCustomColoursInPlace() {
+        QtChoosers choosers;
+        Choosers::CustomColours custom;
+        custom.fill(0xFFFFFF);
+        custom[0] = 0x0000FF;
+        for (const bool confirm : {true, false}) {
+            QColor offered;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                offered = QColorDialog::customColor(0);
+                dialog->setCurrentColor(QColor(1, 2, 3));
+                QColorDialog::setCustomColor(5, confirm ? QColor(0, 255, 0) : QColor(0, 0, 255));
+                confirm ? dialog->accept() : dialog->reject();
+            });
+            const std::optional<QColor> chosen =
+                choosers.ChooseColour(nullptr, QColor(Qt::white), custom);
+            QCOMPARE(offered, QColor(255, 0, 0));
+            QCOMPARE(chosen, confirm ? std::optional<QColor>(QColor(1, 2, 3)) : std::nullopt);
+            QCOMPARE(custom[0], ColorRef{0x0000FF});
+            QCOMPARE(custom[5], confirm ? ColorRef{0x00FF00} : ColorRef{0xFF0000});
+        }
+    }
+
+    void qtFontChooserReturnsTheFontWithItsColour() {
+        QtChoosers choosers;
+        QFont start(QStringLiteral("DejaVu Sans"));
+        start.setPointSize(11);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<FontColourDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->SetColour(QColor(0, 0, 128));
+            dialog->accept();
+        });
+        const auto chosen = choosers.ChooseFont(nullptr, {start, QColor(Qt::black)});
+        QVERIFY(chosen.has_value());
+        QCOMPARE(chosen->font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(chosen->font.pointSize(), 11);
+        QCOMPARE(chosen->colour, QColor(0, 0, 128));
+
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QVERIFY(!choosers.ChooseFont(nullptr, {start, QColor(Qt::black)}).has_value());
     }
 };
 
