@@ -1,3 +1,6 @@
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "app/Commands.h"
 #include "controls/CDialogBitmapButton.h"
 #include "navigation/CCalendarDlg.h"
 #include "navigation/CDayCell.h"
@@ -7,10 +10,12 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -190,6 +195,56 @@ private slots:
         QCOMPARE(s.bar->Calendar()->windowTitle(), QStringLiteral("March 2028"));
         QCOMPARE(s.SelectedDay(), 16);
         QCOMPARE(visibility.back(), true);
+    }
+
+    void theViewMenuTogglesThePickerWithItsCheckMark() {
+        test::TempDir dataDir;
+        for (int month = 1; month <= 12; ++month)
+            dataDir.Write(DataDirectory::MonthFileName(month), "");
+        dataDir.Write("remind.qrv", "");
+        test::MemorySettings settings;
+        settings.Set("Config", "QuorvDir", dataDir.Path());
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock{{2026, 12, 5}};
+        CQuorvaneApp app(settings, prompter, clock);
+        QVERIFY(app.InitInstance());
+        CMainFrame* frame = app.MainFrame();
+        CQuorvBar* bar = frame->QuorvBar();
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->parentWidget(), static_cast<QWidget*>(frame->DateBarHost()));
+        QAction* calendar = frame->CommandAction(command::kViewCalendar);
+        QVERIFY(calendar->isEnabled());
+        QVERIFY(!calendar->isChecked());
+
+        calendar->trigger();
+        QPointer<CCalendarDlg> picker = bar->Calendar();
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->parentWidget(), static_cast<QWidget*>(frame));
+        QVERIFY(calendar->isChecked());
+
+        frame->CommandAction(command::kNextDate)->trigger();
+        QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 6}));
+        QVERIFY(picker->Cell(7)->IsSelected()); // December 2026 starts on a Tuesday
+        frame->CommandAction(command::kPreviousDate)->trigger();
+        QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 5}));
+
+        calendar->trigger();
+        QVERIFY(!picker->isVisible());
+        QVERIFY(!calendar->isChecked());
+        calendar->trigger();
+        QVERIFY(picker->isVisible());
+        QVERIFY(calendar->isChecked());
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QVERIFY(!calendar->isChecked());
+        QVERIFY(app.Document().CalendarOpen());
+        calendar->trigger();
+        QCOMPARE(bar->Calendar(), picker.data());
+        QVERIFY(calendar->isChecked());
+
+        QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        QVERIFY(!calendar->isChecked());
+        QVERIFY(!app.Document().CalendarOpen());
+        QTRY_VERIFY(picker.isNull());
     }
 
     void aPickerBelongsToItsMainWindow() {
