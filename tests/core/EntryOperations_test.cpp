@@ -1,0 +1,649 @@
+#include "dayview/DateBarPort.h"
+#include "dayview/EntryOperations.h"
+#include "dayview/SaveFileChooser.h"
+#include "editor/EntryEditorForm.h"
+#include "editor/EntryEditorPort.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/LineReader.h"
+#include "store/LineWriter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+using namespace qv;
+
+namespace {
+
+using Box = EntryEditorForm::Box;
+using EditorScript = std::function<bool(EntryEditorForm&)>;
+
+// Plays the user in the editor: opens the form as the dialog does, keeps the inputs it was
+// given, then acts; true stands for OK or Delete, false for Cancel.
+class ScriptedEditor final : public EntryEditorPort {
+public:
+    bool Run(EntryEditorForm& form) override {
+        opened.push_back(form.fields);
+        form.Open();
+        return script ? script(form) : false;
+    }
+    EditorScript script;
+    std::vector<EntryEditorFields> opened;
+};
+
+class RecordingDateBar final : public DateBarPort {
+public:
+    void ShowDate(const CalendarDate& date) override { shown.push_back(date); }
+    std::vector<CalendarDate> shown;
+};
+
+class ScriptedChooser final : public SaveFileChooser {
+public:
+    std::optional<std::string> ChooseSaveFile() override { return answer; }
+    std::optional<std::string> answer;
+};
+
+// Types into boxes, then presses OK with the text box's lines.
+EditorScript TypeAndOk(std::vector<std::string> lines,
+                       std::vector<std::pair<Box, std::string>> boxes = {}) {
+    return [=](EntryEditorForm& form) {
+        for (const auto& [box, text] : boxes)
+            EXPECT_TRUE(form.EditBox(box, text));
+        form.EditText();
+        return form.PressOk(lines).close;
+    };
+}
+
+std::string Describe(const EntryEditorFields& f) {
+    std::ostringstream out;
+    out << "kind " << f.kind << " text [" << f.entryText << "] replaced [" << f.replacedFirstLine
+        << "] birthday " << f.birthdayMonth << '/' << f.birthdayDay << '/' << f.birthdayYear
+        << " event " << f.eventMonth << '/' << f.eventDay << '/' << f.eventYear << " only-on "
+        << f.eventOnlyOn << ':' << f.eventWeekday << " start " << f.startMonth << '/' << f.startDay
+        << " until " << f.displayUntil << ':' << f.untilMonth << '/' << f.untilDay
+        << " reminder-only-on " << f.reminderOnlyOn << ':' << f.reminderWeekday << " any-month "
+        << f.anyMonth << ':' << f.fromDay << '-' << f.toDay;
+    return out.str();
+}
+
+FileOps FailingOps(int which, int error) {
+    FileOps ops = SystemFileOps();
+    if (which == 0)
+        ops.write = [error](int, const void*, std::size_t) -> ssize_t {
+            errno = error;
+            return -1;
+        };
+    else if (which == 1)
+        ops.fsync = [error](int) {
+            errno = error;
+            return -1;
+        };
+    else
+        ops.rename = [error](const char*, const char*) {
+            errno = error;
+            return -1;
+        };
+    return ops;
+}
+
+const std::string kSeptember = test::CrLfLines({
+    "B08151940 Uncle Bob",
+    "B09011950 Grandmother",
+    "B09011950Cand her sister",
+    "B09012001 Tim",
+    "S09011990 Snow in town",
+    "S0901     No year",
+    "S0901    2Picnic",
+    "S0901    CBring bread",
+    "S09151999 Later event",
+});
+const std::string kReminders = test::CrLfLines({
+    "R08200915 Pay the",
+    "R08200915Ctax",
+    "R00010031 Every day",
+    "R0901    2Mondays",
+});
+
+class EntryOperationsTest : public ::testing::Test {
+protected:
+    EntryOperationsTest() {
+        settings.Set("Config", "QuorvDir", dir.Path());
+        dir.Write("september.qrv", kSeptember);
+        dir.Write("remind.qrv", kReminders);
+    }
+
+    // Loads the day (1 September 2025 is a Monday) with everything wired to the doubles.
+    void Start(CalendarDate date = {2025, 9, 1}) {
+        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc->AttachView(&view);
+        EntryOperations::Ports ports;
+        ports.editor = &editor;
+        ports.dateBar = &bar;
+        ports.saveChooser = &chooser;
+        ports.confirmDelete = [this] { return confirm; };
+        if (faults)
+            ports.fileOps = &*faults;
+        ops = std::make_unique<EntryOperations>(*doc, ports);
+        ASSERT_TRUE(doc->LoadDay(date));
+        shows = view.showCount;
+    }
+
+    bool Reloaded() const { return view.showCount > shows; }
+
+    test::TempDir dir;
+    test::MemorySettings settings;
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock{{2025, 9, 1}};
+    test::RecordingView view;
+    ScriptedEditor editor;
+    RecordingDateBar bar;
+    ScriptedChooser chooser;
+    bool confirm = true;
+    std::optional<FileOps> faults;
+    std::unique_ptr<CQuorvaneDoc> doc;
+    std::unique_ptr<EntryOperations> ops;
+    int shows = 0;
+};
+
+// --- Editing -------------------------------------------------------------------------------
+
+TEST_F(EntryOperationsTest, PrefillsTheEditorFromEachList) {
+    struct Case {
+        const char* selection;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"", "kind 0 text [] replaced [] birthday 9/1/2025 event 9/1/2025 only-on 0:-1 start 9/1 "
+             "until 0:9/1 reminder-only-on 0:-1 any-month 0:0-0"},
+        {" \t", "kind 0 text [] replaced [] birthday 9/1/2025 event 9/1/2025 only-on 0:-1 start "
+                "9/1 until 0:9/1 reminder-only-on 0:-1 any-month 0:0-0"},
+        {"In 1950:\t[75]  Grandmother\r\n\t\tand her sister",
+         "kind 0 text [Grandmother and her sister] replaced [B09011950 Grandmother] birthday "
+         "9/1/1950 event 9/1/1950 only-on 0:-1 start 9/1 until 0:9/1 reminder-only-on 0:-1 "
+         "any-month 0:0-0"},
+        {"In 1990:\tSnow in town",
+         "kind 1 text [Snow in town] replaced [S09011990 Snow in town] birthday 9/1/1990 event "
+         "9/1/1990 only-on 0:-1 start 9/1 until 0:9/1 reminder-only-on 0:-1 any-month 0:0-0"},
+        {"No year", "kind 1 text [No year] replaced [S0901     No year] birthday 9/1/0 event "
+                    "9/1/0 only-on 0:-1 start 9/1 until 0:9/1 reminder-only-on 0:-1 any-month "
+                    "0:0-0"},
+        {"\tPicnic", "kind 1 text [Picnic Bring bread] replaced [S0901    2Picnic] birthday "
+                     "9/1/2025 event 9/1/2025 only-on 1:2 start 0/0 until 0:0/0 reminder-only-on "
+                     "0:-1 any-month 0:0-0"},
+        {"Pay the", "kind 2 text [Pay thetax] replaced [R08200915 Pay the] birthday 0/0/0 event "
+                    "0/0/0 only-on 0:-1 start 8/20 until 1:9/15 reminder-only-on 0:-1 any-month "
+                    "0:0-0"},
+        {"Every day", "kind 2 text [Every day] replaced [R00010031 Every day] birthday 0/0/0 "
+                      "event 0/0/0 only-on 0:-1 start 0/1 until 0:9/1 reminder-only-on 0:-1 "
+                      "any-month 1:1-31"},
+        {"Mondays", "kind 2 text [Mondays] replaced [R0901    2Mondays] birthday 0/0/0 event "
+                    "0/0/0 only-on 0:-1 start 9/1 until 0:9/1 reminder-only-on 1:1 any-month "
+                    "0:0-0"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        view.selection = c.selection;
+        editor.opened.clear();
+        EXPECT_EQ(ops->EditSelectedEntry(), 1); // cancelled
+        ASSERT_EQ(editor.opened.size(), 1u);
+        EXPECT_EQ(Describe(editor.opened[0]), c.fields);
+    }
+    EXPECT_FALSE(Reloaded());
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_EQ(dir.Read("remind.qrv"), kReminders);
+    // The list of the last entry (a reminder) is left rewound.
+    EXPECT_EQ(doc->Reminders().CurrentText(), doc->Reminders().Lines().front());
+}
+
+TEST_F(EntryOperationsTest, RefusesASelectionThatIsNoFirstLine) {
+    Start();
+    for (const char* selection : {"\t\tand her sister", "Happy Birthday To...", "Grandmoth"}) {
+        view.selection = selection;
+        EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    }
+    EXPECT_TRUE(editor.opened.empty());
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[0], EntryOperations::kSelectWholeLineText);
+    EXPECT_EQ(prompter.messageIcons[0], MessageIcon::Stop);
+    EXPECT_FALSE(Reloaded());
+}
+
+TEST_F(EntryOperationsTest, AnEditInPlaceReplacesTheLinesAndSelectsTheNewText) {
+    Start();
+    view.selection = "In 1950:\t[75]  Grandmother";
+    view.firstVisibleLine = 4;
+    editor.script = TypeAndOk({"Grandmother Ann", "and her sister"});
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
+                                             "B08151940 Uncle Bob",
+                                             "B09011950 Grandmother Ann",
+                                             "B09011950Cand her sister",
+                                             "B09012001 Tim",
+                                             "S09011990 Snow in town",
+                                             "S0901     No year",
+                                             "S0901    2Picnic",
+                                             "S0901    CBring bread",
+                                             "S09151999 Later event",
+                                         }));
+    EXPECT_TRUE(Reloaded());
+    ASSERT_EQ(bar.shown.size(), 1u);
+    EXPECT_EQ(bar.shown[0], (CalendarDate{2025, 9, 1}));
+    EXPECT_EQ(view.scrolledBy, std::vector<int>{4});
+    ASSERT_EQ(view.searches.size(), 1u);
+    EXPECT_EQ(view.searches[0], "Grandmother Ann\r\n\t\tand her sister");
+    EXPECT_EQ(view.selection, view.searches[0]); // found in the new day text
+    EXPECT_EQ(ops->SavedFirstVisibleLine(), 0);
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
+    Start();
+    view.selection = "In 1950:\t[75]  Grandmother";
+    prompter.answers = {true}; // create october.qrv
+    editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "10"}});
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("october.qrv"), test::CrLfLines({"B10011950 Grandmother"}));
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_TRUE(bar.shown.empty()); // another date: the displayed day is reloaded as it was
+    EXPECT_TRUE(view.searches.empty());
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2025, 9, 1}));
+
+    // Declining to create the month file writes nothing and leaves no scratch file.
+    prompter.answers = {false};
+    editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "11"}});
+    EXPECT_EQ(ops->EditSelectedEntry(), 0);
+    EXPECT_FALSE(dir.Exists("november.qrv"));
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST_F(EntryOperationsTest, AnEditedReminderMovesToTheTop) {
+    Start();
+    view.selection = "Mondays";
+    editor.script = TypeAndOk({"Mondays at nine"});
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
+                                          "R0901    2Mondays at nine",
+                                          "R08200915 Pay the",
+                                          "R08200915Ctax",
+                                          "R00010031 Every day",
+                                      }));
+    EXPECT_EQ(view.searches, std::vector<std::string>{"Mondays at nine"});
+
+    // An any-month reminder comes back with its from and to days and stays one.
+    view.selection = "Every day";
+    editor.script = TypeAndOk({"Every single day"});
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
+                                          "R00010031 Every single day",
+                                          "R0901    2Mondays at nine",
+                                          "R08200915 Pay the",
+                                          "R08200915Ctax",
+                                      }));
+}
+
+TEST_F(EntryOperationsTest, ANewEntryOnThirtiethOfFebruaryGoesToTheFebruaryFile) {
+    dir.Write("february.qrv", "");
+    Start({2025, 2, 10});
+    editor.script = TypeAndOk({"Leap baby"}, {{Box::BirthdayDay, "30"}});
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("february.qrv"), test::CrLfLines({"B03022025 Leap baby"}));
+    EXPECT_FALSE(dir.Exists("march.qrv"));
+    EXPECT_TRUE(bar.shown.empty()); // 2 March is not the displayed day
+}
+
+TEST(EditedEntry, HeadsAreBuiltFromTheNumbers) {
+    struct Case {
+        const char* name;
+        std::function<void(EntryEditorFields&)> set;
+        int year;
+        const char* firstLine; // empty: nothing is written
+        int month, day, insertionYear;
+    };
+    const auto birthday = [](int month, int day, int year) {
+        return [=](EntryEditorFields& f) {
+            f.kind = 0, f.birthdayMonth = month, f.birthdayDay = day, f.birthdayYear = year;
+        };
+    };
+    const auto event = [](int year, bool onlyOn, int weekday) {
+        return [=](EntryEditorFields& f) {
+            f.kind = 1, f.eventMonth = 9, f.eventDay = 1, f.eventYear = year;
+            f.eventOnlyOn = onlyOn, f.eventWeekday = weekday;
+        };
+    };
+    const auto reminder = [](bool until, bool any, bool onlyOn, int weekday) {
+        return [=](EntryEditorFields& f) {
+            f.kind = 2, f.startMonth = 10, f.startDay = 10, f.displayUntil = until;
+            f.untilMonth = 11, f.untilDay = 15, f.anyMonth = any, f.fromDay = 1, f.toDay = 31;
+            f.reminderOnlyOn = onlyOn, f.reminderWeekday = weekday;
+        };
+    };
+    const Case cases[] = {
+        {"birthday", birthday(9, 1, 1950), 2025, "B09011950 x", 9, 1, 1950},
+        {"year 69 is four spaces", birthday(9, 1, 69), 2025, "B0901     x", 9, 1, 69},
+        {"year 1969", birthday(9, 1, 1969), 2025, "B09011969 x", 9, 1, 1969},
+        {"short year", birthday(9, 1, 62), 2025, "B09010062 x", 9, 1, 62},
+        {"30 February", birthday(2, 30, 1990), 2025, "B03021990 x", 2, 2, 1990},
+        {"30 February, leap year", birthday(2, 30, 1990), 2024, "B03011990 x", 2, 1, 1990},
+        {"event without year", event(0, false, -1), 2025, "S09010000 x", 9, 1, 0},
+        {"event only on Tuesday", event(1990, true, 3), 2025, "S0901    3x", 9, 1, 69},
+        {"event only on, no day", event(1990, true, -1), 2025, "S0901     x", 9, 1, 69},
+        {"reminder", reminder(false, false, false, -1), 2025, "R1010     x", 0, 10, 0},
+        {"reminder until", reminder(true, false, false, -1), 2025, "R10101115 x", 0, 10, 0},
+        {"reminder any month", reminder(true, true, false, -1), 2025, "R00010031 x", 0, 0, 0},
+        {"reminder on Sundays", reminder(false, false, true, 0), 2025, "R1010    1x", 0, 10, 0},
+        {"reminder only on, no day", reminder(false, false, true, -1), 2025, "R1010    0x", 0, 10,
+         0},
+        {"deleted", [](EntryEditorFields& f) { f.kind = 3; }, 2025, "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryEditorFields fields;
+        c.set(fields);
+        const auto edited = EntryOperations::ComposeEditedEntry(fields, {"x", "y"}, c.year);
+        if (*c.firstLine == '\0') {
+            EXPECT_FALSE(edited);
+            continue;
+        }
+        ASSERT_TRUE(edited);
+        ASSERT_EQ(edited->entry.lines.size(), 2u);
+        EXPECT_EQ(edited->entry.lines[0], c.firstLine);
+        EXPECT_EQ(edited->entry.lines[1], std::string(c.firstLine, 9) + "Cy");
+        EXPECT_EQ(edited->entry.month, c.month);
+        EXPECT_EQ(edited->entry.day, c.day);
+        EXPECT_EQ(edited->entry.year, c.insertionYear);
+        EXPECT_EQ(edited->date.has_value(), !fields.anyMonth);
+    }
+}
+
+TEST(EditedEntry, FindTextJoinsTheLinesAsTheDayTextShowsThem) {
+    EXPECT_EQ(EntryOperations::FindText("a b\r\nc\r\n"), "a b\r\n\t\tc");
+    EXPECT_EQ(EntryOperations::FindText("a\r\n\r\nb\r\n"), "a");
+    EXPECT_EQ(EntryOperations::FindText("\r\nb\r\n"), "");
+    EXPECT_EQ(EntryOperations::FindText("a\nb"), "a\r\n\t\tb");
+}
+
+TEST_F(EntryOperationsTest, TheEditorsDeleteRemovesTheEntryAndScrollsBack) {
+    Start();
+    view.selection = "In 1950:\t[75]  Grandmother";
+    view.firstVisibleLine = 2;
+    editor.script = [](EntryEditorForm& form) { return form.PressDelete({"whatever"}).close; };
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
+                                             "B08151940 Uncle Bob",
+                                             "B09012001 Tim",
+                                             "S09011990 Snow in town",
+                                             "S0901     No year",
+                                             "S0901    2Picnic",
+                                             "S0901    CBring bread",
+                                             "S09151999 Later event",
+                                         }));
+    EXPECT_EQ(view.scrolledBy, std::vector<int>{2});
+    EXPECT_TRUE(view.searches.empty());
+    EXPECT_TRUE(bar.shown.empty());
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
+    Start();
+    editor.script = [](EntryEditorForm& form) {
+        form.Apply({"Apple"});
+        return false;
+    };
+    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_NE(dir.Read("september.qrv").find("B09012025 Apple\r\n"), std::string::npos);
+    EXPECT_TRUE(Reloaded());
+    EXPECT_TRUE(view.searches.empty());
+}
+
+TEST_F(EntryOperationsTest, AFailedRewriteKeepsTheFileAndLeavesNoScratchFile) {
+    faults = FailingOps(2, EACCES); // the rename fails
+    Start();
+    view.selection = "In 1950:\t[75]  Grandmother";
+    editor.script = TypeAndOk({"Changed"});
+    EXPECT_EQ(ops->EditSelectedEntry(), 0);
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0],
+              "Unable to save " + dir.File("september.qrv") + ": permission denied.");
+    EXPECT_FALSE(Reloaded());
+}
+
+// --- Deleting ------------------------------------------------------------------------------
+
+TEST_F(EntryOperationsTest, DeleteRemovesTheEntryWithItsContinuationLines) {
+    dir.Write("september.qrv", test::CrLfLines({
+                                   "B08151940 Uncle Bob",
+                                   "B09011950 Grandmother",
+                                   "B09011950Cand her sister",
+                                   "B09011950Cand her cat",
+                                   "B09012001 Tim",
+                               }));
+    Start();
+    view.selection = "In 1950:\t[75]  Grandmother";
+    view.firstVisibleLine = 3;
+    prompter.answers = {true};
+    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{EntryOperations::kConfirmDeleteText});
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
+    EXPECT_EQ(ops->RemovedLines(),
+              (std::vector<std::string>{"B09011950 Grandmother", "B09011950Cand her sister",
+                                        "B09011950Cand her cat"}));
+    EXPECT_EQ(ops->RemovedFrom(), dir.File("september.qrv"));
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(doc->Birthdays().Count(), 1u);
+    EXPECT_EQ(view.scrolledBy, std::vector<int>{3});
+    EXPECT_EQ(ops->SavedFirstVisibleLine(), 0);
+}
+
+TEST_F(EntryOperationsTest, DeleteAsksWhenTheSettingSaysSo) {
+    struct Case {
+        bool confirm;
+        std::deque<bool> answers;
+        int result;
+        std::size_t questions;
+    };
+    const Case cases[] = {{true, {true}, 1, 1}, {true, {false}, 0, 1}, {false, {}, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirm);
+        dir.Write("september.qrv", kSeptember);
+        prompter.questions.clear();
+        prompter.answers = c.answers;
+        confirm = c.confirm;
+        Start();
+        view.selection = "In 1990:\tSnow in town";
+        view.scrolledBy.clear();
+        EXPECT_EQ(ops->DeleteSelectedEntry(), c.result);
+        EXPECT_EQ(prompter.questions.size(), c.questions);
+        EXPECT_EQ(dir.Read("september.qrv").find("Snow in town") == std::string::npos,
+                  c.result == 1);
+        EXPECT_EQ(Reloaded(), c.result == 1);
+        EXPECT_EQ(view.scrolledBy.empty(), c.result == 0);
+    }
+}
+
+TEST_F(EntryOperationsTest, DeleteRefusesWhatIsNotAFirstLine) {
+    Start();
+    prompter.answers = {true, true};
+    for (const char* selection : {"\t\tand her sister", ""}) {
+        view.selection = selection;
+        EXPECT_EQ(ops->DeleteSelectedEntry(), 0);
+    }
+    EXPECT_EQ(prompter.questions.size(), 2u); // the question comes first
+    EXPECT_EQ(prompter.messages,
+              std::vector<std::string>(2, EntryOperations::kSelectWholeLineText));
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_FALSE(Reloaded());
+}
+
+TEST_F(EntryOperationsTest, DeleteTakesRemindersAndWeekdayEventsFromTheirFiles) {
+    confirm = false;
+    Start();
+    view.selection = "Pay the";
+    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    view.selection = "\tPicnic";
+    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("remind.qrv"),
+              test::CrLfLines({"R00010031 Every day", "R0901    2Mondays"}));
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
+                                             "B08151940 Uncle Bob",
+                                             "B09011950 Grandmother",
+                                             "B09011950Cand her sister",
+                                             "B09012001 Tim",
+                                             "S09011990 Snow in town",
+                                             "S0901     No year",
+                                             "S09151999 Later event",
+                                         }));
+
+    // A reminder file removed meanwhile is not created again when the user declines.
+    ::unlink(dir.File("remind.qrv").c_str());
+    prompter.answers = {false};
+    view.selection = "Mondays";
+    EXPECT_EQ(ops->DeleteSelectedEntry(), 0);
+    EXPECT_FALSE(dir.Exists("remind.qrv"));
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST_F(EntryOperationsTest, AFailingDeleteKeepsTheFile) {
+    confirm = false;
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        faults = FailingOps(which, which == 0 ? ENOSPC : EIO);
+        prompter.messages.clear();
+        Start();
+        view.selection = "In 1950:\t[75]  Grandmother";
+        EXPECT_EQ(ops->DeleteSelectedEntry(), 0);
+        EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+        EXPECT_FALSE(dir.Exists("Temp.fil"));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0], NoChangesMessage(which == 0 ? ENOSPC : EIO));
+        EXPECT_TRUE(ops->RemovedLines().empty());
+        EXPECT_FALSE(Reloaded());
+    }
+    EXPECT_EQ(NoChangesMessage(ENOSPC), "No changes made due to error.\nThe disk is full.");
+}
+
+TEST_F(EntryOperationsTest, AnEntryGoneFromTheFileLeavesTheFileAlone) {
+    confirm = false;
+    Start();
+    dir.Write("september.qrv", test::CrLfLines({"B09012001 Tim"})); // changed behind our back
+    view.selection = "In 1950:\t[75]  Grandmother";
+    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B09012001 Tim"}));
+    EXPECT_TRUE(ops->RemovedLines().empty());
+    EXPECT_TRUE(Reloaded());
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST(RemoveEntryFromFile, RemovesTheFirstOccurrenceOnly) {
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* firstLine;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"continuation lines of another head stay",
+         test::CrLfLines({"B09011950 A", "B09011950Cx", "B09011951Cy", "B09021950 B"}),
+         "B09011950 A", test::CrLfLines({"B09011951Cy", "B09021950 B"})},
+        {"first of two identical entries",
+         test::CrLfLines(
+             {"B09011950 Twin", "B09011950Cfirst", "B09011950 Twin", "B09011950Csecond"}),
+         "B09011950 Twin", test::CrLfLines({"B09011950 Twin", "B09011950Csecond"})},
+        {"last entry", test::CrLfLines({"S09011990 A", "B09011950 B", "B09011950Cb"}),
+         "B09011950 B", test::CrLfLines({"S09011990 A"})},
+        {"only entry", test::CrLfLines({"B09011950 A"}), "B09011950 A", ""},
+        {"not there", test::CrLfLines({"B09011950 A"}), "B09011950 Z",
+         test::CrLfLines({"B09011950 A"})},
+        {"exact comparison", test::CrLfLines({"B09011950 a", "B09011950 A"}), "B09011950 A",
+         test::CrLfLines({"B09011950 a"})},
+        {"lines after an empty line are kept", "B09011950 A\r\n\r\nB09021950 B\r\n", "B09021950 B",
+         test::CrLfLines({"B09011950 A"})},
+        {"LF line ends", "B09011950 A\nB09021950 B\n", "B09011950 A",
+         test::CrLfLines({"B09021950 B"})},
+        {"no line end at the end", "B09011950 A\r\nB09021950 B", "B09011950 A",
+         test::CrLfLines({"B09021950 B"})},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("in.qrv", c.input);
+        LineReader source;
+        ASSERT_TRUE(source.Open(dir.File("in.qrv")));
+        const int fd = ::open(dir.File("out.qrv").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        {
+            LineWriter out(fd);
+            EXPECT_TRUE(EntryOperations::RemoveEntryFromFile(source, out, c.firstLine));
+            EXPECT_TRUE(out.Flush());
+        }
+        ::close(fd);
+        EXPECT_EQ(dir.Read("out.qrv"), c.output);
+    }
+}
+
+// --- Send to file --------------------------------------------------------------------------
+
+TEST_F(EntryOperationsTest, SendToFileWritesTheExportTextWithCrLf) {
+    Start();
+    dir.Write("day.txt", std::string(5000, 'x')); // replaced whole
+    chooser.answer = dir.File("day.txt");
+    EXPECT_TRUE(ops->SendToFile());
+    std::string expected;
+    for (const char c : doc->GetDayText())
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(dir.Read("day.txt"), expected);
+    EXPECT_NE(expected.find("In 1950:\t[75]  Grandmother\r\n\t\tand her sister\r\n"),
+              std::string::npos);
+
+    // A day without entries gives two line breaks.
+    dir.Write("october.qrv", "");
+    dir.Write("remind.qrv", "");
+    ASSERT_TRUE(doc->LoadDay({2025, 10, 2}));
+    EXPECT_TRUE(ops->SendToFile());
+    EXPECT_EQ(dir.Read("day.txt"), "\r\n\r\n");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(EntryOperationsTest, SendToFileReportsWhatItCannotWrite) {
+    Start();
+    chooser.answer = std::nullopt; // cancelled
+    EXPECT_FALSE(ops->SendToFile());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    chooser.answer = dir.File("no such folder/day.txt");
+    EXPECT_FALSE(ops->SendToFile());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0],
+              "Unable to write " + dir.File("no such folder/day.txt") + ": it does not exist.");
+    EXPECT_EQ(prompter.messageIcons[0], MessageIcon::Stop);
+
+    // A data file is never written over.
+    chooser.answer = dir.File("september.qrv");
+    EXPECT_FALSE(ops->SendToFile());
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+TEST_F(EntryOperationsTest, SendToFileReportsAFullDisk) {
+    faults = FailingOps(0, ENOSPC);
+    Start();
+    chooser.answer = dir.File("day.txt");
+    EXPECT_FALSE(ops->SendToFile());
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{"Unable to write " + dir.File("day.txt") +
+                                                          ": the disk is full."});
+}
+
+} // namespace
