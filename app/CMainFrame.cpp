@@ -3,8 +3,11 @@
 #include "app/CQuorvaneApp.h"
 #include "app/Commands.h"
 #include "controls/CBarBitmapButton.h"
+#include "controls/QtChoosers.h"
 #include "dayview/CQuorvaneView.h"
+#include "navigation/COptionsDlg.h"
 #include "navigation/CQuorvBar.h"
+#include "store/CQuorvaneDoc.h"
 #include "store/SettingsStore.h"
 
 #include <QAction>
@@ -96,19 +99,20 @@ void CMainFrame::BuildMenu() {
     bar->setCheckable(true);
     connect(bar, &QAction::triggered, this, &CMainFrame::OnViewQuorvBar);
     view->addSeparator();
-    AddCommand(view, QStringLiteral("&Options..."), command::kViewOptions, "actionOptions",
-               QStringLiteral("Edit Quorvane options"));
+    QAction* options = AddCommand(view, QStringLiteral("&Options..."), command::kViewOptions,
+                                  "actionOptions", QStringLiteral("Edit Quorvane options"));
+    connect(options, &QAction::triggered, this, &CMainFrame::OnViewOptions);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
 
     // Help is a command of its own at the end of the menu bar, not a menu.
-    menuBar()->addAction(
-        AddCommand(nullptr, QStringLiteral("&Help"), command::kAbout, "actionAbout"));
+    QAction* about = AddCommand(nullptr, QStringLiteral("&Help"), command::kAbout, "actionAbout");
+    menuBar()->addAction(about);
+    connect(about, &QAction::triggered, this, [this] { app_.OnAppAbout(); });
 
     // Commands whose operations are not wired yet stay disabled.
     for (const int command :
          {command::kNewItem, command::kEditItem, command::kDeleteItem, command::kPrint,
-          command::kSendToFile, command::kPreviousDate, command::kNextDate, command::kViewCalendar,
-          command::kViewOptions, command::kAbout})
+          command::kSendToFile, command::kPreviousDate, command::kNextDate, command::kViewCalendar})
         actions_[command]->setEnabled(false);
 }
 
@@ -183,6 +187,27 @@ void CMainFrame::OnViewQuorvBar() {
         dateBar_->show();
     }
     UpdateQuorvBarCheck();
+}
+
+void CMainFrame::OnViewOptions() {
+    QtChoosers qtChoosers;
+    Choosers& choosers = choosers_ != nullptr ? *choosers_ : qtChoosers;
+    // A new font or background colour shows at once.
+    COptionsDlg dialog(
+        app_.Display(), app_.Settings(), choosers,
+        [this] {
+            app_.RebuildDisplayFont();
+            if (view_ != nullptr)
+                view_->ApplyDisplayFormat();
+            app_.Document().ShowDayText();
+        },
+        this);
+    dialog.SetConfirmDelete(app_.Display().confirmDelete);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    app_.Display().confirmDelete = dialog.ConfirmDelete();
+    app_.Document().ReloadDataDirectory();
+    quorvBar_->GoToDate();
 }
 
 QMenu* CMainFrame::createPopupMenu() {

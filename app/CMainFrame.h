@@ -12,6 +12,7 @@ class QToolBar;
 
 namespace qv {
 
+class Choosers;
 class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
@@ -41,6 +42,12 @@ public:
     // View menu: hides the date bar, or shows it again docked at the top.
     void OnViewQuorvBar();
 
+    // View menu: the options dialog. After OK the delete question is taken over, the document
+    // reads the data directory again and the date bar loads its date again from it.
+    void OnViewOptions();
+    // The choosers the options dialog asks (Qt's dialogs when none are set).
+    void SetChoosers(Choosers* choosers) { choosers_ = choosers; }
+
     // The size and restored position the window would save now.
     WindowPlacement CurrentPlacement() const;
     // Saves the bar's layout, the window's size and position and the display settings.
@@ -67,6 +74,7 @@ private:
     QToolBar* dateBar_ = nullptr;
     CQuorvBar* quorvBar_ = nullptr;
     std::map<int, QAction*> actions_;
+    Choosers* choosers_ = nullptr;
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
 };

@@ -1,14 +1,21 @@
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "app/Commands.h"
 #include "app/DisplaySettings.h"
 #include "app/QtDisplayConversion.h"
+#include "controls/CAboutDlg.h"
+#include "controls/CLinkLabel.h"
 #include "controls/Choosers.h"
 #include "controls/FontColourDialog.h"
 #include "controls/QtChoosers.h"
 #include "dayview/CQuorvaneView.h"
 #include "navigation/COptionsDlg.h"
+#include "navigation/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -66,6 +73,21 @@ private:
 };
 
 using Writes = std::vector<std::string>;
+
+// Presses a button of the options dialog once the main window has opened it.
+void PressInOptionsDialog(QDialogButtonBox::StandardButton which, bool* seen = nullptr) {
+    QTimer::singleShot(0, [which, seen] {
+        auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        if (seen != nullptr)
+            *seen = true;
+        // Choose a folder and a colour, and switch the delete question off.
+        dialog->findChild<QPushButton*>("changeDirButton")->click();
+        dialog->findChild<QPushButton*>("changeColorButton")->click();
+        dialog->findChild<QCheckBox*>("confirmDeleteCheck")->setChecked(false);
+        dialog->findChild<QDialogButtonBox*>("buttons")->button(which)->click();
+    });
+}
 
 QColor PixelAt(QWidget* widget, QPoint point) {
     return widget->grab().toImage().pixelColor(point);
@@ -366,6 +388,81 @@ private slots:
         QCOMPARE(chooser.SelectedColour(), QColor(200, 0, 0));
         chooser.SetColour(QColor()); // an invalid colour is no choice
         QCOMPARE(chooser.SelectedColour(), QColor(200, 0, 0));
+    }
+
+    void theMainWindowTakesOverTheOptionsAfterOk() {
+        test::TempDir first;
+        test::TempDir second;
+        first.Write("december.qrv", test::CrLfLines({"B12051950 Grandmother"}));
+        second.Write("december.qrv", test::CrLfLines({"B12061960 Uncle Bob"}));
+        first.Write("remind.qrv", "");
+        second.Write("remind.qrv", "");
+        test::MemorySettings settings;
+        settings.Set("Config", "QuorvDir", first.Path());
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 12, 5});
+        CQuorvaneApp app(settings, prompter, clock);
+        QVERIFY(app.InitInstance());
+        CMainFrame& frame = *app.MainFrame();
+        ScriptedChoosers choosers;
+        frame.SetChoosers(&choosers);
+        CQuorvaneView& view = *app.View();
+        QVERIFY(view.toPlainText().contains(QStringLiteral("Grandmother")));
+        // The date bar's fields hold another date than the one loaded: that one is loaded after
+        // OK.
+        frame.QuorvBar()->ShowDate({2026, 12, 6});
+
+        // Cancel: the colour shows already, the rest is not taken over.
+        choosers.folders.push_back(QString::fromStdString(second.Path()));
+        choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
+        QAction* options = frame.CommandAction(command::kViewOptions);
+        QVERIFY(options->isEnabled());
+        PressInOptionsDialog(QDialogButtonBox::Cancel);
+        options->trigger();
+        QCOMPARE(app.Display().backgroundColour, ColorRef{0x804020});
+        QCOMPARE(view.palette().color(QPalette::Base), QColor(0x20, 0x40, 0x80));
+        QVERIFY(view.toPlainText().contains(QStringLiteral("Grandmother")));
+        QVERIFY(app.Display().confirmDelete);
+        QCOMPARE(app.Document().Directory().Path(), first.Path());
+
+        // OK: the delete question, the directory and the day from it.
+        choosers.folders.push_back(QString::fromStdString(second.Path()));
+        choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
+        bool seen = false;
+        PressInOptionsDialog(QDialogButtonBox::Ok, &seen);
+        options->trigger();
+        QVERIFY(seen);
+        QVERIFY(!app.Display().confirmDelete);
+        QCOMPARE(settings.values["Config/QuorvDir"], second.Path());
+        QCOMPARE(settings.values["Settings/ConfirmDel"], std::string("0"));
+        QCOMPARE(app.Document().Directory().Path(), second.Path());
+        QVERIFY(view.toPlainText().contains(QStringLiteral("Uncle Bob")));
+        QVERIFY(!view.toPlainText().contains(QStringLiteral("Grandmother")));
+        QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 6}));
+        QVERIFY(prompter.questions.empty());
+    }
+
+    void theHelpCommandOpensTheAboutBox() {
+        test::TempDir data;
+        data.Write("december.qrv", "");
+        data.Write("remind.qrv", "");
+        test::MemorySettings settings;
+        settings.Set("Config", "QuorvDir", data.Path());
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 12, 5});
+        CQuorvaneApp app(settings, prompter, clock);
+        QVERIFY(app.InitInstance());
+        QString target;
+        QTimer::singleShot(0, [&target] {
+            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            QVERIFY(about != nullptr);
+            target = about->LocalHelpLink()->Target();
+            about->accept();
+        });
+        QAction* help = app.MainFrame()->CommandAction(command::kAbout);
+        QVERIFY(help->isEnabled());
+        help->trigger();
+        QCOMPARE(target.toStdString(), data.Path() + "help/qvhelp.html");
     }
 
     void qtColourChooserTakesBackTheCustomColoursInPlace() {
