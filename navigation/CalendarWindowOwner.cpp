@@ -3,6 +3,10 @@
 #include "navigation/CCalendarDlg.h"
 #include "navigation/DateBarModel.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 namespace qv {
 
 CalendarWindowOwner::CalendarWindowOwner(DateBarModel& bar) : bar_(bar) {}
@@ -29,8 +33,28 @@ bool CalendarWindowOwner::Create(const CalendarDate& start) {
         if (onVisibility_)
             onVisibility_(visible);
     });
+    PlaceBesideParent();
     Show(true);
     return true;
+}
+
+void CalendarWindowOwner::PlaceBesideParent() {
+    if (parent_ == nullptr || !parent_->isVisible() || parent_->screen() == nullptr)
+        return;
+    // To the right of the main window where the screen has room, else inside its right edge,
+    // so that the picker covers as little of the day text as it can.
+    const QRect frame = parent_->frameGeometry();
+    const QRect screen = parent_->screen()->availableGeometry();
+    const QSize size = dialog_->sizeHint();
+    constexpr int kGap = 8;
+    QPoint corner(frame.right() + kGap, parent_->mapToGlobal(QPoint(0, 0)).y());
+    if (corner.x() + size.width() > screen.right())
+        corner.setX(frame.right() - size.width() - 3 * kGap);
+    corner.setX(std::clamp(corner.x(), screen.left(),
+                           std::max(screen.left(), screen.right() - size.width())));
+    corner.setY(std::clamp(corner.y(), screen.top(),
+                           std::max(screen.top(), screen.bottom() - size.height())));
+    dialog_->move(corner);
 }
 
 void CalendarWindowOwner::Closed() {

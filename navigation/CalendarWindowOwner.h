@@ -39,6 +39,7 @@ public:
 
 private:
     void Closed();
+    void PlaceBesideParent();
 
     DateBarModel& bar_;
     QWidget* parent_ = nullptr;
