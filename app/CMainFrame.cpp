@@ -5,6 +5,7 @@
 #include "controls/CBarBitmapButton.h"
 #include "controls/QtChoosers.h"
 #include "dayview/CQuorvaneView.h"
+#include "dayview/DayCommands.h"
 #include "navigation/COptionsDlg.h"
 #include "navigation/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
@@ -168,6 +169,16 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     QAction* copy = actions_[command::kCopy];
     copy->setEnabled(false);
     connect(view, &QPlainTextEdit::copyAvailable, copy, &QAction::setEnabled);
+
+    DayCommands::MenuActions menu;
+    menu.newItem = actions_[command::kNewItem];
+    menu.editItem = actions_[command::kEditItem];
+    menu.deleteItem = actions_[command::kDeleteItem];
+    menu.print = actions_[command::kPrint];
+    menu.sendToFile = actions_[command::kSendToFile];
+    dayCommands_.reset();
+    dayCommands_ = std::make_unique<DayCommands>(
+        app_.Document(), *view, *quorvBar_, [this] { return app_.Display().confirmDelete; }, menu);
 }
 
 QAction* CMainFrame::CommandAction(int command) const {

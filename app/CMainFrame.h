@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -16,6 +17,7 @@ class Choosers;
 class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
+class DayCommands;
 
 // The main window: the menu, the date bar's tool bar and the day view. It restores its size,
 // position and the bar's layout at creation and saves them, with the display settings, when it
@@ -26,9 +28,12 @@ public:
     explicit CMainFrame(CQuorvaneApp& app);
     ~CMainFrame() override;
 
-    // Makes the view the window's client area.
+    // Makes the view the window's client area and attaches the day's commands (new, edit and
+    // delete item, print, send to file) to the menu, the view and the date bar.
     void SetView(CQuorvaneView* view);
     CQuorvaneView* View() const { return view_; }
+    // The day's commands, once the view is set.
+    DayCommands* Commands() const { return dayCommands_.get(); }
 
     // The tool bar that holds the date bar's controls.
     QToolBar* DateBarHost() const { return dateBar_; }
@@ -75,6 +80,7 @@ private:
     CQuorvBar* quorvBar_ = nullptr;
     std::map<int, QAction*> actions_;
     Choosers* choosers_ = nullptr;
+    std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
 };
