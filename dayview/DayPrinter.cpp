@@ -17,7 +17,7 @@ void DayPrinter::Print(const QPlainTextEdit& view, QPrinter& printer) {
                            QPageLayout::Inch);
 
     // The view's document is laid out for the screen; the copy is laid out for the paper, so
-    // that sizes given in pixels (tab stops, a font chosen by pixel height) are converted.
+    // that a font chosen by its pixel height is converted.
     const std::unique_ptr<QTextDocument> copy(view.document()->clone());
     copy->documentLayout()->setPaintDevice(&printer);
     const double viewDpi = view.logicalDpiX() > 0 ? view.logicalDpiX() : 96.0;
@@ -28,12 +28,8 @@ void DayPrinter::Print(const QPlainTextEdit& view, QPrinter& printer) {
         font.setPixelSize(qRound(font.pixelSize() * scale));
     copy->setDefaultFont(font);
 
+    // Tab stops are kept in screen units; the layout converts them for the printer itself.
     QTextOption option = view.document()->defaultTextOption();
-    QList<QTextOption::Tab> tabs = option.tabs();
-    for (QTextOption::Tab& tab : tabs)
-        tab.position *= scale;
-    option.setTabs(tabs);
-    option.setTabStopDistance(option.tabStopDistance() * scale);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     copy->setDefaultTextOption(option);
     copy->setDocumentMargin(0);
@@ -41,9 +37,13 @@ void DayPrinter::Print(const QPlainTextEdit& view, QPrinter& printer) {
     QTextCharFormat colour;
     colour.setForeground(view.palette().color(QPalette::Text));
     colour.setFont(font);
+    // The paper's layout takes its tab stops from the paragraphs, not from the text option.
+    QTextBlockFormat paragraphs;
+    paragraphs.setTabPositions(option.tabs());
     QTextCursor all(copy.get());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(colour);
+    all.mergeBlockFormat(paragraphs);
 
     // With a page size the document prints as it is laid out: no page numbers are added.
     copy->setPageSize(QSizeF(printer.width(), printer.height()));

@@ -1,0 +1,261 @@
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "app/Commands.h"
+#include "controls/CBarBitmapButton.h"
+#include "dayview/CQuorvaneView.h"
+#include "dayview/DayCommands.h"
+#include "dayview/EntryOperations.h"
+#include "editor/CEntryEditorDlg.h"
+#include "navigation/CQuorvBar.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+const std::string kSeptember = test::CrLfLines({
+    "B08151940 Uncle Bob",
+    "B09011950 Grandmother",
+    "B09011950Cand her sister",
+    "B09012001 Tim",
+    "S09011990 Snow in town",
+});
+
+// Acts on the entry editor as soon as it is open (it runs modally). Gives up after a few
+// seconds; the caller may stop it earlier by deleting the returned timer.
+QTimer* WhenEditorOpens(std::function<void(CEntryEditorDlg&)> act, bool* seen) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto tries = std::make_shared<int>(500);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, tries] {
+        auto* dialog = qobject_cast<CEntryEditorDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && --*tries > 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (dialog == nullptr)
+            return;
+        *seen = true;
+        act(*dialog);
+    });
+    poll->start();
+    return poll;
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class EditDeleteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        data_ = std::make_unique<test::TempDir>();
+        data_->Write("september.qrv", kSeptember);
+        data_->Write("remind.qrv", "");
+        settings_ = std::make_unique<test::MemorySettings>();
+        settings_->Set("Config", "QuorvDir", data_->Path());
+        prompter_ = std::make_unique<test::ScriptedPrompter>();
+        app_ = std::make_unique<CQuorvaneApp>(*settings_, *prompter_, clock_);
+        QVERIFY(app_->InitInstance());
+        view_ = app_->View();
+        QVERIFY(view_->toPlainText().contains(QStringLiteral("Grandmother")));
+    }
+    void cleanup() {
+        app_.reset();
+        data_.reset();
+    }
+
+    void editingABirthdayRewritesItAndSelectsTheNewText() {
+        SelectLineWith(QStringLiteral("Grandmother"));
+        QAction* edit = Frame().CommandAction(command::kEditItem);
+        QVERIFY(edit->isEnabled());
+
+        bool seen = false;
+        WhenEditorOpens(
+            [](CEntryEditorDlg& dialog) {
+                QCOMPARE(dialog.TextBox()->toPlainText(),
+                         QStringLiteral("Grandmother and her sister"));
+                dialog.TextBox()->selectAll();
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("Grandmother Ann"));
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        edit->trigger();
+        QVERIFY(seen);
+
+        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({
+                                                   "B08151940 Uncle Bob",
+                                                   "B09011950 Grandmother Ann",
+                                                   "B09012001 Tim",
+                                                   "S09011990 Snow in town",
+                                               }));
+        QCOMPARE(view_->textCursor().selectedText(), QStringLiteral("Grandmother Ann"));
+        QVERIFY(edit->isEnabled()); // the new selection keeps the commands on
+        QVERIFY(prompter_->messages.empty());
+        QVERIFY(!data_->Exists("Temp.fil"));
+    }
+
+    void altEAndTheBarButtonOpenTheEditorForANewEntry() {
+        // Nothing selected: a new birthday on the displayed day. Declining the new month's
+        // file ends with the bar's error message.
+        prompter_->answers = {false};
+        bool seen = false;
+        WhenEditorOpens(
+            [](CEntryEditorDlg& dialog) {
+                QCOMPARE(dialog.TextBox()->toPlainText(), QString());
+                QCOMPARE(dialog.BoxWidget(EntryEditorForm::Box::BirthdayMonth)->text(),
+                         QStringLiteral("9"));
+                Retype(dialog.BoxWidget(EntryEditorForm::Box::BirthdayMonth), QStringLiteral("10"));
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("Ann"));
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        view_->setFocus();
+        QTest::keyClick(view_, Qt::Key_E, Qt::AltModifier);
+        QVERIFY(seen);
+        QVERIFY(!data_->Exists("october.qrv"));
+        QVERIFY(!data_->Exists("Temp.fil"));
+        QCOMPARE(prompter_->messages, std::vector<std::string>{"No changes made due to error."});
+
+        seen = false;
+        WhenEditorOpens(
+            [](CEntryEditorDlg& dialog) {
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("Ann"));
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        auto* button = Frame().QuorvBar()->findChild<CBarBitmapButton*>("newOrEdit");
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(data_->Read("september.qrv").find("B09012025 Ann\r\n") != std::string::npos);
+        QVERIFY(view_->toPlainText().contains(QStringLiteral("[0]  Ann")));
+    }
+
+    void deleteAsksAndRemovesTheEntry() {
+        QAction* remove = Frame().CommandAction(command::kDeleteItem);
+        SelectLineWith(QStringLiteral("Grandmother"));
+        prompter_->answers = {false};
+        remove->trigger();
+        QCOMPARE(prompter_->questions,
+                 std::vector<std::string>{EntryOperations::kConfirmDeleteText});
+        QCOMPARE(data_->Read("september.qrv"), kSeptember);
+
+        // Yes, through the view's pop-up menu.
+        prompter_->answers = {true};
+        emit view_->customContextMenuRequested(QPoint(5, 5));
+        QMenu* popup = Commands().PopupMenu();
+        QTRY_VERIFY(popup->isVisible());
+        QAction* popupDelete = popup->findChild<QAction*>("popupDeleteItem");
+        QVERIFY(popupDelete->isEnabled());
+        popup->hide();
+        popupDelete->trigger();
+        QCOMPARE(prompter_->questions.size(), 2u);
+        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({
+                                                   "B08151940 Uncle Bob",
+                                                   "B09012001 Tim",
+                                                   "S09011990 Snow in town",
+                                               }));
+        QVERIFY(!view_->toPlainText().contains(QStringLiteral("Grandmother")));
+        QVERIFY(prompter_->messages.empty());
+
+        // With the question switched off the entry goes at once.
+        app_->Display().confirmDelete = false;
+        SelectLineWith(QStringLiteral("Snow in town"));
+        remove->trigger();
+        QCOMPARE(prompter_->questions.size(), 2u);
+        QCOMPARE(data_->Read("september.qrv"),
+                 test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
+    }
+
+    void editAndDeleteNeedASelection() {
+        QAction* edit = Frame().CommandAction(command::kEditItem);
+        QAction* remove = Frame().CommandAction(command::kDeleteItem);
+        QVERIFY(!edit->isEnabled());
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(Frame().CommandAction(command::kNewItem)->isEnabled());
+        QVERIFY(Frame().CommandAction(command::kPrint)->isEnabled());
+        QVERIFY(Frame().CommandAction(command::kSendToFile)->isEnabled());
+
+        emit view_->customContextMenuRequested(QPoint(5, 5));
+        QMenu* popup = Commands().PopupMenu();
+        QTRY_VERIFY(popup->isVisible());
+        QStringList texts;
+        for (QAction* action : popup->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, (QStringList{"Copy", "-", "Edit Item", "Delete Item"}));
+        QVERIFY(!popup->findChild<QAction*>("popupEditItem")->isEnabled());
+        QVERIFY(!popup->findChild<QAction*>("popupDeleteItem")->isEnabled());
+        popup->hide();
+
+        SelectLineWith(QStringLiteral("Tim"));
+        QVERIFY(edit->isEnabled());
+        QVERIFY(remove->isEnabled());
+        popup->findChild<QAction*>("popupCopy")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("In 2001:\t[24]  Tim"));
+
+        view_->moveCursor(QTextCursor::Start);
+        QVERIFY(!edit->isEnabled());
+        QVERIFY(!remove->isEnabled());
+    }
+
+    void aContinuationLineIsRefused() {
+        SelectLineWith(QStringLiteral("and her sister"));
+        bool seen = false;
+        QTimer* poll = WhenEditorOpens([](CEntryEditorDlg& dialog) { dialog.reject(); }, &seen);
+        Frame().CommandAction(command::kEditItem)->trigger();
+        delete poll;
+        QVERIFY(!seen);
+        QCOMPARE(prompter_->messages,
+                 std::vector<std::string>{EntryOperations::kSelectWholeLineText});
+    }
+
+private:
+    CMainFrame& Frame() { return *app_->MainFrame(); }
+    DayCommands& Commands() { return *Frame().Commands(); }
+
+    // Selects the whole display line holding `text`, as the user would with the mouse.
+    void SelectLineWith(const QString& text) {
+        for (QTextBlock block = view_->document()->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().contains(text))
+                continue;
+            QTextCursor cursor(block);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            view_->setTextCursor(cursor);
+            return;
+        }
+        QFAIL("no such line");
+    }
+
+    test::FixedClock clock_{{2025, 9, 1}};
+    std::unique_ptr<test::TempDir> data_;
+    std::unique_ptr<test::MemorySettings> settings_;
+    std::unique_ptr<test::ScriptedPrompter> prompter_;
+    std::unique_ptr<CQuorvaneApp> app_;
+    CQuorvaneView* view_ = nullptr;
+};
+
+QTEST_MAIN(EditDeleteTest)
+#include "edit_delete_test.moc"

@@ -1,0 +1,222 @@
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "app/Commands.h"
+#include "controls/CBarBitmapButton.h"
+#include "dayview/CQuorvaneView.h"
+#include "dayview/DayCommands.h"
+#include "dayview/DayPrinter.h"
+#include "dayview/SaveFileChooser.h"
+#include "navigation/CQuorvBar.h"
+#include "store/CQuorvaneDoc.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QAction>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+class ScriptedChooser final : public SaveFileChooser {
+public:
+    std::optional<std::string> ChooseSaveFile() override {
+        ++asked;
+        return answer;
+    }
+    std::optional<std::string> answer;
+    int asked = 0;
+};
+
+// The output of a poppler tool run on a file.
+QString Poppler(const QString& tool, QStringList arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class PrintSendTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        data_ = std::make_unique<test::TempDir>();
+        std::string september = test::CrLfLines({
+            "B09011950 Grandmother",
+            "B09011950Cand her sister",
+            "S09011990 Snow in town",
+        });
+        // Enough birthdays for several pages.
+        for (int i = 0; i < 120; ++i)
+            september +=
+                "B0901" + std::to_string(1900 + i) + " Guest " + std::to_string(i) + "\r\n";
+        data_->Write("september.qrv", september);
+        data_->Write("remind.qrv", test::CrLfLines({"R00010031 Water the plants"}));
+        settings_ = std::make_unique<test::MemorySettings>();
+        settings_->Set("Config", "QuorvDir", data_->Path());
+        app_ = std::make_unique<CQuorvaneApp>(*settings_, prompter_, clock_);
+        QVERIFY(app_->InitInstance());
+        Commands().SetSaveFileChooser(&chooser_);
+        Commands().SetPrintDialog([this](QPrinter& printer) {
+            ++printDialogs_;
+            if (!printAccepted_)
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(data_->File("day.pdf")));
+            return true;
+        });
+    }
+    void cleanup() {
+        app_.reset();
+        data_.reset();
+        printDialogs_ = 0;
+        printAccepted_ = true;
+    }
+
+    void ctrlSAndTheBarButtonSendTheDayToAFile() {
+        Frame().show();
+        QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+        chooser_.answer = data_->File("day.txt");
+        QTest::keyClick(app_->View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(chooser_.asked, 1);
+        std::string expected;
+        for (const char c : app_->Document().GetDayText())
+            expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        QCOMPARE(data_->Read("day.txt"), expected);
+        QVERIFY(expected.find("In 1950:\t[75]  Grandmother\r\n\t\tand her sister\r\n") !=
+                std::string::npos);
+
+        ::unlink(data_->File("day.txt").c_str());
+        QTest::mouseClick(Frame().QuorvBar()->findChild<CBarBitmapButton*>("sendToFile"),
+                          Qt::LeftButton);
+        QCOMPARE(chooser_.asked, 2);
+        QCOMPARE(data_->Read("day.txt"), expected);
+
+        // A file that cannot be written is reported.
+        chooser_.answer = data_->File("missing/day.txt");
+        Frame().CommandAction(command::kSendToFile)->trigger();
+        QCOMPARE(prompter_.messages.size(), 1u);
+        QVERIFY(prompter_.messages[0].rfind("Unable to write ", 0) == 0);
+    }
+
+    void printsTheDayInsideHalfInchMargins() {
+        QTest::keyClick(app_->View(), Qt::Key_P);
+        QCOMPARE(printDialogs_, 1);
+        const QString pdf = QString::fromStdString(data_->File("day.pdf"));
+        const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
+        for (const char* wanted : {"Events for September 01 2025:", "Happy Birthday To...",
+                                   "Grandmother", "and her sister", "Snow in town",
+                                   "And Remember...", "Water the plants", "Guest 0", "Guest 119"})
+            QVERIFY2(text.contains(QLatin1String(wanted)), wanted);
+        // Every line of the view is on paper once, inside half-inch (36 point) margins, and
+        // nothing else is: no page numbers, no header. A line pushed to the next page may leave
+        // a clipped, invisible sliver at the bottom edge of the page before; it does not count.
+        const QString boxes = Poppler("pdftotext", {"-bbox", pdf, "-"});
+        const QRegularExpression page(
+            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                           "yMax=\"([0-9.]+)\">([^<]*)<"));
+        int pages = 0, printedLines = 0, ageColumns = 0;
+        double height = 0, lastLine = -1;
+        bool firstWord = true;
+        for (const QString& row : boxes.split(QLatin1Char('\n'))) {
+            if (const auto m = page.match(row); m.hasMatch()) {
+                ++pages;
+                height = m.captured(2).toDouble();
+                lastLine = -1;
+                continue;
+            }
+            const auto m = word.match(row);
+            if (!m.hasMatch())
+                continue;
+            const double xMin = m.captured(1).toDouble(), yMin = m.captured(2).toDouble();
+            const double yMax = m.captured(4).toDouble();
+            const double bottom = height - 36.0;
+            QVERIFY2(xMin >= 35.9 && yMin >= 35.9, qPrintable(row));
+            if (firstWord) { // the text begins at the corner of the margins
+                QVERIFY2(qAbs(xMin - 36.0) < 0.5 && yMin < 40.0, qPrintable(row));
+                firstWord = false;
+            }
+            if (yMax > bottom + 0.5) {
+                // Below the bottom margin: only the clipped top of a line that begins the next
+                // page (a page number would stand wholly below the margin).
+                QVERIFY2(yMin > bottom - 1.0 && yMin < bottom, qPrintable(row));
+                continue;
+            }
+            if (yMin != lastLine) {
+                ++printedLines;
+                lastLine = yMin;
+            }
+            if (m.captured(5) == QLatin1String("[75]")) { // at the view's second tab stop
+                const double tab = 36.0 + app_->Display().SecondTabStopTwips() / 20.0;
+                QVERIFY2(qAbs(xMin - tab) < 1.0, qPrintable(row));
+                ++ageColumns;
+            }
+        }
+        QVERIFY(pages > 1);
+        QCOMPARE(ageColumns, 2); // Grandmother and Guest 50
+        int viewLines = 0;
+        for (const QString& line : app_->View()->toPlainText().split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                ++viewLines;
+        QCOMPARE(printedLines, viewLines);
+    }
+
+    void printsInTheViewsFontAndColour() {
+        app_->ChooseDisplayFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12), QColor(200, 0, 0));
+        app_->View()->ApplyDisplayFormat();
+        app_->Document().ShowDayText();
+        Frame().CommandAction(command::kPrint)->trigger();
+        const QString pdf = QString::fromStdString(data_->File("day.pdf"));
+        QVERIFY(Poppler("pdffonts", {pdf}).contains(QLatin1String("DejaVuSansMono")));
+
+        const QString png = QString::fromStdString(data_->File("page"));
+        Poppler("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile", pdf, png});
+        const QImage page(png + ".png");
+        QVERIFY(!page.isNull());
+        bool red = false;
+        for (int y = 0; y < page.height() && !red; ++y)
+            for (int x = 0; x < page.width() && !red; ++x) {
+                const QColor pixel = page.pixelColor(x, y);
+                red = pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90;
+            }
+        QVERIFY(red);
+    }
+
+    void theBarButtonAndTheKeysPrintACancelNothing() {
+        printAccepted_ = false;
+        QTest::mouseClick(Frame().QuorvBar()->findChild<CBarBitmapButton*>("print"),
+                          Qt::LeftButton);
+        QTest::keyClick(app_->View(), Qt::Key_P, Qt::ShiftModifier);
+        QTest::keyClick(app_->View(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printDialogs_, 3);
+        QVERIFY(!data_->Exists("day.pdf"));
+    }
+
+private:
+    CMainFrame& Frame() { return *app_->MainFrame(); }
+    DayCommands& Commands() { return *Frame().Commands(); }
+
+    test::FixedClock clock_{{2025, 9, 1}};
+    test::ScriptedPrompter prompter_;
+    std::unique_ptr<test::TempDir> data_;
+    std::unique_ptr<test::MemorySettings> settings_;
+    std::unique_ptr<CQuorvaneApp> app_;
+    ScriptedChooser chooser_;
+    int printDialogs_ = 0;
+    bool printAccepted_ = true;
+};
+
+QTEST_MAIN(PrintSendTest)
+#include "print_send_test.moc"
