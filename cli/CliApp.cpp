@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 
 #include "cli/AddCommand.h"
+#include "cli/DeleteCommand.h"
 #include "cli/ShowCommand.h"
 
 #include <ostream>
@@ -23,6 +24,9 @@ constexpr const char* kUsage =
     "  add reminder --any-month FROM-TO [--only-on sun..sat] TEXT\n"
     "                      add an entry; each line break in TEXT starts a further\n"
     "                      line, and TEXT \"-\" reads it from standard input\n"
+    "  delete YYYY-MM-DD TEXT\n"
+    "                      delete the entry of that day whose first line is TEXT\n"
+    "                      (as shown by show), with its further lines\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -37,6 +41,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"show", RunShow},
     {"add", RunAdd},
+    {"delete", RunDelete},
 };
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "cli/CliApp.h"
+#include "cli/IniSettingsReader.h"
+#include "dayview/EntryOperations.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace qv;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunIn(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    test::FixedClock clock({2026, 12, 12});
+    cli::CliContext context{in, out, err, clock,
+                            [] { return std::make_unique<IniSettingsReader>("/nonexistent"); }};
+    const int status = cli::RunCli(args, context);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kSeptember = test::CrLfLines({
+    "B09011950 Grandmother",
+    "B09011950Cand her sister",
+    "B09012001 Tim",
+    "S09011990 Snow in town",
+});
+const std::string kReminders = test::CrLfLines({"R0901     Pay the", "R0901    Ctax"});
+
+} // namespace
+
+TEST(CliDelete, RemovesTheEntryAndPrintsItsLines) {
+    test::TempDir dir;
+    dir.Write("september.qrv", kSeptember);
+    dir.Write("remind.qrv", kReminders);
+
+    const CliRun birthday =
+        RunIn({"delete", "2025-09-01", "In 1950:\t[75]  Grandmother", "--dir", dir.Path()});
+    EXPECT_EQ(birthday.status, 0);
+    EXPECT_EQ(birthday.out, "Deleted from " + dir.File("september.qrv") +
+                                ":\nB09011950 Grandmother\nB09011950Cand her sister\n");
+    EXPECT_EQ(birthday.err, "");
+    EXPECT_EQ(dir.Read("september.qrv"),
+              test::CrLfLines({"B09012001 Tim", "S09011990 Snow in town"}));
+
+    const CliRun reminder = RunIn({"delete", "--dir=" + dir.Path(), "2025-09-01", "Pay the"});
+    EXPECT_EQ(reminder.status, 0);
+    EXPECT_EQ(dir.Read("remind.qrv"), "");
+    EXPECT_EQ(dir.Read("september.qrv"),
+              test::CrLfLines({"B09012001 Tim", "S09011990 Snow in town"}));
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST(CliDelete, RefusesWhatIsNotAnEntrysFirstLine) {
+    test::TempDir dir;
+    dir.Write("september.qrv", kSeptember);
+    dir.Write("remind.qrv", kReminders);
+    for (const char* text : {"Grandmoth", "and her sister", "tax", "", "Happy Birthday To..."}) {
+        SCOPED_TRACE(text);
+        const CliRun run = RunIn({"delete", "2025-09-01", text, "--dir", dir.Path()});
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(EntryOperations::kSelectWholeLineText) + "\n");
+    }
+    // Another day has no such entry either.
+    const CliRun otherDay = RunIn({"delete", "2025-09-02", "Tim", "--dir", dir.Path()});
+    EXPECT_NE(otherDay.status, 0);
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_EQ(dir.Read("remind.qrv"), kReminders);
+}
+
+TEST(CliDelete, NeverCreatesFiles) {
+    test::TempDir dir;
+    dir.Write("september.qrv", kSeptember);
+    const CliRun run = RunIn({"delete", "2025-09-01", "Tim", "--dir", dir.Path()});
+    EXPECT_EQ(run.status, 0); // the reminders are missing, the birthday goes all the same
+    EXPECT_FALSE(dir.Exists("remind.qrv"));
+    EXPECT_EQ(dir.Read("september.qrv"),
+              test::CrLfLines(
+                  {"B09011950 Grandmother", "B09011950Cand her sister", "S09011990 Snow in town"}));
+
+    const CliRun noMonth = RunIn({"delete", "2025-10-01", "Tim", "--dir", dir.Path()});
+    EXPECT_EQ(noMonth.status, 1);
+    EXPECT_NE(noMonth.err.find("No Quorv File Found."), std::string::npos);
+    EXPECT_FALSE(dir.Exists("october.qrv"));
+}
+
+TEST(CliDelete, RefusesMalformedArguments) {
+    const std::vector<std::string> bad[] = {
+        {"delete"},
+        {"delete", "2025-09-01"},
+        {"delete", "2025-09-31", "Tim"},
+        {"delete", "09/01/2025", "Tim"},
+        {"delete", "2025-09-01", "Tim", "Tom"},
+        {"delete", "2025-09-01", "--frobnicate", "Tim"},
+        {"delete", "2025-09-01", "Tim", "--dir"},
+    };
+    for (const auto& args : bad) {
+        const CliRun run = RunIn(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(run.out, "");
+    }
+    const CliRun help = RunIn({"--help"});
+    EXPECT_NE(help.out.find("delete YYYY-MM-DD TEXT"), std::string::npos);
+}
+
+TEST(CliDelete, TheBuiltBinaryDeletesATextBeginningWithADash) {
+    test::TempDir dir;
+    dir.Write("september.qrv", test::CrLfLines({"B09012001 -Tim-", "B09012002 Tom"}));
+    dir.Write("remind.qrv", "");
+    const std::string command = std::string(QUORVANE_CLI_BINARY) + " delete --dir " + dir.Path() +
+                                " 2025-09-01 -- -Tim- > " + dir.File("out.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.Read("out.txt"),
+              "Deleted from " + dir.File("september.qrv") + ":\nB09012001 -Tim-\n");
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B09012002 Tom"}));
+}
