@@ -11,8 +11,9 @@ class EntryEditorForm;
 class EntryEditorPort {
 public:
     virtual ~EntryEditorPort() = default;
-    // Opens the editor on `form` and waits until the user closes it. True when it was closed
-    // with OK or Delete, false for Cancel.
+    // Opens the editor on `form` (calling form.Open(), which fills the boxes from the fields)
+    // and waits until the user closes it. True when it was closed with OK or Delete, false for
+    // Cancel.
     virtual bool Run(EntryEditorForm& form) = 0;
 };
 
