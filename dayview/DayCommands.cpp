@@ -47,8 +47,8 @@ DayCommands::DayCommands(CQuorvaneDoc& doc, CQuorvaneView& view, CQuorvBar& bar,
 
     popup_ = new QMenu(&view_);
     popup_->setObjectName(QStringLiteral("dayViewPopup"));
-    QAction* copy = popup_->addAction(QStringLiteral("Copy"), this, [this] { Copy(); });
-    copy->setObjectName(QStringLiteral("popupCopy"));
+    popupCopy_ = popup_->addAction(QStringLiteral("Copy"), this, [this] { Copy(); });
+    popupCopy_->setObjectName(QStringLiteral("popupCopy"));
     popup_->addSeparator();
     popupEdit_ = popup_->addAction(QStringLiteral("Edit Item"), this, [this] { NewOrEdit(); });
     popupEdit_->setObjectName(QStringLiteral("popupEditItem"));
@@ -71,7 +71,8 @@ DayCommands::~DayCommands() {
 }
 
 void DayCommands::UpdateSelectionCommands(bool selected) {
-    for (QAction* action : {actions_.editItem, actions_.deleteItem, popupEdit_, popupDelete_})
+    for (QAction* action :
+         {actions_.editItem, actions_.deleteItem, popupCopy_, popupEdit_, popupDelete_})
         if (action != nullptr)
             action->setEnabled(selected);
 }

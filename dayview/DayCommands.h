@@ -24,8 +24,8 @@ class CQuorvBar;
 // The day view's commands in the desktop program: new, edit and delete item, copy, print and
 // send to file, reached from the menu, the view's pop-up menu, the date bar's buttons and the
 // view's keys. The work is EntryOperations'; this class connects it to the widgets, runs the
-// print and save dialogs and keeps "Edit Item" and "Delete Item" enabled only while text is
-// selected.
+// print and save dialogs and keeps "Copy", "Edit Item" and "Delete Item" enabled only while
+// text is selected.
 class DayCommands : public QObject, private DateBarPort, private SaveFileChooser {
     Q_OBJECT
 public:
@@ -84,6 +84,7 @@ private:
     SaveFileChooser* chooser_ = nullptr;
     std::function<bool(QPrinter&)> printDialog_;
     QMenu* popup_ = nullptr;
+    QAction* popupCopy_ = nullptr;
     QAction* popupEdit_ = nullptr;
     QAction* popupDelete_ = nullptr;
 };

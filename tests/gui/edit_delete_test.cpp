@@ -206,6 +206,7 @@ private slots:
         for (QAction* action : popup->actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(texts, (QStringList{"Copy", "-", "Edit Item", "Delete Item"}));
+        QVERIFY(!popup->findChild<QAction*>("popupCopy")->isEnabled());
         QVERIFY(!popup->findChild<QAction*>("popupEditItem")->isEnabled());
         QVERIFY(!popup->findChild<QAction*>("popupDeleteItem")->isEnabled());
         popup->hide();
