@@ -11,12 +11,15 @@
 
 namespace qv {
 
-int RunQuorvane(int argc, char** argv, const std::function<void(CQuorvaneApp&)>& started) {
+int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Nevlan"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("quorvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.svg")));
+
+    if (prepared)
+        prepared();
 
     QtSettingsStore settings;
     MessageBoxPrompter prompter;
@@ -25,8 +28,6 @@ int RunQuorvane(int argc, char** argv, const std::function<void(CQuorvaneApp&)>&
     if (!app.InitInstance())
         return 1;
     prompter.SetParent(app.MainFrame());
-    if (started)
-        started(app);
     return QApplication::exec();
 }
 

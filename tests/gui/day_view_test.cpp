@@ -1,0 +1,186 @@
+#include "app/DisplaySettings.h"
+#include "app/QtDisplayConversion.h"
+#include "dayview/CQuorvaneView.h"
+#include "store/CQuorvaneDoc.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextOption>
+
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+// A view on a document of its own, with its own display settings.
+struct ViewFixture {
+    ViewFixture() {
+        settings.Set("Config", "QuorvDir", dir.Path());
+        document = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        view = std::make_unique<CQuorvaneView>(*document, display, font);
+        view->resize(300, 200);
+    }
+    test::TempDir dir;
+    test::MemorySettings settings;
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock{{2026, 12, 5}};
+    std::unique_ptr<CQuorvaneDoc> document;
+    DisplaySettings display;
+    QFont font;
+    std::unique_ptr<CQuorvaneView> view;
+};
+
+} // namespace
+
+class DayViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theDisplayFormatIsAppliedOnce_data() {
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("firstTwips");
+        QTest::addColumn<int>("secondTwips");
+        QTest::newRow("11 point") << 110 << 440 << 1100;
+        QTest::newRow("12 point") << 120 << 480 << 1200;
+        QTest::newRow("14 point") << 140 << 560 << 2100;
+    }
+    void theDisplayFormatIsAppliedOnce() {
+        QFETCH(int, fontSize);
+        QFETCH(int, firstTwips);
+        QFETCH(int, secondTwips);
+        ViewFixture f;
+        f.display.fontSize = fontSize;
+        f.display.fontColour = 0x000080;       // dark red
+        f.display.backgroundColour = 0xE0FFFF; // light yellow
+        QVERIFY(f.view->FormatPending());
+        QVERIFY(!f.view->isReadOnly());
+
+        f.view->ShowDayText("Title:\r\n\tA\tB\r\n");
+        QVERIFY(!f.view->FormatPending());
+        QVERIFY(f.view->isReadOnly());
+        QCOMPARE(f.view->font(), f.font);
+        const double dpi = f.view->logicalDpiX();
+        const QList<QTextOption::Tab> tabs = f.view->document()->defaultTextOption().tabs();
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(tabs[0].position, CQuorvaneView::TwipsToPixels(firstTwips, dpi));
+        QCOMPARE(tabs[1].position, CQuorvaneView::TwipsToPixels(secondTwips, dpi));
+        QCOMPARE(f.view->palette().color(QPalette::Text), QColor(128, 0, 0));
+        QCOMPARE(f.view->palette().color(QPalette::Base), QColor(255, 255, 224));
+
+        // The tab stops are where the text lands.
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTextCursor cursor(f.view->document()->findBlockByNumber(1));
+        cursor.setPosition(cursor.block().position() + 1); // after the first tab
+        const int origin = f.view->cursorRect(QTextCursor(f.view->document())).left();
+        QCOMPARE(f.view->cursorRect(cursor).left() - origin,
+                 qRound(CQuorvaneView::TwipsToPixels(firstTwips, dpi)));
+
+        // Later changes of the settings wait for the next explicit format.
+        f.display.fontColour = 0;
+        f.view->ShowDayText("Again\r\n");
+        QCOMPARE(f.view->palette().color(QPalette::Text), QColor(128, 0, 0));
+        f.view->ApplyDisplayFormat();
+        QCOMPARE(f.view->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+
+    void theTextIsPlainAndUnwrapped() {
+        ViewFixture f;
+        const std::string markup = "<b>bold</b> &amp; <a href=\"x\">link</a>";
+        const std::string longLine(400, 'w');
+        f.view->ShowDayText("Title:\r\n" + markup + "\r\n" + longLine + "\r\nlone\rreturn\r\n");
+        QCOMPARE(f.view->document()->blockCount(), 6);
+        QCOMPARE(f.view->document()->findBlockByNumber(1).text().toStdString(), markup);
+        QCOMPARE(f.view->document()->findBlockByNumber(2).text().toStdString(), longLine);
+        for (QTextBlock block = f.view->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().isAnchor());
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QCOMPARE(f.view->document()->findBlockByNumber(2).layout()->lineCount(), 1);
+        QVERIFY(f.view->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(f.view->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
+
+    void theNoFileTextKeepsTheViewEditable() {
+        ViewFixture f;
+        f.display.backgroundColour = 0x0000FF;
+        f.view->ShowNoFileText(CQuorvaneDoc::kNoFileText);
+        QVERIFY(!f.view->FormatPending());
+        QVERIFY(!f.view->isReadOnly());
+        QCOMPARE(f.view->palette().color(QPalette::Base), QColor(255, 0, 0));
+        QCOMPARE(f.view->toPlainText(),
+                 QStringLiteral("No Quorv File Found.  Please use the Options dialog box\n"
+                                "found under the View menu item to set up your Quorvane "
+                                "directory"));
+    }
+
+    void theFirstDisplayLoadsToday() {
+        ViewFixture f;
+        f.dir.Write("december.qrv", test::CrLfLines({"B12051950 Grandmother"}));
+        f.dir.Write("remind.qrv", test::CrLfLines({"R12050000 Pay the tax"}));
+        f.view->OnInitialUpdate();
+        QCOMPARE(f.document->CurrentDate(), (CalendarDate{2026, 12, 5}));
+        const QStringList lines = f.view->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.front(), QStringLiteral("Events for December 05 2026:"));
+        QVERIFY(lines.contains(QStringLiteral("In 1950:\t[76]  Grandmother")));
+        QVERIFY(lines.contains(QStringLiteral("Pay the tax")));
+        QCOMPARE(f.view->windowTitle(), QStringLiteral("Quorvane - 12/05/26"));
+        QVERIFY(f.prompter.questions.empty());
+    }
+
+    void findSelectsTheFirstWholeWordMatch_data() {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("whole word after a longer one") << "Snow" << true << 2 << "Snow";
+        QTest::newRow("case matters") << "snow" << false << -1 << "";
+        QTest::newRow("part of a word") << "now" << false << -1 << "";
+        QTest::newRow("two lines") << "Grandmother\r\n\t\tand her sister" << true << 3
+                                   << "Grandmother\r\n\t\tand her sister";
+        QTest::newRow("punctuation inside")
+            << "[76]  Grandmother" << true << 3 << "[76]  Grandmother";
+        QTest::newRow("empty") << "" << false << -1 << "";
+    }
+    void findSelectsTheFirstWholeWordMatch() {
+        QFETCH(QString, wanted);
+        QFETCH(bool, found);
+        QFETCH(int, line);
+        QFETCH(QString, selected);
+        ViewFixture f;
+        f.view->ShowDayText("Title:\r\nSnowfall\r\n\tSnow in town\r\nIn 1950:\t[76]  "
+                            "Grandmother\r\n\t\tand her sister\r\n");
+        QCOMPARE(f.view->FindAndSelect(wanted.toStdString()), found);
+        QCOMPARE(QString::fromStdString(f.view->SelectedText()), selected);
+        if (found)
+            QCOMPARE(f.view->textCursor().block().blockNumber(),
+                     line + (wanted.contains(QLatin1Char('\n')) ? 1 : 0));
+    }
+
+    void scrollingCountsLines() {
+        ViewFixture f;
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "Line " + std::to_string(i) + "\r\n";
+        f.view->ShowDayText(text);
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QCOMPARE(f.view->FirstVisibleLine(), 0);
+        f.view->ScrollDown(10);
+        QCOMPARE(f.view->FirstVisibleLine(), 10);
+        f.view->ScrollDown(0);
+        QCOMPARE(f.view->FirstVisibleLine(), 10);
+        f.view->ScrollDown(1000000);
+        QCOMPARE(f.view->FirstVisibleLine(), f.view->verticalScrollBar()->maximum());
+        QVERIFY(f.view->FirstVisibleLine() > 150);
+    }
+};
+
+QTEST_MAIN(DayViewTest)
+#include "day_view_test.moc"

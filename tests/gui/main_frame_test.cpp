@@ -1,0 +1,297 @@
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "app/Commands.h"
+#include "dayview/CQuorvaneView.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+using Writes = std::vector<std::string>;
+
+// One run of the program on shared settings (kept between runs like the settings file).
+struct Run {
+    explicit Run(test::MemorySettings& settings) : app(settings, prompter, clock) {
+        QVERIFY(app.InitInstance());
+    }
+    CMainFrame& Frame() { return *app.MainFrame(); }
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock{{2026, 12, 5}};
+    CQuorvaneApp app;
+};
+
+Writes WritesFrom(const test::MemorySettings& settings, std::size_t first) {
+    return Writes(settings.writes.begin() + static_cast<std::ptrdiff_t>(first),
+                  settings.writes.end());
+}
+
+Writes CustomColourWrites(ColorRef colour) {
+    Writes writes;
+    for (int slot = 0; slot < 16; ++slot)
+        writes.push_back("Settings/CustomBGColor" + std::to_string(slot) + "=" +
+                         std::to_string(colour));
+    return writes;
+}
+
+// The writes of a close without the bar layout's value (which is Qt's own record).
+Writes WithoutLayoutValue(Writes writes) {
+    if (!writes.empty() && writes.front().rfind("QuorvBarState/Layout=", 0) == 0)
+        writes.front() = "QuorvBarState/Layout";
+    return writes;
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        data_ = std::make_unique<test::TempDir>();
+        data_->Write("december.qrv", test::CrLfLines({"B12051950 Grandmother"}));
+        data_->Write("remind.qrv", "");
+        settings_ = test::MemorySettings();
+        settings_.Set("Config", "QuorvDir", data_->Path());
+    }
+
+    void theMenuHasItsCommands_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("checkable");
+        QTest::newRow("new") << "&Date"
+                             << "actionNewItem"
+                             << "&New Item" << command::kNewItem << false;
+        QTest::newRow("edit") << "&Date"
+                              << "actionEditItem"
+                              << "&Edit Item" << command::kEditItem << false;
+        QTest::newRow("delete") << "&Date"
+                                << "actionDeleteItem"
+                                << "&Delete Item" << command::kDeleteItem << false;
+        QTest::newRow("print") << "&Date"
+                               << "actionPrint"
+                               << "&Print...\tCtrl+P" << command::kPrint << false;
+        QTest::newRow("send") << "&Date"
+                              << "actionSendToFile"
+                              << "Send to &File\tCtrl+S" << command::kSendToFile << false;
+        QTest::newRow("previous") << "&Date"
+                                  << "actionPreviousDate"
+                                  << "Previous Date" << command::kPreviousDate << false;
+        QTest::newRow("next") << "&Date"
+                              << "actionNextDate"
+                              << "Next Date " << command::kNextDate << false;
+        QTest::newRow("copy") << "Ed&it"
+                              << "actionCopy"
+                              << "&Copy\tCtrl+C" << command::kCopy << false;
+        QTest::newRow("calendar") << "&View"
+                                  << "actionCalendar"
+                                  << "&Calender" << command::kViewCalendar << true;
+        QTest::newRow("bar") << "&View"
+                             << "actionQuorvBar"
+                             << "&QuorvBar" << command::kViewQuorvBar << true;
+        QTest::newRow("options") << "&View"
+                                 << "actionOptions"
+                                 << "&Options..." << command::kViewOptions << false;
+    }
+    void theMenuHasItsCommands() {
+        QFETCH(QString, menu);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(int, command);
+        QFETCH(bool, checkable);
+        Run run(settings_);
+        QAction* action = run.Frame().CommandAction(command);
+        QVERIFY(action != nullptr);
+        QCOMPARE(run.Frame().findChild<QAction*>(name), action);
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->data().toInt(), command);
+        QCOMPARE(action->isCheckable(), checkable);
+        bool found = false;
+        for (QAction* top : run.Frame().menuBar()->actions())
+            if (top->menu() != nullptr && top->text() == menu)
+                found = found || top->menu()->actions().contains(action);
+        QVERIFY2(found, "the command is not in its menu");
+    }
+
+    void theMenuBarEndsWithHelp() {
+        Run run(settings_);
+        QStringList titles;
+        for (QAction* top : run.Frame().menuBar()->actions())
+            titles << top->text();
+        QCOMPARE(titles, (QStringList{"&Date", "Ed&it", "&View", "&Help"}));
+        QAction* help = run.Frame().menuBar()->actions().last();
+        QCOMPARE(help, run.Frame().CommandAction(command::kAbout));
+        QVERIFY(help->menu() == nullptr);
+        QCOMPARE(help->data().toInt(), 57664);
+
+        // Separators: after "Delete Item" and after "Send to File" in Date, before Options.
+        QStringList date;
+        for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
+            date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
+                                    "actionPrint", "actionSendToFile", "-", "actionPreviousDate",
+                                    "actionNextDate"}));
+        QStringList view;
+        for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
+            view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        QCOMPARE(view, (QStringList{"actionCalendar", "actionQuorvBar", "-", "actionOptions"}));
+        QCOMPARE(run.Frame().CommandAction(command::kSendToFile)->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(run.Frame().CommandAction(command::kPrint)->shortcut().isEmpty());
+    }
+
+    void copyFollowsTheSelection() {
+        Run run(settings_);
+        QAction* copy = run.Frame().CommandAction(command::kCopy);
+        QVERIFY(!copy->isEnabled());
+        CQuorvaneView* view = run.app.View();
+        QVERIFY(view->FindAndSelect("Grandmother"));
+        QVERIFY(copy->isEnabled());
+        QApplication::clipboard()->clear();
+        copy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Grandmother"));
+        view->moveCursor(QTextCursor::Start);
+        QVERIFY(!copy->isEnabled());
+    }
+
+    void theBarIsSwitchedFromTheViewMenu() {
+        Run run(settings_);
+        CMainFrame& frame = run.Frame();
+        QToolBar* bar = frame.DateBarHost();
+        QAction* toggle = frame.CommandAction(command::kViewQuorvBar);
+        QCOMPARE(bar->objectName(), QStringLiteral("QuorvBar"));
+        QCOMPARE(bar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        QCOMPARE(frame.toolBarArea(bar), Qt::TopToolBarArea);
+        QVERIFY(bar->isVisible());
+        QVERIFY(toggle->isChecked());
+
+        frame.addToolBar(Qt::BottomToolBarArea, bar); // the user docked it at the bottom
+        toggle->trigger();
+        QVERIFY(bar->isHidden());
+        QVERIFY(!toggle->isChecked());
+        toggle->trigger();
+        QVERIFY(bar->isVisible());
+        QVERIFY(toggle->isChecked());
+        QCOMPARE(frame.toolBarArea(bar), Qt::TopToolBarArea);
+    }
+
+    void closingWritesLayoutPlacementAndColours() {
+        Run run(settings_);
+        CMainFrame& frame = run.Frame();
+        frame.move(30, 40);
+        const QSize outer = frame.frameGeometry().size();
+        const std::size_t before = settings_.writes.size();
+        const std::size_t questions = run.prompter.questions.size();
+        QVERIFY(frame.close());
+
+        const ColorRef background = run.app.Display().backgroundColour;
+        Writes expected{"QuorvBarState/Layout",
+                        "Config/WindowSizeY=" + std::to_string(outer.height()),
+                        "Config/WindowSizeX=" + std::to_string(outer.width()),
+                        "Config/WindowPlaceY=40",
+                        "Config/WindowPlaceX=30",
+                        "Settings/BGColor=" + std::to_string(background)};
+        for (const std::string& write : CustomColourWrites(0xFFFFFF))
+            expected.push_back(write);
+        QCOMPARE(WithoutLayoutValue(WritesFrom(settings_, before)), expected);
+        QCOMPARE(run.prompter.questions.size(), questions); // nothing asked
+        QVERIFY(run.prompter.messages.empty());
+    }
+
+    void closingWritesAChosenFontAndNoBlackCustomColours() {
+        Run run(settings_);
+        QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+        chosen.setPixelSize(18);
+        chosen.setItalic(true);
+        run.app.ChooseDisplayFont(chosen, QColor(0, 0, 128));
+        run.app.Display().backgroundColour = 0x00FFFF;
+        run.app.Display().customColours[0] = 0;
+        run.app.Display().customColours[1] = 0x0000FF;
+        const std::size_t before = settings_.writes.size();
+        QVERIFY(run.Frame().close());
+
+        Writes written = WritesFrom(settings_, before);
+        QCOMPARE(written.size(), std::size_t{5 + 16 + 1});
+        const Writes fontWrites(written.begin() + 5, written.begin() + 21);
+        QCOMPARE(fontWrites.front(), std::string("Settings/lfHeight=-18"));
+        QCOMPARE(fontWrites[2], std::string("Settings/lfWeight=400"));
+        QCOMPARE(fontWrites[5], std::string("Settings/lfItalic=1"));
+        QCOMPARE(fontWrites[13], std::string("Settings/lfFaceName=DejaVu Sans Mono"));
+        QCOMPARE(fontWrites[14], std::string("Settings/fontColor=8388608"));
+        QVERIFY(fontWrites[15].rfind("Settings/fontSize=", 0) == 0);
+        QCOMPARE(written.back(), std::string("Settings/BGColor=65535"));
+
+        // The next start shows the chosen font.
+        Run next(settings_);
+        QCOMPARE(next.app.View()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(next.app.View()->font().pixelSize(), 18);
+        QVERIFY(next.app.View()->font().italic());
+        QCOMPARE(next.app.View()->palette().color(QPalette::Text), QColor(0, 0, 128));
+        QCOMPARE(next.app.View()->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QVERIFY(!next.app.Display().fontChanged);
+    }
+
+    void theNextStartRestoresPlacementAndTheHiddenBar() {
+        QSize outer;
+        {
+            Run run(settings_);
+            run.Frame().resize(520, 410);
+            run.Frame().move(25, 35);
+            outer = run.Frame().frameGeometry().size();
+            run.Frame().CommandAction(command::kViewQuorvBar)->trigger();
+            QVERIFY(run.Frame().close());
+        }
+        Run next(settings_);
+        CMainFrame& frame = next.Frame();
+        QCOMPARE(frame.frameGeometry(), QRect(QPoint(25, 35), outer));
+        QVERIFY(frame.DateBarHost()->isHidden());
+        QAction* toggle = frame.CommandAction(command::kViewQuorvBar);
+        QVERIFY(!toggle->isChecked());
+        toggle->trigger();
+        QVERIFY(frame.DateBarHost()->isVisible());
+        QCOMPARE(frame.toolBarArea(frame.DateBarHost()), Qt::TopToolBarArea);
+    }
+
+    void aMaximisedCloseKeepsTheRestoredCorner() {
+        QSize maximised;
+        {
+            Run run(settings_);
+            CMainFrame& frame = run.Frame();
+            frame.resize(400, 300);
+            frame.move(30, 40);
+            frame.showMaximized();
+            QTRY_VERIFY(frame.isMaximized());
+            QTRY_VERIFY(frame.size() != QSize(400, 300));
+            maximised = frame.frameGeometry().size();
+            QVERIFY(frame.close());
+        }
+        QCOMPARE(settings_.values["Config/WindowSizeX"], std::to_string(maximised.width()));
+        QCOMPARE(settings_.values["Config/WindowSizeY"], std::to_string(maximised.height()));
+        QCOMPARE(settings_.values["Config/WindowPlaceX"], std::string("30"));
+        QCOMPARE(settings_.values["Config/WindowPlaceY"], std::string("40"));
+
+        Run next(settings_);
+        QVERIFY(!next.Frame().isMaximized());
+        QCOMPARE(next.Frame().frameGeometry(), QRect(QPoint(30, 40), maximised));
+    }
+
+private:
+    std::unique_ptr<test::TempDir> data_;
+    test::MemorySettings settings_;
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "main_frame_test.moc"
