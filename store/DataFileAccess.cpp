@@ -31,6 +31,8 @@ std::string DescribeError(int error) {
         return "it does not exist";
     case EFBIG:
         return "the file is too large";
+    case ELOOP:
+        return "it is a symbolic link that leads to no file";
     default:
         return std::strerror(error);
     }

@@ -104,6 +104,12 @@ int RewriteOnce(const std::string& target, const std::string& scratch, int folde
         return EISDIR;
     if (!S_ISREG(before.st_mode))
         return EINVAL; // never read a device or a pipe as a data file
+    // A data file its owner made read-only stays as it is: the folder's permission alone would
+    // let the rename replace it, and root passes every permission check.
+    if ((before.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
 
     LineReader source;
     if (!source.Open(target))

@@ -28,10 +28,11 @@ struct RewriteResult {
 //
 // On any failure before the rename the scratch file is removed and the data file is left
 // exactly as it was; the result tells the errno value. A read error on the data file is a
-// failure too: a shortened copy never replaces it. A data file that is a symbolic link is
-// replaced at its target (the link stays); when the target lies in another folder, the scratch
-// file of the same name is made beside the target, so that the rename stays within one file
-// system.
+// failure too: a shortened copy never replaces it. A data file without write permission (no
+// write bit at all, or none for this user) is refused with EACCES, for root as well. A data file
+// that is a symbolic link is replaced at its target (the link stays); when the target lies in
+// another folder, the scratch file of the same name is made beside the target, so that the rename
+// stays within one file system.
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform,
                               const FileOps& ops = SystemFileOps());

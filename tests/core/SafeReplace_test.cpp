@@ -262,3 +262,22 @@ TEST(SafeReplace, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(dir.Read("small/march.qrv"), before);
     EXPECT_FALSE(dir.Exists("small/Temp.fil"));
 }
+
+TEST(SafeReplace, AWriteProtectedDataFileIsNotReplaced) {
+    // The folder is writable, so the rename alone would replace the file; a file without any
+    // write permission is the user's protection of it, and holds for root too.
+    test::TempDir dir;
+    const std::string before = test::CrLfLines({"B03011950 A"});
+    dir.Write("march.qrv", before);
+    ::chmod(dir.File("march.qrv").c_str(), 0444);
+    const RewriteResult result =
+        RewriteDataFile(dir.File("march.qrv"), dir.File("Temp.fil"), AppendLine);
+    EXPECT_FALSE(result.replaced);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(dir.Read("march.qrv"), before);
+    EXPECT_EQ(ModeOf(dir.File("march.qrv")), 0444u);
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+
+    ::chmod(dir.File("march.qrv").c_str(), 0644);
+    EXPECT_TRUE(RewriteDataFile(dir.File("march.qrv"), dir.File("Temp.fil"), AppendLine).replaced);
+}
