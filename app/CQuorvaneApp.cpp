@@ -53,7 +53,10 @@ bool CQuorvaneApp::InitInstance() {
     frame_->show();
     frame_->setWindowTitle(QStringLiteral("Quorvane - ") +
                            QString::fromStdString(clock_.Today().ShortDate()));
-    splash_->finish(frame_.get());
+    // Let the main window paint before the splash goes. (QSplashScreen::finish() would poll for
+    // the window every ten milliseconds instead.)
+    QApplication::processEvents();
+    splash_->close();
     prompter_.SetSplash(nullptr);
     splash_.reset();
     return true;

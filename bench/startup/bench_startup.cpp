@@ -1,8 +1,9 @@
 // Start-up time and peak memory of the desktop program, from process start to the first paint
 // of the day text, against a minimal Qt Widgets program that shows the same text the same way.
-// Both run with a fixture data directory and a fresh settings folder. Prints figures (median of
-// several runs) and how they compare with the goal of 1.5 times the minimal program; asserts
-// nothing.
+// Both run with a fixture data directory and a fresh settings folder; each prints the time of
+// its first paint, and the whole run to the end of the process is timed too. Prints figures
+// (median of several runs) and how they compare with the goal of 1.5 times the minimal program;
+// asserts nothing.
 //
 //   bench_startup [runs]
 // Without a display, the programs run on Qt's offscreen platform.
@@ -64,8 +65,15 @@ void WriteFixture(const fs::path& data, const std::tm& today) {
         reminders << "R" << key << "0000 Due today " << i << "\r\n";
 }
 
+double MonotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Result {
-    double milliseconds = 0;
+    double milliseconds = 0;      // start to end of the process
+    double paintMilliseconds = 0; // start to the first paint, as the program reported it
     long maxRssKiB = 0;
     int status = -1;
 };
@@ -82,6 +90,7 @@ Result Run(const std::vector<std::string>& command, char** environment,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Result result;
+    const double startedAt = MonotonicMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment) != 0) {
@@ -96,6 +105,12 @@ Result Run(const std::vector<std::string>& command, char** environment,
     result.maxRssKiB = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     posix_spawn_file_actions_destroy(&actions);
+    double paintedAt = 0;
+    if (std::FILE* reported = std::fopen(output.c_str(), "r")) {
+        if (std::fscanf(reported, "%lf", &paintedAt) == 1)
+            result.paintMilliseconds = paintedAt - startedAt;
+        std::fclose(reported);
+    }
     return result;
 }
 
@@ -157,22 +172,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::string paintTime = (root / "painted.txt").string();
     const std::vector<std::string> quorvane{QUORVANE_PROBE};
     const std::vector<std::string> minimal{MINIMAL_PROBE, dayText};
     // One run each to fill the file cache, then alternate.
-    Run(quorvane, environment.data());
-    Run(minimal, environment.data());
-    std::vector<double> quorvaneTimes, minimalTimes;
+    Run(quorvane, environment.data(), paintTime);
+    Run(minimal, environment.data(), paintTime);
+    std::vector<double> quorvaneTimes, minimalTimes, quorvanePaints, minimalPaints;
     std::vector<long> quorvaneMemory, minimalMemory;
     for (int i = 0; i < runs; ++i) {
         writeSettings();
-        const Result q = Run(quorvane, environment.data());
-        const Result m = Run(minimal, environment.data());
-        if (q.status != 0 || m.status != 0) {
+        const Result q = Run(quorvane, environment.data(), paintTime);
+        const Result m = Run(minimal, environment.data(), paintTime);
+        if (q.status != 0 || m.status != 0 || q.paintMilliseconds <= 0 ||
+            m.paintMilliseconds <= 0) {
             std::fprintf(stderr, "a program failed (quorvane %d, minimal %d)\n", q.status,
                          m.status);
             return 1;
         }
+        quorvanePaints.push_back(q.paintMilliseconds);
+        minimalPaints.push_back(m.paintMilliseconds);
         quorvaneTimes.push_back(q.milliseconds);
         minimalTimes.push_back(m.milliseconds);
         quorvaneMemory.push_back(q.maxRssKiB);
@@ -180,19 +199,24 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(root);
 
-    const double qTime = Median(quorvaneTimes);
-    const double mTime = Median(minimalTimes);
+    const double qPaint = Median(quorvanePaints);
+    const double mPaint = Median(minimalPaints);
     const long qMemory = Median(quorvaneMemory);
     const long mMemory = Median(minimalMemory);
     std::printf("Start-up to the first painted day text, median of %d runs (%s):\n", runs,
                 display ? "on the display" : "offscreen");
-    std::printf("  %-10s %8.1f ms  (fastest %.1f ms)  peak memory %6.1f MiB\n", "quorvane", qTime,
-                *std::min_element(quorvaneTimes.begin(), quorvaneTimes.end()), qMemory / 1024.0);
-    std::printf("  %-10s %8.1f ms  (fastest %.1f ms)  peak memory %6.1f MiB\n", "minimal", mTime,
-                *std::min_element(minimalTimes.begin(), minimalTimes.end()), mMemory / 1024.0);
-    const double timeRatio = qTime / mTime;
+    auto row = [](const char* name, double paint, const std::vector<double>& paints, double whole,
+                  long memory) {
+        std::printf("  %-9s first paint %7.1f ms (fastest %6.1f)   whole run %7.1f ms   "
+                    "peak memory %5.1f MiB\n",
+                    name, paint, *std::min_element(paints.begin(), paints.end()), whole,
+                    memory / 1024.0);
+    };
+    row("quorvane", qPaint, quorvanePaints, Median(quorvaneTimes), qMemory);
+    row("minimal", mPaint, minimalPaints, Median(minimalTimes), mMemory);
+    const double timeRatio = qPaint / mPaint;
     const double memoryRatio = static_cast<double>(qMemory) / static_cast<double>(mMemory);
-    std::printf("  ratio: time %.2fx, memory %.2fx (goal: at most 1.50x each) -> %s\n", timeRatio,
-                memoryRatio, timeRatio <= 1.5 && memoryRatio <= 1.5 ? "within" : "OVER");
+    std::printf("  ratio: first paint %.2fx, memory %.2fx (goal: at most 1.50x each) -> %s\n",
+                timeRatio, memoryRatio, timeRatio <= 1.5 && memoryRatio <= 1.5 ? "within" : "OVER");
     return 0;
 }

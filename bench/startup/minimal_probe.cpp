@@ -1,25 +1,41 @@
 // The least a Qt Widgets program does to show a day's text: a window with a plain text view of
-// the text read from a file, quitting once the view has painted it.
+// the text read from a file. Right after the view's first paint it prints the time
+// (CLOCK_MONOTONIC, milliseconds) and quits.
 
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
 
 namespace {
+
+double MonotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 class FirstPaintQuits : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !quitting_) {
-            quitting_ = true;
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true; // the queued call runs once the paint is done
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("%.3f\n", MonotonicMilliseconds());
+                    std::fflush(stdout);
+                    QApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    bool quitting_ = false;
+    bool painted_ = false;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
-// The desktop program with one addition: it quits once the day view has painted its text.
+// The desktop program with one addition: once the day view has painted its text, it prints the
+// time (CLOCK_MONOTONIC, milliseconds) and quits.
 
 #include "app/QuorvaneMain.h"
 #include "dayview/CQuorvaneView.h"
@@ -8,11 +9,20 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
+
+double MonotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // The first paint may come while start-up still runs (before the event loop does, when a quit
 // would be lost): look again a millisecond later until the loop runs, then end it. (A zero-time
-// timer would keep start-up's own waiting for the window busy.)
+// timer would keep start-up's own event processing busy.)
 void QuitOnceTheLoopRuns() {
     if (QThread::currentThread()->loopLevel() > 0)
         QApplication::quit();
@@ -20,22 +30,30 @@ void QuitOnceTheLoopRuns() {
         QTimer::singleShot(1, Qt::PreciseTimer, qApp, &QuitOnceTheLoopRuns);
 }
 
-// Watches every paint of the program and quits after the first one of the day view's text.
+// Watches every paint of the program; right after the first one of the day view's text (the
+// queued call runs once the paint is done) it prints the time and quits.
 class FirstPaintQuits : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || quitting_)
+        if (event->type() != QEvent::Paint || painted_)
             return false;
         const auto* view = qobject_cast<const qv::CQuorvaneView*>(watched->parent());
         if (view != nullptr && watched == view->viewport() && !view->document()->isEmpty()) {
-            quitting_ = true; // the paint runs first, then the loop ends
-            QTimer::singleShot(0, qApp, &QuitOnceTheLoopRuns);
+            painted_ = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("%.3f\n", MonotonicMilliseconds());
+                    std::fflush(stdout);
+                    QuitOnceTheLoopRuns();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    bool quitting_ = false;
+    bool painted_ = false;
 };
 
 } // namespace
