@@ -1,9 +1,12 @@
 #include "app/CSplashDlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "1.0"
@@ -12,11 +15,10 @@
 namespace qv {
 
 namespace {
-constexpr int kWidth = 440;
-constexpr int kHeight = 196;
 constexpr int kPictureSize = 128;
 constexpr int kMargin = 28;
 constexpr int kSeparatorX = kMargin * 2 + kPictureSize;
+constexpr int kTextLeft = kSeparatorX + kMargin;
 } // namespace
 
 CSplashDlg::CSplashDlg() : QSplashScreen(Compose()) {
@@ -31,8 +33,8 @@ CSplashDlg::CSplashDlg() : QSplashScreen(Compose()) {
 QString CSplashDlg::CreditsText() {
     return QStringLiteral("A personal almanac\n"
                           "Version " QUORVANE_VERSION "\n\n"
-                          "Birthdays, special events and reminders,\n"
-                          "one day at a time.\n\n"
+                          "Birthdays, special events\n"
+                          "and reminders, one day at a time.\n\n"
                           "Built with Qt.");
 }
 
@@ -48,40 +50,50 @@ QPixmap CSplashDlg::Picture(int size) {
 }
 
 QPixmap CSplashDlg::Compose() {
+    QFont title = QGuiApplication::font();
+    title.setPointSizeF(title.pointSizeF() > 0 ? title.pointSizeF() * 1.8 : 18.0);
+    title.setBold(true);
+    const QFont body = QGuiApplication::font();
+    // The window fits its text beside the picture.
+    const QFontMetrics titleMetrics(title);
+    const QRect credits = QFontMetrics(body).boundingRect(
+        QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, CreditsText());
+    const int textWidth =
+        std::max(titleMetrics.horizontalAdvance(QStringLiteral("Quorvane")), credits.width());
+    const int textHeight = titleMetrics.height() + 4 + credits.height();
+    const int width = kTextLeft + textWidth + kMargin;
+    const int height = std::max(kPictureSize, textHeight) + 2 * kMargin;
+
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
-    QPixmap splash(QSize(kWidth, kHeight) * ratio);
+    QPixmap splash(QSize(width, height) * ratio);
     splash.setDevicePixelRatio(ratio);
     const QPalette palette = QGuiApplication::palette();
     splash.fill(palette.color(QPalette::Window));
 
     QPainter painter(&splash);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(kMargin, (kHeight - kPictureSize) / 2, Picture(kPictureSize));
+    painter.drawPixmap(kMargin, (height - kPictureSize) / 2, Picture(kPictureSize));
 
     // The etched line: a dark line with a light one beside it.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(palette.color(QPalette::Mid));
-    painter.drawLine(kSeparatorX, kMargin, kSeparatorX, kHeight - kMargin);
+    painter.drawLine(kSeparatorX, kMargin, kSeparatorX, height - kMargin);
     painter.setPen(palette.color(QPalette::Light));
-    painter.drawLine(kSeparatorX + 1, kMargin, kSeparatorX + 1, kHeight - kMargin);
+    painter.drawLine(kSeparatorX + 1, kMargin, kSeparatorX + 1, height - kMargin);
 
     // A frame around the whole window, since it has no border of its own.
     painter.setPen(palette.color(QPalette::Dark));
-    painter.drawRect(0, 0, kWidth - 1, kHeight - 1);
+    painter.drawRect(0, 0, width - 1, height - 1);
 
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(palette.color(QPalette::WindowText));
-    const int textLeft = kSeparatorX + kMargin;
-    const QRect textArea(textLeft, kMargin, kWidth - textLeft - kMargin / 2, kHeight - 2 * kMargin);
-    QFont title = QGuiApplication::font();
-    title.setPointSizeF(title.pointSizeF() > 0 ? title.pointSizeF() * 1.8 : 18.0);
-    title.setBold(true);
+    const int top = (height - textHeight) / 2;
     painter.setFont(title);
-    const int titleHeight = QFontMetrics(title).height();
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Quorvane"));
-    painter.setFont(QGuiApplication::font());
-    painter.drawText(textArea.adjusted(0, titleHeight + 4, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     CreditsText());
+    painter.drawText(QRect(kTextLeft, top, textWidth, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Quorvane"));
+    painter.setFont(body);
+    painter.drawText(QRect(kTextLeft, top + titleMetrics.height() + 4, textWidth, credits.height()),
+                     Qt::AlignLeft | Qt::AlignTop, CreditsText());
     return splash;
 }
 
