@@ -71,7 +71,6 @@ private:
     void UpdateQuorvBarCheck();
     void UpdateCalendarCheck();
     void WireDateCommands();
-    void UpdateCopyState();
     void CorrectOuterSize();
 
     CQuorvaneApp& app_;
