@@ -13,17 +13,36 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace qv {
 
 namespace {
 // How long after showing the window a late-reported window frame still corrects its size.
 constexpr int kFrameSettleMilliseconds = 3000;
+
+// The saved position, unless the window would show too little of itself on every screen (a
+// screen since unplugged, a damaged setting): then the default position.
+QPoint OnSomeScreen(const WindowPlacement& placement) {
+    constexpr int kMinVisible = 48; // pixels each way, enough to grab the window
+    const QRect wanted(placement.left, placement.top, placement.width, placement.height);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QRect shown = screen->availableGeometry().intersected(wanted);
+        if (shown.width() >= std::min(kMinVisible, wanted.width()) &&
+            shown.height() >= std::min(kMinVisible, wanted.height()))
+            return wanted.topLeft();
+    }
+    return screens.isEmpty() ? wanted.topLeft() : QPoint(0, 0);
+}
 } // namespace
 
 CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
@@ -35,7 +54,7 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     // corrected by the frame's margins once the window system reports them.
     const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
     resize(placement.width, placement.height);
-    move(placement.left, placement.top);
+    move(OnSomeScreen(placement));
     pendingOuterSize_ = QSize(placement.width, placement.height);
 
     BuildMenu();
