@@ -82,4 +82,10 @@ if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
   exit 1
 fi
-wait "$pid" || { echo "FAIL: quorvane ended with status $?"; exit 1; }
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: quorvane ended with status $status:"
+  cat "$log"
+  exit 1
+fi
