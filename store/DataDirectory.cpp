@@ -1,5 +1,6 @@
 #include "store/DataDirectory.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qv {
@@ -26,6 +27,9 @@ constexpr std::array<MonthRow, DataDirectory::kMonths> kMonthTable{{
 } // namespace
 
 std::string DataDirectory::Normalise(std::string value) {
+    // The system stops reading a path at a NUL: the directory is what comes before it, so that
+    // its files are named as the system finds them (never the file the NUL would cut them to).
+    value.resize(std::min(value.size(), value.find('\0')));
     if (value.empty() || value.back() != '/')
         value += '/';
     return value;

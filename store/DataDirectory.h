@@ -12,7 +12,8 @@ public:
     // Takes the stored setting as it is and gives it the trailing separator.
     explicit DataDirectory(const std::string& setting) : path_(Normalise(setting)) {}
 
-    // An empty value or one that does not end in '/' gets one appended.
+    // An empty value or one that does not end in '/' gets one appended; a NUL and what follows
+    // it are dropped.
     static std::string Normalise(std::string value);
 
     static constexpr int kMonths = 12;

@@ -1,10 +1,10 @@
 // Runs the command-line tool in-process with arbitrary arguments (separated by NUL bytes, the
 // first one being the command), arbitrary standard input, and an arbitrary month file and
 // reminder file in a scratch data directory.
-// Properties: the status is 0, 1 or 2; a non-zero status and "show" leave every file exactly as
-// it was; a successful "add" changes one file, by adding one contiguous block of lines of one
-// entry; a successful "delete" changes one file, by taking one entry's lines out; no scratch file
-// is ever left behind.
+// Properties: the status is 0, 1 or 2; a non-zero status, "show" and the help leave every file
+// exactly as it was; a successful "add" changes one file, by adding one contiguous block of lines
+// of one entry; a successful "delete" changes one file, by taking one entry's lines out; no scratch
+// file is ever left behind.
 #include "cli/CliApp.h"
 #include "store/DataDirectory.h"
 #include "store/RecordLine.h"
@@ -147,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Snapshot after = Take(dir);
     QV_FUZZ_CHECK(status == 0 || status == 1 || status == 2);
     QV_FUZZ_CHECK(after.find("Temp.fil") == after.end());
-    if (status != 0 || (command != "add" && command != "delete")) {
+    const bool help = out.str().rfind("Usage:", 0) == 0; // "--help" anywhere
+    if (status != 0 || help || (command != "add" && command != "delete")) {
         QV_FUZZ_CHECK(after == before);
         return 0;
     }
