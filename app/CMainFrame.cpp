@@ -13,12 +13,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -45,10 +49,17 @@ QPoint OnSomeScreen(const WindowPlacement& placement) {
 }
 } // namespace
 
+namespace {
+// An icon of the desktop's theme, or none where the theme has no such icon.
+QIcon ThemeIcon(const char* name) {
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+} // namespace
+
 CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Quorvane"));
-    setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.svg")));
+    setAcceptDrops(true); // a data file dropped here is opened like a document
 
     // The saved size is the outer size, frame included; it is applied to the client area now and
     // corrected by the frame's margins once the window system reports them.
@@ -81,28 +92,35 @@ QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int command, c
 void CMainFrame::BuildMenu() {
     QMenu* date = menuBar()->addMenu(QStringLiteral("&Date"));
     date->setObjectName(QStringLiteral("menuDate"));
-    AddCommand(date, QStringLiteral("&New Item"), command::kNewItem, "actionNewItem");
+    AddCommand(date, QStringLiteral("&New Item"), command::kNewItem, "actionNewItem")
+        ->setIcon(ThemeIcon("document-new"));
     AddCommand(date, QStringLiteral("&Edit Item"), command::kEditItem, "actionEditItem",
-               QStringLiteral("Edit a highlighted date entry"));
+               QStringLiteral("Edit a highlighted date entry"))
+        ->setIcon(ThemeIcon("document-properties"));
     AddCommand(date, QStringLiteral("&Delete Item"), command::kDeleteItem, "actionDeleteItem",
-               QStringLiteral("Delete the selected date item."));
+               QStringLiteral("Delete the selected date item."))
+        ->setIcon(ThemeIcon("edit-delete"));
     date->addSeparator();
     // The print shortcut is the view's own key; only the label shows it here.
-    AddCommand(date, QStringLiteral("&Print...\tCtrl+P"), command::kPrint, "actionPrint");
+    AddCommand(date, QStringLiteral("&Print...\tCtrl+P"), command::kPrint, "actionPrint")
+        ->setIcon(ThemeIcon("document-print"));
     QAction* send = AddCommand(date, QStringLiteral("Send to &File\tCtrl+S"), command::kSendToFile,
                                "actionSendToFile");
-    send->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    send->setShortcut(QKeySequence::Save);
+    send->setIcon(ThemeIcon("document-save-as"));
     date->addSeparator();
     AddCommand(date, QStringLiteral("Previous Date"), command::kPreviousDate, "actionPreviousDate",
-               QStringLiteral("Go to the previous date."));
+               QStringLiteral("Go to the previous date."))
+        ->setIcon(ThemeIcon("go-previous"));
     AddCommand(date, QStringLiteral("Next Date "), command::kNextDate, "actionNextDate",
-               QStringLiteral("Go to the next date."));
+               QStringLiteral("Go to the next date."))
+        ->setIcon(ThemeIcon("go-next"));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
     edit->setObjectName(QStringLiteral("menuEdit"));
     QAction* copy = AddCommand(edit, QStringLiteral("&Copy\tCtrl+C"), command::kCopy, "actionCopy");
-    copy->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    copy->setShortcuts(QKeySequence::Copy); // Ctrl+C and Ctrl+Insert on this desktop
+    copy->setIcon(ThemeIcon("edit-copy"));
     copy->setEnabled(false);
     connect(copy, &QAction::triggered, this, [this] {
         if (view_ != nullptr)
@@ -121,6 +139,7 @@ void CMainFrame::BuildMenu() {
     view->addSeparator();
     QAction* options = AddCommand(view, QStringLiteral("&Options..."), command::kViewOptions,
                                   "actionOptions", QStringLiteral("Edit Quorvane options"));
+    options->setIcon(ThemeIcon("preferences-system"));
     connect(options, &QAction::triggered, this, &CMainFrame::OnViewOptions);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
 
@@ -288,6 +307,32 @@ void CMainFrame::CorrectOuterSize() {
     pendingOuterSize_ = QSize();
     resize(outer.width() - margins.left() - margins.right(),
            outer.height() - margins.top() - margins.bottom());
+}
+
+namespace {
+// Data files among the dropped items: local files named *.qrv.
+bool HoldsDataFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".qrv")))
+            return true;
+    return false;
+}
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (HoldsDataFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+// Opening a data file shows the current date again, read from the data directory.
+void CMainFrame::dropEvent(QDropEvent* event) {
+    if (!HoldsDataFile(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    if (quorvBar_ != nullptr)
+        quorvBar_->OnTodaysDate();
 }
 
 bool CMainFrame::event(QEvent* event) {

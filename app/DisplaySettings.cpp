@@ -69,6 +69,7 @@ DisplaySettings DisplaySettings::Read(const SettingsStore& store, const Defaults
         result.font = defaults.systemFont;
         result.faceName = kSystemFaceName;
         result.fontSize = kDefaultFontSize;
+        result.fontColour = defaults.buttonText & 0xFFFFFF;
     } else {
         const int size = store.GetInt(settings::kSettings, settings::kFontSize, kDefaultFontSize);
         result.fontSize = size >= kMinFontSize && size <= kMaxFontSize ? size : kDefaultFontSize;

@@ -53,6 +53,9 @@ struct DisplaySettings {
     struct Defaults {
         FontDescription systemFont;
         ColorRef buttonFace = 0;
+        // The text colour of the desktop's buttons (black on a light theme), so that the first
+        // run is readable on a dark theme too.
+        ColorRef buttonText = 0;
     };
 
     // Reads every display setting; absent or unusable values take their defaults. An empty face

@@ -123,6 +123,7 @@ DisplaySettings::Defaults DesktopDisplayDefaults() {
     DisplaySettings::Defaults defaults;
     defaults.systemFont = DescriptionFromFont(QGuiApplication::font(), ScreenDotsPerInch());
     defaults.buttonFace = RefFromColour(QGuiApplication::palette().color(QPalette::Button));
+    defaults.buttonText = RefFromColour(QGuiApplication::palette().color(QPalette::ButtonText));
     return defaults;
 }
 

@@ -38,6 +38,19 @@ TEST(DisplaySettingsTest, FirstRunTakesTheDefaults) {
     EXPECT_TRUE(store.writes.empty());
 }
 
+TEST(DisplaySettingsTest, FirstRunOnADarkThemeTakesTheButtonColours) {
+    test::MemorySettings store;
+    DisplaySettings::Defaults dark = DesktopDefaults();
+    dark.buttonFace = 0x353535;
+    dark.buttonText = 0xFFFFFF;
+    const DisplaySettings read = DisplaySettings::Read(store, dark);
+    EXPECT_EQ(read.fontColour, 0xFFFFFFu);
+    EXPECT_EQ(read.backgroundColour, 0x353535u);
+    // A stored font brings its own colour, black when none was stored with it.
+    store.Set("Settings", "lfFaceName", "DejaVu Serif");
+    EXPECT_EQ(DisplaySettings::Read(store, dark).fontColour, 0u);
+}
+
 TEST(DisplaySettingsTest, AStoredFontIsReadWithItsBytesCutToEightBits) {
     test::MemorySettings store;
     const std::pair<const char*, const char*> stored[] = {
