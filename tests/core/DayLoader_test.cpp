@@ -7,6 +7,7 @@
 #include <filesystem>
 
 using namespace qv;
+using namespace std::string_literals;
 
 namespace {
 struct LoaderFixture : ::testing::Test {
@@ -181,7 +182,7 @@ TEST_F(LoaderFixture, DamagedFilesNeverCrash) {
         garbage += static_cast<char>((i * 2654435761u) >> 13);
     const std::string nasty[] = {
         garbage,
-        std::string("B0101\0\0\0\0\0\0\0x\r\nB01011990\0nul text\r\n", 40),
+        "B0101\0\0\0\0\0\0\0x\r\nB01011990\0nul text\r\n"s,
         "B01011990 no final newline",
         "B01011990 a\rB01011990 cr only\rS0101    C\r",
         "S0101    C orphan continuation\r\nR0000000000\r\n" + std::string(10 * 1024 * 1024, 'B'),
