@@ -227,6 +227,12 @@ case_write_protected_file() {
   if is_root; then
     command -v setpriv >/dev/null || skip "setpriv is needed to run as another user"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    # Copies the other user can reach, wherever the build directory lies.
+    mkdir -p "$work/bin"
+    cp "$cli" "$edit" "$work/bin/"
+    chmod 755 "$work/bin" "$work/bin/"*
+    cli="$work/bin/$(basename "$cli")"
+    edit="$work/bin/$(basename "$edit")"
     echo "(as user 65534 from here on)"
   fi
   for op in "${operations[@]}"; do
