@@ -23,15 +23,6 @@ namespace {
 
 constexpr const char* kLineBreak = "\r\n";
 
-// The next line that is not empty; an empty view at the end of the file or on a read error.
-std::string_view NextLine(LineReader& source) {
-    std::string_view line;
-    while (source.Next(line))
-        if (!line.empty())
-            return line;
-    return {};
-}
-
 // The text of the line under the list's cursor, followed by the texts of the continuation
 // lines right after it, each after `separator`. Leaves the list rewound.
 std::string JoinedText(CLineList& list, std::string_view separator) {
@@ -208,23 +199,23 @@ bool EntryOperations::RemoveEntryFromFile(LineReader& source, LineWriter& out,
                                           std::vector<std::string>* removed) {
     const std::string_view key = record::HeadKey(firstLine);
     bool done = false;
-    std::string_view line = NextLine(source);
+    std::string_view line = NextDataLine(source);
     while (!line.empty()) {
         if (!done && line == firstLine) {
             if (removed != nullptr)
                 removed->emplace_back(line);
-            line = NextLine(source);
+            line = NextDataLine(source);
             while (!line.empty() && record::IsContinuation(line) && record::HeadKey(line) == key) {
                 if (removed != nullptr)
                     removed->emplace_back(line);
-                line = NextLine(source);
+                line = NextDataLine(source);
             }
             done = true;
             continue;
         }
         if (!out.WriteLine(line))
             return false;
-        line = NextLine(source);
+        line = NextDataLine(source);
     }
     return true;
 }

@@ -25,22 +25,14 @@ std::string FixedWidth(std::string_view text, std::size_t width) {
     return std::string(width - text.size(), '0') + std::string(text);
 }
 
-// The next line that is not empty; an empty view at the end of the file or on a read error.
-std::string_view NextLine(LineReader& source) {
-    std::string_view line;
-    while (source.Next(line))
-        if (!line.empty())
-            return line;
-    return {};
-}
-
 // Reads past the continuation lines of the entry whose first line is `first` (which has just
 // been read) and returns the line after them.
 std::string_view SkipEntry(LineReader& source, std::string_view first) {
-    const std::string_view key = record::HeadKey(first);
-    std::string_view line = NextLine(source);
+    // A copy: `first` lies in the reader's buffer, which the next read may overwrite.
+    const std::string key(record::HeadKey(first));
+    std::string_view line = NextDataLine(source);
     while (!line.empty() && record::IsContinuation(line) && record::HeadKey(line) == key)
-        line = NextLine(source);
+        line = NextDataLine(source);
     return line;
 }
 
@@ -52,6 +44,14 @@ bool WriteLines(LineWriter& out, const std::vector<std::string>& lines) {
 }
 
 } // namespace
+
+std::string_view NextDataLine(LineReader& source) {
+    std::string_view line;
+    while (source.Next(line))
+        if (!line.empty())
+            return line;
+    return {};
+}
 
 std::string DateFieldText(std::string_view boxText) {
     return FixedWidth(boxText, 2);
@@ -193,7 +193,7 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
 
     // Insertion: copy lines until the new entry's place. `previous` is the kind letter of the
     // last line passed, or 'C' right after a run of lines of the new entry's kind ends.
-    std::string_view line = NextLine(source);
+    std::string_view line = NextDataLine(source);
     char previous = '\0';
     for (;;) {
         const bool goesHere =
@@ -208,7 +208,7 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
         } else {
             if (!out.WriteLine(line))
                 return false;
-            line = NextLine(source);
+            line = NextDataLine(source);
         }
         if (!line.empty() && previous == kind && line[0] != kind)
             previous = record::kContinuation;
@@ -225,7 +225,7 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
         }
         if (!out.WriteLine(line))
             return false;
-        line = NextLine(source);
+        line = NextDataLine(source);
     }
     return true;
 }

@@ -73,6 +73,11 @@ std::optional<std::string> CollectText(const std::vector<std::string>& displayLi
 // empty, and the first empty one after it ends the list.
 std::vector<std::string> SplitTextLines(std::string_view collectedText);
 
+// The next line of a data file that is not empty (a rewrite drops empty lines and keeps what
+// follows them); an empty view at the end of the file or on a read error. The view is valid
+// until the next read.
+std::string_view NextDataLine(LineReader& source);
+
 // --- Merging and writing -------------------------------------------------------------------
 
 // Copies `source` to `out` with the new entry at its place: a reminder first of all; a birthday

@@ -351,3 +351,30 @@ TEST(EntryWriter, NoChangesMessageGivesTheReason) {
     EXPECT_EQ(NoChangesMessage(EROFS),
               "No changes made due to error.\nThe folder is on a read-only file system.");
 }
+
+TEST(EntryWriter, ReplacingAnEntryWhoseLinesStraddleAReadBufferEdge) {
+    // The reader refills its 256 KiB buffer in the middle of the replaced entry's continuation
+    // line; the entry must still be replaced whole.
+    std::string filler;
+    const std::string fillerLine = "S03010000 " + std::string(88, 'x') + "\r\n"; // 100 bytes
+    while (filler.size() + fillerLine.size() <= 262111)
+        filler += fillerLine;
+    filler += std::string("S03010000") + "\r\n";
+    ASSERT_EQ(filler.size(), 262111u);
+    const std::string old = "B03051950 Grandmother\r\nB03051950Cand her sister\r\n";
+    ASSERT_LT(filler.size() + 23, 256u * 1024);
+    ASSERT_GT(filler.size() + old.size(), 256u * 1024);
+
+    // Enough lines after it that the refill overwrites the whole buffer.
+    const std::string after = "S03310000 after\r\n" + filler;
+    test::TempDir dir;
+    dir.Write("march.qrv", filler + old + after);
+    test::ScriptedPrompter prompter;
+    const auto entry = ComposeEntry(Birthday("3", "5", "1950"), {"Grandma", "and her sister"});
+    ASSERT_TRUE(entry);
+    const WriteResult result =
+        WriteEntry(DataDirectory(dir.Path()), prompter, *entry, "B03051950 Grandmother");
+    ASSERT_EQ(result.status, WriteResult::Status::Written);
+    EXPECT_EQ(dir.Read("march.qrv"),
+              filler + "B03051950 Grandma\r\nB03051950Cand her sister\r\n" + after);
+}
