@@ -5,29 +5,16 @@
 // Usage: bench_add [ROUNDS] [MEGABYTES]; the data goes into $QUORVANE_BENCH_DIR or the system's
 // temporary folder (use a folder on the disk you care about: sync and fsync cost what it costs).
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
+#include "bench/support/BenchSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
-#include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Two(int n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
-}
+using namespace qv::bench;
 
 // A March file of about `bytes` bytes: birthdays and events on every day, some with a second
 // line, in no particular order (as years of adding leave a file).
@@ -47,38 +34,10 @@ void Generate(const fs::path& file, std::uintmax_t bytes) {
     }
 }
 
-struct Run {
-    double seconds;
-    long maxRssKiB;
-    int status;
-};
+using Run = ChildRun;
 
 Run Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss,
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return RunChild(args, "/dev/null");
 }
 
 Run Add(const fs::path& dir, int round) {

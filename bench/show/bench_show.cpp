@@ -2,34 +2,18 @@
 // reminder file, at 1,000 and 1,000,000 entries, and reports peak memory of both sizes. Also
 // times a day holding 100,000 birthdays. Prints figures; asserts nothing.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
+#include "bench/support/BenchSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
-#include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace qv::bench;
 
-const char* kMonthFiles[] = {"january.qrv",   "february.qrv", "march.qrv",    "april.qrv",
-                             "may.qrv",       "june.qrv",     "july.qrv",     "august.qrv",
-                             "september.qrv", "october.qrv",  "november.qrv", "december.qrv"};
 const int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-std::string Two(int n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
-}
 
 // Writes `entries` entries: nine tenths birthdays and events spread over the year, one tenth
 // reminders of every rule.
@@ -78,40 +62,11 @@ void Generate(const fs::path& dir, long entries) {
     }
 }
 
-struct Run {
-    double seconds;
-    long maxRssKiB;
-};
+using Run = ChildRun;
 
+// Output goes to a real file: GNU grep stops reading early when its output is /dev/null.
 Run Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Output goes to a real file: GNU grep stops reading early when its output is /dev/null.
-    const std::string output = (fs::temp_directory_path() / "quorvane-bench-show.out").string();
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return RunChild(args, (fs::temp_directory_path() / "quorvane-bench-show.out").string());
 }
 
 struct Comparison {

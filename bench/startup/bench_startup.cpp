@@ -8,6 +8,8 @@
 //   bench_startup [runs]
 // Without a display, the programs run on Qt's offscreen platform.
 
+#include "bench/support/BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,15 +30,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* kMonthFiles[] = {"january.qrv",   "february.qrv", "march.qrv",    "april.qrv",
-                             "may.qrv",       "june.qrv",     "july.qrv",     "august.qrv",
-                             "september.qrv", "october.qrv",  "november.qrv", "december.qrv"};
-
-std::string Two(int n) {
-    char text[3] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10), 0};
-    return text;
-}
+using namespace qv::bench;
 
 // A month file of a well-used almanac: the day's own entries among a thousand of other days,
 // and a reminder file with some reminders due.
@@ -112,11 +106,6 @@ Result Run(const std::vector<std::string>& command, char** environment,
         std::fclose(reported);
     }
     return result;
-}
-
-template <typename T> T Median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
