@@ -5,7 +5,11 @@
 
 namespace qv::cli {
 
-bool TerminalPrompter::AskYesNo(const std::string&, MessageIcon) {
+bool TerminalPrompter::AskYesNo(const std::string& question, MessageIcon) {
+    // A question answered No on the user's behalf still tells what prompted it (which file is
+    // missing, say): its first line, without the offer that follows.
+    if (!answer_)
+        err_ << question.substr(0, question.find('\n')) << '\n';
     return answer_;
 }
 

@@ -23,7 +23,8 @@ struct CliContext {
     std::function<std::unique_ptr<SettingsStore>()> openSettings;
 };
 
-// Answers every question with a fixed answer and writes messages to the error stream.
+// Answers every question with a fixed answer and writes messages to the error stream; a
+// question answered No is shown by its first line.
 class TerminalPrompter final : public Prompter {
 public:
     TerminalPrompter(std::ostream& err, bool answer) : err_(err), answer_(answer) {}

@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 #include "cli/CliArguments.h"
 #include "cli/IniSettingsReader.h"
+#include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -53,14 +54,16 @@ TEST(CliShow, MissingFilesAreNeverCreated) {
     const CliRun run = RunIn({"show", "2026-03-05", "--dir", dir.Path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("No Quorv File Found."), std::string::npos);
+    EXPECT_EQ(run.err, "The file " + dir.Path() + "march.qrv not Found.\n" +
+                           CQuorvaneDoc::kNoFileText + "\n");
     EXPECT_FALSE(dir.Exists("march.qrv"));
 
     dir.Write("march.qrv", "");
     const CliRun noReminders = RunIn({"show", "2026-03-05", "--dir=" + dir.Path()});
     EXPECT_EQ(noReminders.status, 0);
     EXPECT_EQ(noReminders.out, "\n\n");
-    EXPECT_EQ(noReminders.err, "Unable to load reminders\n");
+    EXPECT_EQ(noReminders.err,
+              "The file " + dir.Path() + "remind.qrv not Found.\nUnable to load reminders\n");
     EXPECT_FALSE(dir.Exists("remind.qrv"));
 }
 
