@@ -55,9 +55,7 @@ struct FakeCalendar final : CalendarWindow {
 
 struct DateBarFixture : ::testing::Test {
     DateBarFixture() {
-        for (int month = 1; month <= 12; ++month)
-            dir.Write(DataDirectory::MonthFileName(month), "");
-        dir.Write("remind.qrv", "");
+        dir.WriteEmptyAlmanac();
         settings.Set("Config", "QuorvDir", dir.Path());
         doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
         doc->AttachView(&view);

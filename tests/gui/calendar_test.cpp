@@ -25,9 +25,7 @@ namespace {
 
 struct CalendarSetup {
     CalendarSetup() {
-        for (int month = 1; month <= 12; ++month)
-            dir.Write(DataDirectory::MonthFileName(month), "");
-        dir.Write("remind.qrv", "");
+        dir.WriteEmptyAlmanac();
         settings.Set("Config", "QuorvDir", dir.Path());
         doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
         doc->AttachView(&view);
@@ -199,9 +197,7 @@ private slots:
 
     void theViewMenuTogglesThePickerWithItsCheckMark() {
         test::TempDir dataDir;
-        for (int month = 1; month <= 12; ++month)
-            dataDir.Write(DataDirectory::MonthFileName(month), "");
-        dataDir.Write("remind.qrv", "");
+        dataDir.WriteEmptyAlmanac();
         test::MemorySettings settings;
         settings.Set("Config", "QuorvDir", dataDir.Path());
         test::ScriptedPrompter prompter;

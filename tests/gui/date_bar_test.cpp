@@ -27,9 +27,7 @@ using Look = ButtonPicture::Look;
 // A document over a data directory with every month file, and a date bar in a window.
 struct BarSetup {
     BarSetup() {
-        for (int month = 1; month <= 12; ++month)
-            dir.Write(DataDirectory::MonthFileName(month), "");
-        dir.Write("remind.qrv", "");
+        dir.WriteEmptyAlmanac();
         settings.Set("Config", "QuorvDir", dir.Path());
         doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
         doc->AttachView(&view);

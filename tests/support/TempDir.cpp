@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 
+#include "store/DataDirectory.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,12 @@ std::string TempDir::Read(const std::string& name) const {
 bool TempDir::Exists(const std::string& name) const {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(File(name), error));
+}
+
+void TempDir::WriteEmptyAlmanac() const {
+    for (int month = 1; month <= DataDirectory::kMonths; ++month)
+        Write(DataDirectory::MonthFileName(month), "");
+    Write(DataDirectory::kReminderFileName, "");
 }
 
 std::string CrLfLines(std::initializer_list<std::string> lines) {

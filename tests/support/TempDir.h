@@ -19,6 +19,8 @@ public:
     void Write(const std::string& name, const std::string& content) const;
     std::string Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // The twelve month files and the reminder file, all empty: a data directory with no entries.
+    void WriteEmptyAlmanac() const;
 
 private:
     std::string path_;
