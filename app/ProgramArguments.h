@@ -26,7 +26,6 @@ struct ProgramArguments {
         "              from its data directory\n"
         "  --help      show this help and exit\n"
         "  --version   show the version and exit\n";
-    static constexpr const char* kVersion = "Quorvane 1.0\n";
 };
 
 } // namespace qv

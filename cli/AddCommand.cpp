@@ -1,9 +1,9 @@
 #include "cli/AddCommand.h"
 
 #include "cli/CliArguments.h"
+#include "ports/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
-#include "store/SettingsStore.h"
 
 #include <array>
 #include <charconv>
@@ -29,7 +29,7 @@ struct AddArguments {
 
 class Refusal {
 public:
-    explicit Refusal(std::string message) : message(std::move(message)) {}
+    explicit Refusal(std::string text) : message(std::move(text)) {}
     std::string message;
 };
 

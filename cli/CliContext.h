@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/Clock.h"
-#include "store/Prompter.h"
-#include "store/SettingsStore.h"
+#include "ports/Clock.h"
+#include "ports/Prompter.h"
+#include "ports/SettingsStore.h"
 
 #include <functional>
 #include <iosfwd>

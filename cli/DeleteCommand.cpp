@@ -1,8 +1,8 @@
 #include "cli/DeleteCommand.h"
 
 #include "cli/CliArguments.h"
-#include "dayview/DayViewPort.h"
 #include "dayview/EntryOperations.h"
+#include "ports/DayViewPort.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <ostream>

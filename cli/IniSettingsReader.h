@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SettingsStore.h"
+#include "ports/SettingsStore.h"
 
 #include <map>
 #include <string>

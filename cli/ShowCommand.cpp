@@ -1,7 +1,7 @@
 #include "cli/ShowCommand.h"
 
 #include "cli/CliArguments.h"
-#include "dayview/DayViewPort.h"
+#include "ports/DayViewPort.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <ostream>

@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 #include "cli/IniSettingsReader.h"
+#include "store/SystemClock.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
 #include "editor/EntryEditorForm.h"
 
+#include "ports/Clock.h"
+#include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
-#include "store/Clock.h"
 #include "store/EntryWriter.h"
-#include "store/Prompter.h"
 
 namespace qv {
 

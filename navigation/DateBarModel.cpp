@@ -1,10 +1,10 @@
 #include "navigation/DateBarModel.h"
 
-#include "navigation/CalendarWindow.h"
-#include "navigation/DateBarFields.h"
+#include "ports/CalendarWindow.h"
+#include "ports/Clock.h"
+#include "ports/DateBarFields.h"
+#include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
-#include "store/Clock.h"
-#include "store/Prompter.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "navigation/OptionsRules.h"
 
-#include "store/SettingsStore.h"
+#include "ports/SettingsStore.h"
 
 namespace qv::options {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DisplaySettings.h"
-#include "app/FontDescription.h"
+#include "settings/DisplaySettings.h"
+#include "settings/FontDescription.h"
 
 #include <optional>
 #include <string>

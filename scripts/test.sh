@@ -17,8 +17,8 @@ configure_build_test() {
   local dir="$root/build-test/$name"
   echo "=== $name: configure and build"
   cmake -S "$root" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs" 2>&1 | grep -E "warning|error" && { echo "compiler warnings or errors in $name"; return 1; } || true
-  cmake --build "$dir" -j"$jobs" >/dev/null
+  # Warnings fail the build (QUORVANE_WARNINGS_AS_ERRORS), so a clean build is a warning-free one.
+  cmake --build "$dir" -j"$jobs" >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; return 1; }
   echo "=== $name: tests"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1200 "${ctest_args[@]}")
 }

@@ -1,13 +1,13 @@
 #include "store/CQuorvaneDoc.h"
 
 #include "dayview/DayTextComposer.h"
-#include "dayview/DayViewPort.h"
-#include "store/Clock.h"
+#include "ports/Clock.h"
+#include "ports/DayViewPort.h"
+#include "ports/Prompter.h"
+#include "ports/SettingsStore.h"
 #include "store/DataFileAccess.h"
 #include "store/LineReader.h"
-#include "store/Prompter.h"
 #include "store/RecordLine.h"
-#include "store/SettingsStore.h"
 
 namespace qv {
 

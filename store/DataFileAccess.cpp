@@ -1,7 +1,7 @@
 #include "store/DataFileAccess.h"
 
+#include "ports/Prompter.h"
 #include "store/LineReader.h"
-#include "store/Prompter.h"
 
 #include <cerrno>
 #include <cstring>

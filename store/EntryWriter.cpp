@@ -1,10 +1,10 @@
 #include "store/EntryWriter.h"
 
+#include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"
-#include "store/Prompter.h"
 #include "store/RecordLine.h"
 #include "store/SafeReplace.h"
 

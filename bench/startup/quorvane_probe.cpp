@@ -1,8 +1,8 @@
 // The desktop program with one addition: once the day view has painted its text, it prints the
 // time (CLOCK_MONOTONIC, milliseconds) and quits.
 
-#include "app/QuorvaneMain.h"
-#include "dayview/CQuorvaneView.h"
+#include "app/qt/QuorvaneMain.h"
+#include "dayview/qt/CQuorvaneView.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -155,16 +155,16 @@ TEST_F(LoaderFixture, MissingMonthFileAsksAndCreatesOnYes) {
 
 TEST_F(LoaderFixture, MissingDirectoryIsCreatedOneLevelDeep) {
     settings.Set("Config", "QuorvDir", dir.Path() + "almanac");
-    CQuorvaneDoc doc(settings, prompter, clock);
+    CQuorvaneDoc almanac(settings, prompter, clock);
     prompter.answers = {true, true};
-    EXPECT_TRUE(doc.LoadDay({2026, 1, 1}));
+    EXPECT_TRUE(almanac.LoadDay({2026, 1, 1}));
     EXPECT_TRUE(dir.Exists("almanac/january.qrv"));
     EXPECT_TRUE(dir.Exists("almanac/remind.qrv"));
 
     settings.Set("Config", "QuorvDir", dir.Path() + "a/b/c/");
-    doc.ReloadDataDirectory();
+    almanac.ReloadDataDirectory();
     prompter.answers = {true};
-    EXPECT_FALSE(doc.LoadDay({2026, 1, 1}));
+    EXPECT_FALSE(almanac.LoadDay({2026, 1, 1}));
     EXPECT_FALSE(dir.Exists("a"));
 }
 

@@ -1,6 +1,6 @@
-#include "app/DataDirectorySetting.h"
-#include "app/DisplaySettings.h"
-#include "app/WindowPlacement.h"
+#include "settings/DataDirectorySetting.h"
+#include "settings/DisplaySettings.h"
+#include "settings/WindowPlacement.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "editor/EntryEditorForm.h"
-#include "store/Prompter.h"
+#include "ports/Prompter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

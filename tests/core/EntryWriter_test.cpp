@@ -1,6 +1,6 @@
+#include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
-#include "store/Prompter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

@@ -11,10 +11,10 @@
 #include "cli/CliArguments.h"
 #include "dayview/EntryOperations.h"
 #include "editor/EntryEditorForm.h"
-#include "editor/EntryEditorPort.h"
+#include "ports/EntryEditorPort.h"
+#include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/EntryWriter.h"
-#include "store/Prompter.h"
 #include "tests/support/TestDoubles.h"
 
 #include <cstdio>

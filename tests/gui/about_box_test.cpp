@@ -1,6 +1,6 @@
-#include "controls/CAboutDlg.h"
-#include "controls/CLinkLabel.h"
 #include "controls/ProgramLinks.h"
+#include "controls/qt/CAboutDlg.h"
+#include "controls/qt/CLinkLabel.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

@@ -1,4 +1,4 @@
-#include "editor/CEntryEditorDlg.h"
+#include "editor/qt/CEntryEditorDlg.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

@@ -1,4 +1,4 @@
-#include "controls/CLinkLabel.h"
+#include "controls/qt/CLinkLabel.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

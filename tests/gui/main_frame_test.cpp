@@ -1,7 +1,7 @@
-#include "app/CMainFrame.h"
-#include "app/CQuorvaneApp.h"
-#include "app/Commands.h"
-#include "dayview/CQuorvaneView.h"
+#include "app/qt/CMainFrame.h"
+#include "app/qt/CQuorvaneApp.h"
+#include "app/qt/Commands.h"
+#include "dayview/qt/CQuorvaneView.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

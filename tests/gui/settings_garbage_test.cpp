@@ -2,10 +2,10 @@
 // numbers out of range and values the INI format turns into other types; a data directory that
 // does not exist or is not a folder. The program must start and look exactly as if the unusable
 // value were absent, and say what it could not use where the user has to act.
-#include "app/CMainFrame.h"
-#include "app/CQuorvaneApp.h"
-#include "app/QtSettingsStore.h"
-#include "dayview/CQuorvaneView.h"
+#include "app/qt/CMainFrame.h"
+#include "app/qt/CQuorvaneApp.h"
+#include "app/qt/QtSettingsStore.h"
+#include "dayview/qt/CQuorvaneView.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
 #include "tests/support/TempDir.h"

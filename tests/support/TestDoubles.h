@@ -1,9 +1,10 @@
 #pragma once
 
-#include "dayview/DayViewPort.h"
-#include "store/Clock.h"
-#include "store/Prompter.h"
-#include "store/SettingsStore.h"
+#include "ports/Clock.h"
+#include "ports/DayViewPort.h"
+#include "ports/Prompter.h"
+#include "ports/SettingsStore.h"
+#include "store/CalendarDate.h"
 
 #include <deque>
 #include <map>
@@ -60,7 +61,7 @@ class RecordingView final : public DayViewPort {
 public:
     void ShowDayText(const std::string& text) override;
     void ShowNoFileText(const std::string& text) override;
-    void SetCaption(const std::string& caption) override { this->caption = caption; }
+    void SetCaption(const std::string& newCaption) override { caption = newCaption; }
     std::string SelectedText() const override { return selection; }
     int FirstVisibleLine() const override { return firstVisibleLine; }
     void ScrollDown(int lines) override { scrolledBy.push_back(lines); }

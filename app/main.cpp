@@ -1,5 +1,0 @@
-#include "app/QuorvaneMain.h"
-
-int main(int argc, char** argv) {
-    return qv::RunQuorvane(argc, argv);
-}

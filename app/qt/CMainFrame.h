@@ -1,0 +1,89 @@
+#pragma once
+
+#include "settings/WindowPlacement.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace qv {
+
+class Choosers;
+class CQuorvaneApp;
+class CQuorvaneView;
+class CQuorvBar;
+class DayCommands;
+
+// The main window: the menu, the date bar's tool bar and the day view. It restores its size,
+// position and the bar's layout at creation and saves them, with the display settings, when it
+// closes.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CQuorvaneApp& app);
+    ~CMainFrame() override;
+
+    // Makes the view the window's client area and attaches the day's commands (new, edit and
+    // delete item, print, send to file) to the menu, the view and the date bar.
+    void SetView(CQuorvaneView* view);
+    CQuorvaneView* View() const { return view_; }
+    // The day's commands, once the view is set.
+    DayCommands* Commands() const { return dayCommands_.get(); }
+
+    // The tool bar that holds the date bar's controls.
+    QToolBar* DateBarHost() const { return dateBar_; }
+    // The date bar in that tool bar.
+    CQuorvBar* QuorvBar() const { return quorvBar_; }
+
+    // The menu action of a command number (app/Commands.h); null for an unknown number. The
+    // actions are also found by their object names ("actionNextDate", ...).
+    QAction* CommandAction(int command) const;
+
+    // View menu: hides the date bar, or shows it again docked at the top.
+    void OnViewQuorvBar();
+
+    // View menu: the options dialog. After OK the delete question is taken over, the document
+    // reads the data directory again and the date bar loads its date again from it.
+    void OnViewOptions();
+    // The choosers the options dialog asks (Qt's dialogs when none are set).
+    void SetChoosers(Choosers* choosers) { choosers_ = choosers; }
+
+    // The size and restored position the window would save now.
+    WindowPlacement CurrentPlacement() const;
+    // Saves the bar's layout, the window's size and position and the display settings.
+    void SaveLayoutAndSettings();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    QAction* AddCommand(QMenu* menu, const QString& text, int command, const char* name,
+                        const QString& prompt = QString());
+    void BuildMenu();
+    void CreateDateBar();
+    void UpdateQuorvBarCheck();
+    void UpdateCalendarCheck();
+    void WireDateCommands();
+    void CorrectOuterSize();
+
+    CQuorvaneApp& app_;
+    CQuorvaneView* view_ = nullptr;
+    QToolBar* dateBar_ = nullptr;
+    CQuorvBar* quorvBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    Choosers* choosers_ = nullptr;
+    std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
+    // The saved outer size, until the window frame's margins are known and it can be applied.
+    QSize pendingOuterSize_;
+};
+
+} // namespace qv

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/qt/SplashAwarePrompter.h"
+#include "settings/DisplaySettings.h"
+
+#include <QFont>
+
+#include <memory>
+
+class QColor;
+
+namespace qv {
+
+class CMainFrame;
+class CQuorvaneDoc;
+class CQuorvaneView;
+class CSplashDlg;
+class Clock;
+class Prompter;
+class SettingsStore;
+
+// The application object: runs the start-up, owns the display settings, the display font, the
+// document and the main window for the whole run. There is one; the widgets reach it through
+// Instance().
+class CQuorvaneApp {
+public:
+    CQuorvaneApp(SettingsStore& settings, Prompter& prompter, const Clock& clock);
+    ~CQuorvaneApp();
+    CQuorvaneApp(const CQuorvaneApp&) = delete;
+    CQuorvaneApp& operator=(const CQuorvaneApp&) = delete;
+
+    // The running application object (null before one is constructed and after it is gone).
+    static CQuorvaneApp* Instance();
+
+    // Start-up: splash window, data directory check, display settings and font, the document,
+    // the main window with its view (which loads today), the caption, and the splash goes.
+    // False when the program cannot start.
+    bool InitInstance();
+
+    // The program-wide settings. The options dialog changes them; the main window writes them
+    // back when it closes.
+    DisplaySettings& Display() { return display_; }
+    const DisplaySettings& Display() const { return display_; }
+    // The display font, built from Display().font.
+    const QFont& DisplayFont() const { return displayFont_; }
+    // Rebuilds the display font after Display().font or Display().fontSize changed.
+    void RebuildDisplayFont();
+    // The user picked a font and its colour: the description, face name, font size and font
+    // colour follow it, the font-changed flag is set and the display font is rebuilt. The view
+    // is not touched (apply its display format and show the day again).
+    void ChooseDisplayFont(const QFont& font, const QColor& colour);
+
+    // The Help command: the about box.
+    void OnAppAbout();
+
+    SettingsStore& Settings() const { return settings_; }
+    // The prompter every part of the program asks through.
+    Prompter& Prompts() { return prompter_; }
+    const Clock& ClockSource() const { return clock_; }
+
+    // Valid after InitInstance().
+    CQuorvaneDoc& Document() const { return *document_; }
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    CQuorvaneView* View() const { return view_; }
+
+private:
+    SettingsStore& settings_;
+    SplashAwarePrompter prompter_;
+    const Clock& clock_;
+    DisplaySettings display_;
+    QFont displayFont_;
+    std::unique_ptr<CSplashDlg> splash_;
+    std::unique_ptr<CQuorvaneDoc> document_;
+    std::unique_ptr<CMainFrame> frame_;
+    CQuorvaneView* view_ = nullptr; // owned by the main window
+};
+
+} // namespace qv

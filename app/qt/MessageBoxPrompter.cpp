@@ -1,0 +1,36 @@
+#include "app/qt/MessageBoxPrompter.h"
+
+#include <QMessageBox>
+
+namespace qv {
+
+namespace {
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+bool MessageBoxPrompter::AskYesNo(const std::string& question, MessageIcon icon) {
+    QMessageBox box(IconOf(icon), QStringLiteral("Quorvane"), QString::fromStdString(question),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxPrompter::ShowMessage(const std::string& text, MessageIcon icon) {
+    QMessageBox box(IconOf(icon), QStringLiteral("Quorvane"), QString::fromStdString(text),
+                    QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+} // namespace qv

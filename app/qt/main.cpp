@@ -1,0 +1,5 @@
+#include "app/qt/QuorvaneMain.h"
+
+int main(int argc, char** argv) {
+    return qv::RunQuorvane(argc, argv);
+}

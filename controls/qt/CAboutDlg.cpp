@@ -1,0 +1,113 @@
+#include "controls/qt/CAboutDlg.h"
+
+#include "QuorvaneVersion.h"
+#include "controls/ProgramLinks.h"
+#include "controls/qt/CLinkLabel.h"
+#include "ports/SettingsStore.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// The resources of a static library are registered by hand, outside any namespace.
+static void RegisterControlResources() {
+    Q_INIT_RESOURCE(controls);
+}
+
+namespace qv {
+
+namespace {
+constexpr int kIconSize = 64;
+
+CLinkLabel* MakeLink(const QString& text, const QString& target, QWidget* fontSource,
+                     Prompter& prompter, const char* name, QWidget* parent) {
+    auto* link = new CLinkLabel(parent);
+    link->setObjectName(QString::fromLatin1(name));
+    link->SetText(text);
+    link->SetTarget(target);
+    link->SetFontSource(fontSource);
+    link->SetPrompter(&prompter);
+    return link;
+}
+} // namespace
+
+QIcon CAboutDlg::ProgramIcon() {
+    RegisterControlResources();
+    return QIcon(QStringLiteral(":/controls/quorvane.svg"));
+}
+
+CAboutDlg::CAboutDlg(const SettingsStore& settings, Prompter& prompter, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About Quorvane"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("programIcon"));
+    icon->setPixmap(ProgramIcon().pixmap(kIconSize, kIconSize));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* version = new QLabel(QStringLiteral("Quorvane - v%1\n"
+                                              "A personal almanac of birthdays, events and "
+                                              "reminders.")
+                                   .arg(QLatin1String(kQuorvaneVersion)),
+                               this);
+    version->setObjectName(QStringLiteral("versionText"));
+    version->setWordWrap(true);
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // The help part: the online page or the page in the data directory.
+    auto* help = new QGroupBox(this);
+    auto* helpIntro = new QLabel(QStringLiteral("For the latest Quorvane help:"), help);
+    helpIntro->setObjectName(QStringLiteral("helpIntro"));
+    webHelp_ =
+        MakeLink(QStringLiteral("Quorvane Web Help"), QString::fromLatin1(links::kWebHelpAddress),
+                 helpIntro, prompter, "webHelpLink", help);
+    const std::string directory =
+        settings.GetString(settings::kConfig, settings::kDataDirectory, "");
+    localHelp_ = MakeLink(QStringLiteral("Quorvane Local Help"),
+                          QString::fromStdString(links::LocalHelpTarget(directory)), helpIntro,
+                          prompter, "localHelpLink", help);
+    auto* helpLayout = new QGridLayout(help);
+    helpLayout->addWidget(helpIntro, 0, 0, 1, 3);
+    helpLayout->addWidget(webHelp_, 1, 0);
+    helpLayout->addWidget(new QLabel(QStringLiteral("Or"), help), 1, 1, Qt::AlignCenter);
+    helpLayout->addWidget(localHelp_, 1, 2);
+    helpLayout->setColumnStretch(0, 1);
+    helpLayout->setColumnStretch(2, 1);
+    helpLayout->setHorizontalSpacing(16);
+
+    // The feedback part.
+    auto* feedback = new QGroupBox(this);
+    mail_ = MakeLink(QStringLiteral("Mail Quorvane"), QString::fromLatin1(links::kCommentAddress),
+                     helpIntro, prompter, "mailLink", feedback);
+    auto* feedbackLayout = new QHBoxLayout(feedback);
+    feedbackLayout->addWidget(new QLabel(QStringLiteral("Questions?  Comments?"), feedback));
+    feedbackLayout->addSpacing(12);
+    feedbackLayout->addWidget(mail_);
+    feedbackLayout->addStretch();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addSpacing(8);
+    top->addWidget(version, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(6);
+    layout->addWidget(help);
+    layout->addWidget(feedback);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+} // namespace qv

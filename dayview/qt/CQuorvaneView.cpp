@@ -1,0 +1,179 @@
+#include "dayview/qt/CQuorvaneView.h"
+
+#include "app/qt/QtDisplayConversion.h"
+#include "controls/qt/CBarBitmapButton.h"
+#include "navigation/qt/ViewKeys.h"
+#include "ports/Clock.h"
+#include "settings/DisplaySettings.h"
+#include "store/CQuorvaneDoc.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace qv {
+
+namespace {
+// Where the text has no explicit stop left, tabs fall every half inch.
+constexpr int kDefaultTabTwips = 720;
+
+// The day text comes with CR LF line breaks; the text document takes LF.
+QString PlainTextOf(const std::string& text) {
+    QString result = QString::fromStdString(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return result;
+}
+
+bool IsWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+} // namespace
+
+CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& display,
+                             const QFont& font, QWidget* parent)
+    : QPlainTextEdit(parent), document_(document), display_(display), font_(font) {
+    setObjectName(QStringLiteral("QuorvaneView"));
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setUndoRedoEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    document_.AttachView(this);
+}
+
+CQuorvaneView::~CQuorvaneView() {
+    if (document_.View() == this)
+        document_.AttachView(nullptr);
+}
+
+void CQuorvaneView::keyPressEvent(QKeyEvent* event) {
+    if (dateBar_ != nullptr && ViewKeys::Handle(*event, *dateBar_)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CQuorvaneView::mouseMoveEvent(QMouseEvent* event) {
+    // While another window of the program is active, the view leaves the focus alone.
+    if (!isActiveWindow() && !CBarBitmapButton::HoverFocus())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    CBarBitmapButton::SetHoverFocus(false);
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void CQuorvaneView::OnInitialUpdate() {
+    document_.LoadDay(document_.ClockSource().Today());
+}
+
+void CQuorvaneView::ApplyDisplayFormat() {
+    clear();
+    setFont(font_);
+
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : ScreenDotsPerInch();
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabs(
+        {QTextOption::Tab(TwipsToPixels(display_.FirstTabStopTwips(), dpi), QTextOption::LeftTab),
+         QTextOption::Tab(TwipsToPixels(display_.SecondTabStopTwips(), dpi),
+                          QTextOption::LeftTab)});
+    option.setTabStopDistance(TwipsToPixels(kDefaultTabTwips, dpi));
+    document()->setDefaultTextOption(option);
+
+    QPalette colours = palette();
+    const QColor text = ColourFromRef(display_.fontColour);
+    const QColor background = ColourFromRef(display_.backgroundColour);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Text, text);
+        colours.setColor(group, QPalette::Base, background);
+    }
+    setPalette(colours);
+    viewport()->update();
+}
+
+void CQuorvaneView::ApplyFormatIfPending() {
+    if (!formatPending_)
+        return;
+    ApplyDisplayFormat();
+    formatPending_ = false;
+}
+
+void CQuorvaneView::MakeReadOnly() {
+    setReadOnly(true);
+    // Read-only, the caret still moves and selects from the keyboard.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void CQuorvaneView::ShowDayText(const std::string& text) {
+    ApplyFormatIfPending();
+    MakeReadOnly();
+    setPlainText(PlainTextOf(text));
+}
+
+void CQuorvaneView::ShowNoFileText(const std::string& text) {
+    ApplyFormatIfPending();
+    setPlainText(PlainTextOf(text));
+}
+
+void CQuorvaneView::SetCaption(const std::string& caption) {
+    window()->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string CQuorvaneView::SelectedText() const {
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    selected.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return selected.toStdString();
+}
+
+int CQuorvaneView::FirstVisibleLine() const {
+    const QTextBlock block = firstVisibleBlock();
+    return block.isValid() ? block.blockNumber() : 0;
+}
+
+void CQuorvaneView::ScrollDown(int lines) {
+    if (lines <= 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const int target =
+        bar->value() > bar->maximum() - lines ? bar->maximum() : bar->value() + lines;
+    bar->setValue(target);
+}
+
+bool CQuorvaneView::FindAndSelect(const std::string& text) {
+    const QString wanted = PlainTextOf(text);
+    if (wanted.isEmpty())
+        return false;
+    // The whole text with one LF between lines: its offsets are the cursor positions.
+    QString all;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            all += QLatin1Char('\n');
+        all += block.text();
+    }
+    for (qsizetype at = all.indexOf(wanted, 0, Qt::CaseSensitive); at >= 0;
+         at = all.indexOf(wanted, at + 1, Qt::CaseSensitive)) {
+        const qsizetype end = at + wanted.size();
+        // Whole words: the match neither continues a word before it nor runs into one after.
+        const bool startsWord =
+            at == 0 || !IsWordCharacter(all[at - 1]) || !IsWordCharacter(all[at]);
+        const bool endsWord =
+            end == all.size() || !IsWordCharacter(all[end]) || !IsWordCharacter(all[end - 1]);
+        if (!startsWord || !endsWord)
+            continue;
+        QTextCursor cursor(document());
+        cursor.setPosition(static_cast<int>(at));
+        cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        return true;
+    }
+    return false;
+}
+
+} // namespace qv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ports/DayViewPort.h"
+
+#include <QPlainTextEdit>
+
+namespace qv {
+
+class CQuorvaneDoc;
+class CQuorvBar;
+struct DisplaySettings;
+
+// The day view: the read-only plain text of the loaded day, in the display font and colours,
+// without word wrap. It is the document's view.
+class CQuorvaneView : public QPlainTextEdit, public DayViewPort {
+    Q_OBJECT
+public:
+    // `display` and `font` are the program's display settings and font; the view reads them
+    // whenever it applies the display format.
+    CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& display, const QFont& font,
+                  QWidget* parent = nullptr);
+    ~CQuorvaneView() override;
+
+    CQuorvaneDoc& GetDocument() const { return document_; }
+
+    // The main window's date bar, which the view's keys drive.
+    void SetDateBar(CQuorvBar* bar) { dateBar_ = bar; }
+
+    // First display: loads today's entries.
+    void OnInitialUpdate();
+
+    // Clears the text and applies the display font, the two tab stops, the text colour and the
+    // background colour.
+    void ApplyDisplayFormat();
+    bool FormatPending() const { return formatPending_; }
+
+    // The first visible line saved by the edit and delete operations around their reload.
+    int SavedFirstVisibleLine() const { return savedFirstVisibleLine_; }
+    void SetSavedFirstVisibleLine(int line) { savedFirstVisibleLine_ = line; }
+
+    // Twips (1/1440 inch) as pixels at a resolution.
+    static double TwipsToPixels(int twips, double dotsPerInch) {
+        return twips * dotsPerInch / 1440;
+    }
+
+    // DayViewPort
+    void ShowDayText(const std::string& text) override;
+    void ShowNoFileText(const std::string& text) override;
+    void SetCaption(const std::string& caption) override;
+    std::string SelectedText() const override;
+    int FirstVisibleLine() const override;
+    void ScrollDown(int lines) override;
+    bool FindAndSelect(const std::string& text) override;
+
+protected:
+    // The arrow keys prepare a date in the date bar, Enter loads it, P prints, Alt+C, Alt+T
+    // and Alt+E open the calendar, go to today and create or edit an entry.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Moving the mouse over the text takes the keyboard focus while the main window is active
+    // or a date bar button holds it from the mouse.
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void ApplyFormatIfPending();
+    void MakeReadOnly();
+
+    CQuorvaneDoc& document_;
+    CQuorvBar* dateBar_ = nullptr;
+    const DisplaySettings& display_;
+    const QFont& font_;
+    int savedFirstVisibleLine_ = 0;
+    bool formatPending_ = true;
+};
+
+} // namespace qv

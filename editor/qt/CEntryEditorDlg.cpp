@@ -1,0 +1,341 @@
+#include "editor/qt/CEntryEditorDlg.h"
+
+#include "ports/Prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+using Box = EntryEditorForm::Box;
+using Check = EntryEditorForm::Check;
+using List = EntryEditorForm::List;
+
+const char* const kBoxNames[EntryEditorForm::kBoxCount] = {
+    "birthdayMonth", "birthdayDay", "birthdayYear", "eventMonth", "eventDay", "eventYear",
+    "startMonth",    "startDay",    "untilMonth",   "untilDay",   "fromDay",  "toDay",
+};
+
+QString Placeholder(Box box) {
+    if (EntryEditorForm::IsYearBox(box))
+        return QStringLiteral("YYYY");
+    switch (box) {
+    case Box::BirthdayMonth:
+    case Box::EventMonth:
+    case Box::StartMonth:
+    case Box::UntilMonth:
+        return QStringLiteral("MM");
+    default:
+        return QStringLiteral("DD");
+    }
+}
+
+// A displayed line without the characters that only break lines.
+std::string LineText(QString text) {
+    text.remove(QChar::LineSeparator);
+    text.remove(QChar::ParagraphSeparator);
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text.toStdString();
+}
+
+} // namespace
+
+CEntryEditorDlg::CEntryEditorDlg(EntryEditorForm& form, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), form_(form), previousPrompter_(form.UsePrompter(prompter)) {
+    setWindowTitle(QStringLiteral("Quorvane Editor"));
+    setObjectName(QStringLiteral("entryEditor"));
+    BuildLayout();
+    form_.Open();
+    Sync();
+    text_->setFocus();
+}
+
+CEntryEditorDlg::~CEntryEditorDlg() {
+    form_.UsePrompter(previousPrompter_);
+}
+
+QLineEdit* CEntryEditorDlg::MakeBox(Box box) {
+    auto* edit = new QLineEdit(this);
+    const int length = EntryEditorForm::BoxLength(box);
+    edit->setObjectName(QString::fromLatin1(kBoxNames[Index(box)]));
+    edit->setMaxLength(length);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setPlaceholderText(Placeholder(box));
+    edit->setAlignment(Qt::AlignCenter);
+    const QFontMetrics metrics(edit->font());
+    edit->setFixedWidth(metrics.horizontalAdvance(QString(length + 1, QLatin1Char('0'))) + 16);
+    connect(edit, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+        form_.EditBox(box, text.toStdString());
+        Sync(); // a refused text is put back
+    });
+    boxes_[Index(box)] = edit;
+    return edit;
+}
+
+QLabel* CEntryEditorDlg::MakeLabel(const QString& text, Box follows) {
+    auto* label = new QLabel(text, this);
+    labels_.emplace_back(label, follows);
+    return label;
+}
+
+QCheckBox* CEntryEditorDlg::MakeCheck(const QString& text, Check check) {
+    static const char* const names[] = {"eventOnlyOn", "displayUntil", "reminderOnlyOn",
+                                        "anyMonth"};
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(QString::fromLatin1(names[Index(check)]));
+    connect(box, &QCheckBox::clicked, this, [this, check](bool checked) {
+        form_.SetCheck(check, checked);
+        Sync();
+    });
+    checks_[Index(check)] = box;
+    return box;
+}
+
+QComboBox* CEntryEditorDlg::MakeList(List list) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(list == List::EventWeekday ? QStringLiteral("eventWeekday")
+                                                    : QStringLiteral("reminderWeekday"));
+    for (const std::string& text : EntryEditorForm::WeekdayTexts(list))
+        combo->addItem(QString::fromStdString(text));
+    combo->setMinimumContentsLength(7);
+    connect(combo, &QComboBox::activated, this, [this, list](int index) {
+        form_.SelectWeekday(list, index);
+        Sync();
+    });
+    lists_[Index(list)] = combo;
+    return combo;
+}
+
+void CEntryEditorDlg::BuildLayout() {
+    // One row of date boxes: label, then the boxes separated by " /".
+    const auto dateRow = [this](QGridLayout* grid, int row, QWidget* lead,
+                                std::initializer_list<Box> boxes) {
+        grid->addWidget(lead, row, 0);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        bool first = true;
+        for (const Box box : boxes) {
+            if (!first)
+                line->addWidget(MakeLabel(QStringLiteral("/"), box));
+            line->addWidget(MakeBox(box));
+            first = false;
+        }
+        line->addStretch(1);
+        grid->addLayout(line, row, 1);
+    };
+    const auto group = [this](const QString& title, int kind) {
+        auto* radio = new QRadioButton(title, this);
+        static const char* const names[] = {"birthdayKind", "eventKind", "reminderKind"};
+        radio->setObjectName(QString::fromLatin1(names[kind]));
+        connect(radio, &QRadioButton::clicked, this, [this, kind] {
+            form_.ChooseKind(kind);
+            Sync();
+        });
+        kinds_[static_cast<std::size_t>(kind)] = radio;
+        auto* frame = new QGroupBox(this);
+        auto* grid = new QGridLayout(frame);
+        grid->setHorizontalSpacing(8);
+        grid->setColumnStretch(1, 1);
+        return std::make_pair(radio, grid);
+    };
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+
+    auto [birthdayRadio, birthday] = group(QStringLiteral("&Birthday"), 0);
+    dateRow(birthday, 0, MakeLabel(QStringLiteral("Date:"), Box::BirthdayMonth),
+            {Box::BirthdayMonth, Box::BirthdayDay, Box::BirthdayYear});
+
+    auto [eventRadio, event] = group(QStringLiteral("&Special Event"), 1);
+    dateRow(event, 0, MakeLabel(QStringLiteral("Date:"), Box::EventMonth),
+            {Box::EventMonth, Box::EventDay, Box::EventYear});
+    event->addWidget(MakeCheck(QStringLiteral("Only On:"), Check::EventOnlyOn), 1, 0);
+    event->addWidget(MakeList(List::EventWeekday), 1, 1, Qt::AlignLeft);
+
+    auto [reminderRadio, reminder] = group(QStringLiteral("&Reminder"), 2);
+    dateRow(reminder, 0, MakeLabel(QStringLiteral("Start Date:"), Box::StartMonth),
+            {Box::StartMonth, Box::StartDay});
+    dateRow(reminder, 1, MakeCheck(QStringLiteral("Display until:"), Check::DisplayUntil),
+            {Box::UntilMonth, Box::UntilDay});
+    reminder->addWidget(MakeCheck(QStringLiteral("Only On:"), Check::ReminderOnlyOn), 2, 0);
+    reminder->addWidget(MakeList(List::ReminderWeekday), 2, 1, Qt::AlignLeft);
+    reminder->addWidget(MakeCheck(QStringLiteral("On Any Month:"), Check::AnyMonth), 3, 0, 1, 2);
+    auto* days = new QHBoxLayout;
+    days->setSpacing(4);
+    days->addSpacing(20);
+    days->addWidget(MakeLabel(QStringLiteral("From day:"), Box::FromDay));
+    days->addWidget(MakeBox(Box::FromDay));
+    days->addSpacing(8);
+    days->addWidget(MakeLabel(QStringLiteral("to day:"), Box::ToDay));
+    days->addWidget(MakeBox(Box::ToDay));
+    days->addStretch(1);
+    reminder->addLayout(days, 4, 0, 1, 2);
+
+    // The date boxes of all three groups line up under each other.
+    int leadWidth = 0;
+    for (QGridLayout* grid : {birthday, event, reminder})
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (QLayoutItem* item = grid->itemAtPosition(row, 0);
+                item != nullptr && item->widget() != nullptr &&
+                grid->itemAtPosition(row, 1) != item)
+                leadWidth = std::max(leadWidth, item->widget()->sizeHint().width());
+    for (QGridLayout* grid : {birthday, event, reminder})
+        grid->setColumnMinimumWidth(0, leadWidth);
+
+    for (auto* radio : {birthdayRadio, eventRadio, reminderRadio}) {
+        left->addWidget(radio);
+        QGridLayout* grid = radio == birthdayRadio ? birthday
+                            : radio == eventRadio  ? event
+                                                   : reminder;
+        left->addWidget(grid->parentWidget());
+        left->addSpacing(4);
+    }
+    left->addStretch(1);
+
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("entryText"));
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setTabChangesFocus(true);
+    text_->setMinimumWidth(220);
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!syncing_)
+            form_.EditText();
+    });
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(12);
+    columns->addLayout(left, 0);
+    columns->addWidget(text_, 1);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    apply_ = new QPushButton(QStringLiteral("&Apply"), this);
+    delete_ = new QPushButton(QStringLiteral("&Delete"), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    apply_->setObjectName(QStringLiteral("apply"));
+    delete_->setObjectName(QStringLiteral("delete"));
+    ok_->setDefault(true);
+    for (auto* button : {cancel_, apply_, delete_})
+        button->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (auto* button : {ok_, cancel_, apply_, delete_}) {
+        button->setMinimumWidth(88);
+        buttons->addWidget(button);
+    }
+    connect(ok_, &QPushButton::clicked, this, [this] { Finish(form_.PressOk(DisplayLines())); });
+    connect(delete_, &QPushButton::clicked, this,
+            [this] { Finish(form_.PressDelete(DisplayLines())); });
+    connect(apply_, &QPushButton::clicked, this, [this] { Finish(form_.Apply(DisplayLines())); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    outer->addSpacing(6);
+    outer->addLayout(buttons);
+    resize(640, 440);
+}
+
+void CEntryEditorDlg::Sync() {
+    syncing_ = true;
+    const int kind = form_.SelectedKind();
+    if (kind >= 0 && kind < 3)
+        kinds_[static_cast<std::size_t>(kind)]->setChecked(true);
+
+    for (int i = 0; i < EntryEditorForm::kBoxCount; ++i) {
+        const auto box = static_cast<Box>(i);
+        const EntryEditorForm::BoxState& state = form_.BoxAt(box);
+        QLineEdit* edit = boxes_[Index(box)];
+        const QString text = QString::fromStdString(state.text);
+        if (edit->text() != text)
+            edit->setText(text);
+        edit->setReadOnly(!state.open);
+        // A locked box looks like one: the dialog's own colour instead of a writing surface.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, state.open ? this->palette().color(QPalette::Base)
+                                                    : this->palette().color(QPalette::Window));
+        edit->setPalette(palette);
+    }
+    for (auto& [label, box] : labels_)
+        label->setEnabled(form_.BoxAt(box).open);
+
+    for (int i = 0; i < EntryEditorForm::kCheckCount; ++i) {
+        const auto check = static_cast<Check>(i);
+        const EntryEditorForm::CheckState& state = form_.CheckAt(check);
+        checks_[Index(check)]->setChecked(state.checked);
+        checks_[Index(check)]->setEnabled(state.enabled);
+    }
+    for (int i = 0; i < EntryEditorForm::kListCount; ++i) {
+        const auto list = static_cast<List>(i);
+        const EntryEditorForm::ListState& state = form_.ListAt(list);
+        lists_[Index(list)]->setCurrentIndex(state.selection);
+        lists_[Index(list)]->setEnabled(state.enabled);
+    }
+    if (form_.TextBoxRevision() != textRevision_) {
+        textRevision_ = form_.TextBoxRevision();
+        text_->setPlainText(QString::fromStdString(form_.TextBoxText()));
+    }
+    delete_->setEnabled(form_.CanDelete());
+    syncing_ = false;
+}
+
+void CEntryEditorDlg::Finish(const EntryEditorForm::Step& step) {
+    Sync();
+    if (step.close) {
+        accept();
+        return;
+    }
+    if (step.focus) {
+        QLineEdit* edit = boxes_[Index(*step.focus)];
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
+std::vector<std::string> CEntryEditorDlg::DisplayLines() const {
+    std::vector<std::string> lines;
+    QTextDocument* document = text_->document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+    // Lines are wrapped only once the box has its width on the screen.
+    const bool laidOut = text_->isVisible() && text_->viewport()->width() > 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (laidOut && layout != nullptr)
+            layout->ensureBlockLayout(block);
+        const QTextLayout* lineLayout = block.layout();
+        if (!laidOut || lineLayout == nullptr || lineLayout->lineCount() == 0) {
+            lines.push_back(LineText(text));
+            continue;
+        }
+        for (int i = 0; i < lineLayout->lineCount(); ++i) {
+            const QTextLine line = lineLayout->lineAt(i);
+            lines.push_back(LineText(text.mid(line.textStart(), line.textLength())));
+        }
+    }
+    return lines;
+}
+
+} // namespace qv

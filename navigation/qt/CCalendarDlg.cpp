@@ -1,0 +1,150 @@
+#include "navigation/qt/CCalendarDlg.h"
+
+#include "controls/qt/CDialogBitmapButton.h"
+#include "navigation/DateBarModel.h"
+#include "navigation/qt/CDayCell.h"
+#include "store/CQuorvaneDoc.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+constexpr int kRows = 6;
+} // namespace
+
+CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      bar_(bar) {
+    setObjectName(QStringLiteral("calendarPicker"));
+    setModal(false);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(2);
+    static const char* const kHeads[CalendarGrid::kColumns] = {"S", "M", "Tu", "W", "Th", "F", "S"};
+    for (int column = 0; column < CalendarGrid::kColumns; ++column) {
+        auto* head = new QLabel(QString::fromLatin1(kHeads[column]));
+        head->setAlignment(Qt::AlignCenter);
+        QFont font = head->font();
+        font.setBold(true);
+        head->setFont(font);
+        grid->addWidget(head, 0, column);
+    }
+    for (int index = 0; index < CalendarGrid::kCells; ++index) {
+        auto* cell = new CDayCell;
+        cell->setObjectName(QStringLiteral("day%1").arg(index));
+        cells_[static_cast<std::size_t>(index)] = cell;
+        grid->addWidget(cell, 1 + index / CalendarGrid::kColumns, index % CalendarGrid::kColumns);
+        connect(cell, &CDayCell::doubleClicked, this, [this, index] { PickCell(index); });
+    }
+    // The grid keeps six rows even where the last one holds only two days.
+    for (int row = 1; row <= kRows; ++row)
+        grid->setRowMinimumHeight(row, cells_[0]->sizeHint().height());
+    auto* frame = new QGroupBox;
+    frame->setLayout(grid);
+
+    struct NavigationButton {
+        ButtonPicture::Glyph glyph;
+        CalendarPickerModel::Move move;
+        const char* name;
+    };
+    const NavigationButton buttons[] = {
+        {ButtonPicture::Glyph::YearBack, CalendarPickerModel::Move::YearBack, "yearBack"},
+        {ButtonPicture::Glyph::MonthBack, CalendarPickerModel::Move::MonthBack, "monthBack"},
+        {ButtonPicture::Glyph::MonthForward, CalendarPickerModel::Move::MonthForward,
+         "monthForward"},
+        {ButtonPicture::Glyph::YearForward, CalendarPickerModel::Move::YearForward, "yearForward"},
+    };
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CCalendarDlg::accept);
+    for (const NavigationButton& entry : buttons) {
+        auto* button = new CDialogBitmapButton;
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->LoadBitmaps({entry.glyph, ButtonPicture::Look::Normal},
+                            ButtonPicture{entry.glyph, ButtonPicture::Look::Pressed},
+                            ButtonPicture{entry.glyph, ButtonPicture::Look::Focused},
+                            ButtonPicture{entry.glyph, ButtonPicture::Look::Disabled});
+        const QString tip = ButtonPictures::ToolTip(entry.glyph);
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        const CalendarPickerModel::Move move = entry.move;
+        connect(button, &QAbstractButton::clicked, this, [this, move] { Navigate(move); });
+        row->addWidget(button);
+        if (entry.move == CalendarPickerModel::Move::MonthBack) {
+            row->addStretch();
+            row->addWidget(ok);
+            row->addStretch();
+        }
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    picker_.SetDate(start);
+    ShowMonth();
+    ok->setFocus(); // the picture buttons light up only when they are used
+}
+
+void CCalendarDlg::ShowMonth() {
+    setWindowTitle(QString::fromStdString(picker_.Caption()));
+    const CalendarGrid& grid = picker_.Grid();
+    for (int index = 0; index < CalendarGrid::kCells; ++index)
+        cells_[static_cast<std::size_t>(index)]->SetDay(grid.DayAt(index));
+    ShowSelection();
+}
+
+void CCalendarDlg::ShowSelection() {
+    const int selected = picker_.Grid().SelectedCell();
+    for (int index = 0; index < CalendarGrid::kCells; ++index)
+        cells_[static_cast<std::size_t>(index)]->SetSelected(index == selected);
+}
+
+void CCalendarDlg::SetDate(const CalendarDate& date) {
+    picker_.SetDate(date);
+    ShowMonth();
+}
+
+void CCalendarDlg::Navigate(CalendarPickerModel::Move move) {
+    if (picker_.Navigate(move, bar_.Document().CurrentDate(), bar_.Month(), bar_.Day(),
+                         bar_.Year()))
+        ShowMonth();
+}
+
+void CCalendarDlg::PickCell(int index) {
+    const std::optional<CalendarDate> date = picker_.DateOfCell(index);
+    if (!date)
+        return;
+    bar_.PickDate(*date);
+    picker_.SelectCell(index);
+    ShowSelection();
+}
+
+void CCalendarDlg::accept() {
+    QDialog::accept();
+    emit closedForGood();
+}
+
+void CCalendarDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    emit visibilityChanged(true);
+}
+
+void CCalendarDlg::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    emit visibilityChanged(false);
+}
+
+} // namespace qv

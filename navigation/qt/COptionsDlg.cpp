@@ -1,0 +1,266 @@
+#include "navigation/qt/COptionsDlg.h"
+
+#include "app/qt/QtDisplayConversion.h"
+#include "controls/qt/Choosers.h"
+#include "navigation/OptionsRules.h"
+#include "settings/DisplaySettings.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+// The swatch shows a bar of the background colour in a black frame.
+constexpr int kSwatchWidth = 80;
+constexpr int kSwatchHeight = 20;
+constexpr int kSwatchFrame = 1;
+constexpr int kDirectoryMinimumWidth = 240;
+
+options::PixelRect RectIn(const QWidget* dialog, const QWidget* control) {
+    const QRect rect(control->mapTo(dialog, QPoint(0, 0)), control->size());
+    return {rect.left(), rect.top(), rect.right(), rect.bottom()};
+}
+
+QPushButton* AddButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choosers& choosers,
+                         std::function<void()> displayChanged, QWidget* parent)
+    : QDialog(parent), display_(display), settings_(settings), choosers_(choosers),
+      displayChanged_(std::move(displayChanged)),
+      directoryText_(options::ReadDirectoryText(settings)), confirmDelete_(display.confirmDelete) {
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    // The data directory.
+    auto* directoryGroup = new QGroupBox(QStringLiteral("Quorv's Directory"), this);
+    directoryLabel_ = new QLabel(directoryGroup);
+    directoryLabel_->setObjectName(QStringLiteral("directoryLabel"));
+    directoryLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    directoryLabel_->setMinimumWidth(kDirectoryMinimumWidth);
+    directoryLabel_->setTextFormat(Qt::PlainText);
+    auto* changeDir = AddButton(QStringLiteral("Change Dir"), "changeDirButton", directoryGroup);
+    auto* directoryRow = new QHBoxLayout(directoryGroup);
+    directoryRow->addWidget(directoryLabel_, 1);
+    directoryRow->addWidget(changeDir);
+
+    // The display font.
+    auto* fontGroup = new QGroupBox(QStringLiteral("Quorv's Font"), this);
+    fontSample_ = new QLabel(fontGroup);
+    fontSample_->setObjectName(QStringLiteral("fontSample"));
+    fontSample_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fontSample_->setTextFormat(Qt::PlainText);
+    auto* changeFont = AddButton(QStringLiteral("Change Font"), "changeFontButton", fontGroup);
+    auto* fontRow = new QHBoxLayout(fontGroup);
+    fontRow->addWidget(fontSample_, 1);
+    fontRow->addWidget(changeFont);
+
+    // The background colour.
+    auto* colourGroup = new QGroupBox(QStringLiteral("Quorv's Background Color"), this);
+    swatch_ = new QLabel(colourGroup);
+    swatch_->setObjectName(QStringLiteral("colourSwatch"));
+    swatch_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    swatch_->setLineWidth(kSwatchFrame);
+    swatch_->setFixedSize(kSwatchWidth + 2 * kSwatchFrame, kSwatchHeight + 2 * kSwatchFrame);
+    swatch_->setAlignment(Qt::AlignCenter);
+    QPalette framePalette = swatch_->palette();
+    framePalette.setColor(QPalette::WindowText, Qt::black);
+    swatch_->setPalette(framePalette);
+    auto* changeColour =
+        AddButton(QStringLiteral("Change Color"), "changeColorButton", colourGroup);
+    auto* colourRow = new QHBoxLayout(colourGroup);
+    colourRow->addWidget(swatch_);
+    colourRow->addStretch();
+    colourRow->addWidget(changeColour);
+
+    // The three buttons share one width.
+    const int buttonWidth = std::max({changeDir->sizeHint().width(), changeFont->sizeHint().width(),
+                                      changeColour->sizeHint().width()});
+    for (QPushButton* button : {changeDir, changeFont, changeColour})
+        button->setMinimumWidth(buttonWidth);
+
+    confirmDeleteCheck_ = new QCheckBox(QStringLiteral("Confirm Date Delete"), this);
+    confirmDeleteCheck_->setObjectName(QStringLiteral("confirmDeleteCheck"));
+    confirmDeleteCheck_->setChecked(confirmDelete_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(confirmDeleteCheck_);
+    bottomRow->addStretch();
+    bottomRow->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(directoryGroup);
+    layout->addWidget(fontGroup);
+    layout->addWidget(colourGroup);
+    layout->addSpacing(4);
+    layout->addLayout(bottomRow);
+
+    connect(changeDir, &QPushButton::clicked, this, &COptionsDlg::OnChangeDir);
+    connect(changeFont, &QPushButton::clicked, this, &COptionsDlg::OnChangeFont);
+    connect(changeColour, &QPushButton::clicked, this, &COptionsDlg::OnChangeColor);
+    connect(confirmDeleteCheck_, &QCheckBox::toggled, this,
+            [this](bool checked) { confirmDelete_ = checked; });
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COptionsDlg::reject);
+
+    // The three pictures and texts do not take the mouse; their double-clicks act as buttons.
+    for (QLabel* control : {directoryLabel_, fontSample_, swatch_})
+        control->installEventFilter(this);
+
+    ShowDirectoryText();
+    RefreshFontSample();
+    RefreshSwatch();
+}
+
+COptionsDlg::~COptionsDlg() = default;
+
+void COptionsDlg::SetConfirmDelete(bool confirm) {
+    confirmDelete_ = confirm;
+    confirmDeleteCheck_->setChecked(confirm);
+}
+
+void COptionsDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (opened_)
+        return;
+    opened_ = true;
+    // Opening writes the current values back unchanged.
+    confirmDeleteCheck_->setChecked(confirmDelete_);
+    WriteSettings();
+    ShowDirectoryText();
+    RefreshFontSample();
+    RefreshSwatch();
+}
+
+void COptionsDlg::accept() {
+    confirmDelete_ = confirmDeleteCheck_->isChecked();
+    WriteSettings();
+    QDialog::accept();
+}
+
+void COptionsDlg::WriteSettings() {
+    options::WriteDialogSettings(settings_, directoryText_, confirmDelete_);
+}
+
+void COptionsDlg::ShowDirectoryText() {
+    const QString text = QString::fromStdString(directoryText_);
+    const int width = directoryLabel_->contentsRect().width();
+    directoryLabel_->setText(
+        directoryLabel_->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(width, 1)));
+    directoryLabel_->setToolTip(text);
+}
+
+void COptionsDlg::RefreshFontSample() {
+    fontSample_->setFont(FontFromDescription(display_.font, display_.fontSize));
+    fontSample_->setText(QString::fromStdString(display_.faceName));
+}
+
+void COptionsDlg::RefreshSwatch() {
+    QPixmap bar(kSwatchWidth, kSwatchHeight);
+    bar.fill(ColourFromRef(display_.backgroundColour));
+    swatch_->setPixmap(bar);
+    swatch_->update();
+}
+
+void COptionsDlg::OnChangeDir() {
+    const std::optional<QString> folder = choosers_.ChooseFolder(
+        this, QString::fromLatin1(kFolderChooserTitle), QString::fromStdString(directoryText_));
+    if (!folder)
+        return;
+    const std::optional<std::string> text = options::DirectoryTextForFolder(folder->toStdString());
+    if (!text)
+        return;
+    // Stored only when the dialog ends with OK.
+    directoryText_ = *text;
+    ShowDirectoryText();
+}
+
+void COptionsDlg::OnChangeFont() {
+    const Choosers::FontAndColour current{FontFromDescription(display_.font, display_.fontSize),
+                                          ColourFromRef(display_.fontColour)};
+    const std::optional<Choosers::FontAndColour> chosen = choosers_.ChooseFont(this, current);
+    if (!chosen)
+        return;
+    const double dpi = ScreenDotsPerInch();
+    options::FontChoice choice;
+    choice.font = DescriptionFromFont(chosen->font, dpi);
+    choice.sizeTenths = FontSizeOf(chosen->font, dpi);
+    choice.colour = chosen->colour.isValid() ? RefFromColour(chosen->colour) : display_.fontColour;
+    options::ApplyFontChoice(display_, choice);
+    RefreshFontSample();
+    if (displayChanged_)
+        displayChanged_();
+}
+
+void COptionsDlg::OnChangeColor() {
+    const std::optional<QColor> chosen = choosers_.ChooseColour(
+        this, ColourFromRef(display_.backgroundColour), display_.customColours);
+    if (!chosen || !chosen->isValid())
+        return;
+    display_.backgroundColour = RefFromColour(*chosen);
+    RefreshSwatch();
+    if (displayChanged_)
+        displayChanged_();
+}
+
+bool COptionsDlg::DoubleClickAt(const QPoint& point) {
+    using options::DoubleClickAction;
+    const DoubleClickAction action =
+        options::DoubleClickActionAt({point.x(), point.y()}, RectIn(this, swatch_),
+                                     RectIn(this, directoryLabel_), RectIn(this, fontSample_));
+    switch (action) {
+    case DoubleClickAction::ChangeColour:
+        OnChangeColor();
+        return true;
+    case DoubleClickAction::ChangeDirectory:
+        OnChangeDir();
+        return true;
+    case DoubleClickAction::ChangeFont:
+        OnChangeFont();
+        return true;
+    case DoubleClickAction::None:
+        break;
+    }
+    return false;
+}
+
+void COptionsDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    QDialog::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        DoubleClickAt(event->position().toPoint());
+}
+
+bool COptionsDlg::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control == directoryLabel_ && event->type() == QEvent::Resize)
+        ShowDirectoryText();
+    if (control != nullptr && event->type() == QEvent::MouseButtonDblClick) {
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() == Qt::LeftButton &&
+            DoubleClickAt(control->mapTo(this, click->position().toPoint())))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace qv

@@ -1,0 +1,181 @@
+#include "navigation/qt/CQuorvBar.h"
+
+#include "controls/qt/CBarBitmapButton.h"
+#include "navigation/qt/CalendarWindowOwner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace qv {
+
+namespace {
+
+QFrame* EtchedLine() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLineEdit* DateField(const char* name, const QString& placeholder, const QString& tip) {
+    auto* field = new QLineEdit;
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(2);
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), field));
+    field->setAlignment(Qt::AlignCenter);
+    field->setPlaceholderText(placeholder);
+    field->setToolTip(tip);
+    field->setAccessibleName(tip);
+    const int digits = field->fontMetrics().horizontalAdvance(QStringLiteral("MM"));
+    field->setFixedWidth(digits + 18);
+    return field;
+}
+
+} // namespace
+
+CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, QWidget* parent)
+    : QWidget(parent), model_(doc, *this),
+      calendar_(std::make_unique<CalendarWindowOwner>(model_)) {
+    setObjectName(QStringLiteral("dateBar"));
+    model_.SetCalendarWindow(calendar_.get());
+    calendar_->OnVisibilityChanged(
+        [this](bool visible) { emit calendarVisibilityChanged(visible); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(4);
+
+    auto* label = new QLabel(QStringLiteral("Enter Date:"));
+    monthField_ = DateField("monthField", QStringLiteral("MM"), QStringLiteral("Month (1 to 12)"));
+    dayField_ = DateField("dayField", QStringLiteral("DD"), QStringLiteral("Day of the month"));
+    label->setBuddy(monthField_);
+    layout->addWidget(label);
+    layout->addWidget(monthField_);
+    layout->addWidget(new QLabel(QStringLiteral(" /")));
+    layout->addWidget(dayField_);
+    CBarBitmapButton* go = AddButton(ButtonPicture::Glyph::GoDate, "goDate");
+    layout->addWidget(go);
+    todayCheck_ = new QRadioButton(QStringLiteral("Todays Date"));
+    todayCheck_->setObjectName(QStringLiteral("todaysDate"));
+    todayCheck_->setAutoExclusive(false);
+    todayCheck_->setToolTip(QStringLiteral("Show the current date (Alt+T in the day text)"));
+    layout->addWidget(todayCheck_);
+    layout->addWidget(EtchedLine());
+
+    CBarBitmapButton* previous = AddButton(ButtonPicture::Glyph::PreviousDate, "previousDate");
+    CBarBitmapButton* next = AddButton(ButtonPicture::Glyph::NextDate, "nextDate");
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(EtchedLine());
+
+    newOrEditButton_ = AddButton(ButtonPicture::Glyph::NewEntry, "newOrEdit");
+    sendToFileButton_ = AddButton(ButtonPicture::Glyph::SendToFile, "sendToFile");
+    printButton_ = AddButton(ButtonPicture::Glyph::Print, "print");
+    CBarBitmapButton* calendar = AddButton(ButtonPicture::Glyph::Calendar, "calendar");
+    for (QWidget* button :
+         {static_cast<QWidget*>(newOrEditButton_), static_cast<QWidget*>(sendToFileButton_),
+          static_cast<QWidget*>(printButton_), static_cast<QWidget*>(calendar)})
+        layout->addWidget(button);
+    layout->addWidget(EtchedLine());
+    layout->addStretch();
+    newOrEditButton_->setEnabled(false);
+    sendToFileButton_->setEnabled(false);
+    printButton_->setEnabled(false);
+
+    connect(monthField_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.MonthTyped(text.toStdString()); });
+    connect(dayField_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.DayTyped(text.toStdString()); });
+    // Enter in either field loads the typed date.
+    connect(monthField_, &QLineEdit::returnPressed, this, [this] { GoToDate(); });
+    connect(dayField_, &QLineEdit::returnPressed, this, [this] { GoToDate(); });
+    connect(go, &QAbstractButton::clicked, this, [this] { GoToDate(); });
+    connect(todayCheck_, &QAbstractButton::clicked, this, [this] { OnTodaysDate(); });
+    connect(previous, &QAbstractButton::clicked, this, [this] { OnPreviousDate(); });
+    connect(next, &QAbstractButton::clicked, this, [this] { OnNextDate(); });
+    connect(newOrEditButton_, &QAbstractButton::clicked, this, [this] { NewOrEdit(); });
+    connect(sendToFileButton_, &QAbstractButton::clicked, this, [this] { SendToFile(); });
+    connect(printButton_, &QAbstractButton::clicked, this, [this] { Print(); });
+    connect(calendar, &QAbstractButton::clicked, this, [this] { ShowCalendar(); });
+
+    model_.Create();
+}
+
+CQuorvBar::~CQuorvBar() = default;
+
+CBarBitmapButton* CQuorvBar::AddButton(ButtonPicture::Glyph glyph, const char* name) {
+    auto* button = new CBarBitmapButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->LoadBitmaps({glyph, ButtonPicture::Look::Normal},
+                        ButtonPicture{glyph, ButtonPicture::Look::Pressed},
+                        ButtonPicture{glyph, ButtonPicture::Look::Focused},
+                        ButtonPicture{glyph, ButtonPicture::Look::Disabled});
+    const QString tip = ButtonPictures::ToolTip(glyph);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+
+void CQuorvBar::SetFrame(QWidget* frame) {
+    calendar_->SetParent(frame);
+}
+
+CCalendarDlg* CQuorvBar::Calendar() const {
+    return calendar_->Dialog();
+}
+
+bool CQuorvBar::OnTodaysDate() {
+    const bool loaded = model_.OnTodaysDate();
+    // A click on the radio button checks it; the check shows what was loaded instead.
+    todayCheck_->setChecked(today_);
+    return loaded;
+}
+
+void CQuorvBar::SetNewOrEditHandler(std::function<bool()> handler) {
+    newOrEdit_ = std::move(handler);
+    newOrEditButton_->setEnabled(static_cast<bool>(newOrEdit_));
+}
+
+void CQuorvBar::SetSendToFileHandler(std::function<void()> handler) {
+    sendToFile_ = std::move(handler);
+    sendToFileButton_->setEnabled(static_cast<bool>(sendToFile_));
+}
+
+void CQuorvBar::SetPrintHandler(std::function<void()> handler) {
+    print_ = std::move(handler);
+    printButton_->setEnabled(static_cast<bool>(print_));
+}
+
+bool CQuorvBar::NewOrEdit() {
+    return model_.NewOrEdit(newOrEdit_);
+}
+
+void CQuorvBar::SendToFile() {
+    if (sendToFile_)
+        sendToFile_();
+}
+
+void CQuorvBar::Print() {
+    if (print_)
+        print_();
+}
+
+void CQuorvBar::ShowMonth(int month) {
+    monthField_->setText(QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+}
+
+void CQuorvBar::ShowDay(int day) {
+    dayField_->setText(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
+}
+
+void CQuorvBar::ShowToday(bool today) {
+    today_ = today;
+    todayCheck_->setChecked(today);
+}
+
+} // namespace qv

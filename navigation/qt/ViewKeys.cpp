@@ -1,0 +1,82 @@
+#include "navigation/qt/ViewKeys.h"
+
+#include "navigation/qt/CQuorvBar.h"
+
+#include <QKeyEvent>
+
+namespace qv {
+
+ViewKey ViewKeys::Describe(const QKeyEvent& event) {
+    ViewKey key;
+    const int code = event.key();
+    switch (code) {
+    case Qt::Key_Left:
+        key.code = ViewKey::Code::Left;
+        break;
+    case Qt::Key_Right:
+        key.code = ViewKey::Code::Right;
+        break;
+    case Qt::Key_Up:
+        key.code = ViewKey::Code::Up;
+        break;
+    case Qt::Key_Down:
+        key.code = ViewKey::Code::Down;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key.code = ViewKey::Code::Enter;
+        break;
+    default:
+        if (code >= Qt::Key_A && code <= Qt::Key_Z) {
+            key.code = ViewKey::Code::Letter;
+            key.letter = static_cast<char>('A' + (code - Qt::Key_A));
+        }
+        break;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    key.keypad = modifiers.testFlag(Qt::KeypadModifier);
+    key.shift = modifiers.testFlag(Qt::ShiftModifier);
+    key.control = modifiers.testFlag(Qt::ControlModifier);
+    key.alt = modifiers.testFlag(Qt::AltModifier);
+    key.meta = modifiers.testFlag(Qt::MetaModifier);
+    key.repeat = event.isAutoRepeat();
+    return key;
+}
+
+bool ViewKeys::Handle(const QKeyEvent& event, CQuorvBar& bar) {
+    DateBarModel& model = bar.Model();
+    switch (ViewKeyMap::ActionFor(Describe(event))) {
+    case ViewKeyAction::Text:
+        return false;
+    case ViewKeyAction::StepDayForward:
+        model.StepDayForward();
+        break;
+    case ViewKeyAction::StepDayBackward:
+        model.StepDayBackward();
+        break;
+    case ViewKeyAction::StepMonthForward:
+        model.StepMonthForward();
+        break;
+    case ViewKeyAction::StepMonthBackward:
+        model.StepMonthBackward();
+        break;
+    case ViewKeyAction::GoToDate:
+        bar.GoToDate();
+        break;
+    case ViewKeyAction::Print:
+        bar.Print();
+        break;
+    case ViewKeyAction::OpenCalendar:
+        bar.ShowCalendar();
+        break;
+    case ViewKeyAction::CurrentDate:
+        bar.OnTodaysDate();
+        break;
+    case ViewKeyAction::NewOrEdit:
+        bar.NewOrEdit();
+        break;
+    }
+    return true;
+}
+
+} // namespace qv
