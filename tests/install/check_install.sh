@@ -35,8 +35,9 @@ desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 if [ "$expect_gui" = 1 ]; then
   if [ -f "$desktop" ]; then
-    report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop file does not validate"
-    ! echo "$report" | grep -qiE 'error|warning' || fail "desktop-file-validate: $report"
+    if ! report=$(desktop-file-validate "$desktop" 2>&1) || echo "$report" | grep -qiE 'error|warning'; then
+      fail "desktop-file-validate: $report"
+    fi
     grep -q '^MimeType=application/x-quorvane;$' "$desktop" || fail "desktop file lacks the data file type"
     grep -q '^Categories=Office;Calendar;$' "$desktop" || fail "desktop file categories"
   else
@@ -44,8 +45,9 @@ if [ "$expect_gui" = 1 ]; then
   fi
   if [ -f "$metainfo" ]; then
     for command in "validate --no-net $metainfo" "validate-tree --no-net $root"; do
-      report=$(appstreamcli $command 2>&1) || fail "appstreamcli $command: $report"
-      ! echo "$report" | grep -qE '^ *[EW]: ' || fail "appstreamcli $command: $report"
+      if ! report=$(appstreamcli $command 2>&1) || echo "$report" | grep -qE '^ *[EW]: '; then
+        fail "appstreamcli $command: $report"
+      fi
     done
     grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
@@ -97,10 +99,15 @@ if [ -n "$deb" ]; then
   fi
   # Debian's own checker: any error (E:) or warning (W:) fails; informational tags may stay.
   if command -v lintian >/dev/null; then
-    report=$(lintian "$deb" 2>&1) || true
+    # Exit status 1 means tags at the error level; anything above is lintian failing to run.
+    status=0
+    report=$(lintian "$deb" 2>&1) || status=$?
     tags=$(echo "$report" | grep -E '^[EW]: ' || true)
-    [ -z "$tags" ] || fail "lintian:"$'\n'"$tags"
-    ! echo "$report" | grep -qE '^(internal error|Traceback)' || fail "lintian did not run: $report"
+    if [ "$status" -gt 1 ]; then
+      fail "lintian did not run (exit status $status): $report"
+    elif [ -n "$tags" ]; then
+      fail "lintian:"$'\n'"$tags"
+    fi
   else
     fail "lintian is not installed"
   fi
