@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Usage: check_install.sh BUILD_DIR EXPECT_GUI(0|1)
+# Any error or warning of lintian, appstreamcli or desktop-file-validate fails the check.
 set -euo pipefail
 build="$1"
 expect_gui="$2"
