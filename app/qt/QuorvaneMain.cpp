@@ -56,7 +56,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
         return AnswerWithoutWindow(arguments);
     QApplication::setOrganizationName(QStringLiteral("Nevlan"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"),
                                                  QIcon(QStringLiteral(":/controls/quorvane.svg"))));
 

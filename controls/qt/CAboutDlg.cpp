@@ -60,6 +60,13 @@ CAboutDlg::CAboutDlg(const SettingsStore& settings, Prompter& prompter, QWidget*
     version->setWordWrap(true);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    auto* licence = new QLabel(QStringLiteral("Free software under the GNU General Public License, "
+                                              "version 3 or later. It comes with no warranty."),
+                               this);
+    licence->setObjectName(QStringLiteral("licenceText"));
+    licence->setWordWrap(true);
+    licence->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     // The help part: the online page or the page in the data directory.
     auto* help = new QGroupBox(this);
     auto* helpIntro = new QLabel(QStringLiteral("For the latest Quorvane help:"), help);
@@ -95,10 +102,13 @@ CAboutDlg::CAboutDlg(const SettingsStore& settings, Prompter& prompter, QWidget*
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(version);
+    texts->addWidget(licence);
     auto* top = new QHBoxLayout;
     top->addWidget(icon);
     top->addSpacing(8);
-    top->addWidget(version, 1);
+    top->addLayout(texts, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -28,6 +28,10 @@ private slots:
         QVERIFY(about.findChild<QLabel*>("versionText")
                     ->text()
                     .startsWith(QStringLiteral("Quorvane - v1.0")));
+        const QLabel* licence = about.findChild<QLabel*>("licenceText");
+        QVERIFY(licence && licence->isVisible());
+        QVERIFY(licence->text().contains(
+            QStringLiteral("GNU General Public License, version 3 or later")));
         QVERIFY(!about.findChild<QLabel*>("programIcon")->pixmap().isNull());
         QStringList texts;
         for (const QLabel* label : about.findChildren<QLabel*>())
