@@ -1,0 +1,114 @@
+#include "store/TextEncoding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qv::text {
+
+namespace {
+
+// The characters of Windows-1252's bytes 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsContinuationByte(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// The length of the well-formed sequence starting at `i`, or 0 when there is none.
+std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = at(i);
+    const std::size_t left = bytes.size() - i;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return left >= 2 && IsContinuationByte(at(i + 1)) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !IsContinuationByte(at(i + 1)) || !IsContinuationByte(at(i + 2)))
+            return 0;
+        if (lead == 0xE0 && at(i + 1) < 0xA0)
+            return 0; // overlong
+        if (lead == 0xED && at(i + 1) >= 0xA0)
+            return 0; // a UTF-16 surrogate
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !IsContinuationByte(at(i + 1)) || !IsContinuationByte(at(i + 2)) ||
+            !IsContinuationByte(at(i + 3)))
+            return 0;
+        if (lead == 0xF0 && at(i + 1) < 0x90)
+            return 0; // overlong
+        if (lead == 0xF4 && at(i + 1) >= 0x90)
+            return 0; // above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Plain ASCII, the common case, is skipped eight bytes at a time.
+        while (i + 8 <= bytes.size()) {
+            std::uint64_t word = 0;
+            for (std::size_t k = 0; k < 8; ++k)
+                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i + k]))
+                        << (8 * k);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= bytes.size())
+            break;
+        const std::size_t length = SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes) {
+    out.reserve(out.size() + bytes.size() + bytes.size() / 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x80 && b <= 0x9F)
+            AppendUtf8(out, kHighControls[b - 0x80]);
+        else
+            AppendUtf8(out, b);
+    }
+}
+
+void AppendDecoded(std::string& out, std::string_view bytes) {
+    if (IsValidUtf8(bytes))
+        out.append(bytes);
+    else
+        AppendWindows1252AsUtf8(out, bytes);
+}
+
+std::string Decode(std::string_view bytes) {
+    std::string out;
+    AppendDecoded(out, bytes);
+    return out;
+}
+
+} // namespace qv::text
