@@ -1,6 +1,5 @@
 #include "exchange/RecurrencePlan.h"
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,18 +22,6 @@ std::vector<YearDay> LeapYearDays() {
         for (int day = 1; day <= EntrySchedule::LongestMonth(month); ++day)
             days.push_back({month, day});
     return days;
-}
-
-std::chrono::sys_days ToDays(const CalendarDate& date) {
-    using namespace std::chrono;
-    return sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
-                    day{static_cast<unsigned>(date.day)}};
-}
-
-CalendarDate FromDays(std::chrono::sys_days days) {
-    const std::chrono::year_month_day date{days};
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 std::string NumberList(std::uint32_t bits, int first, int last) {
@@ -63,12 +50,11 @@ struct DayGroup {
 
 // The first day of the group on or after 1 January of `firstYear`, up to 2037.
 std::optional<CalendarDate> FirstDay(const DayGroup& group, int firstYear) {
-    const auto last = ToDays({CalendarDate::kLastYear, 12, 31});
-    for (auto day = ToDays({firstYear, 1, 1}); day <= last; day += std::chrono::days{1}) {
-        const CalendarDate date = FromDays(day);
-        if (group.Matches(date))
-            return date;
-    }
+    for (int year = firstYear; year <= CalendarDate::kLastYear; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= CalendarDate::DaysInMonth(year, month); ++day)
+                if (group.Matches({year, month, day}))
+                    return CalendarDate{year, month, day};
     return std::nullopt;
 }
 

@@ -404,8 +404,12 @@ private:
     std::vector<VCardContact> contacts_;
 };
 
+// Looks at the head only, so a long value costs nothing here.
 bool IsQuotedPrintableLine(std::string_view line) {
-    const std::optional<ContentLine> content = ParseContentLine(line);
+    const std::size_t headEnd = HeadEnd(line);
+    if (headEnd == std::string_view::npos)
+        return false;
+    const std::optional<ContentLine> content = ParseContentLine(line.substr(0, headEnd + 1));
     return content && content->IsQuotedPrintable();
 }
 
@@ -490,6 +494,7 @@ VCardReadResult VCardReader::ReadText(std::string_view text) const {
     CardCollector cards(textIsUnicode);
     std::string logical;
     std::size_t logicalStart = 0;
+    bool logicalIsQuotedPrintable = false; // decided by the head on the line's first part
     bool notVCard = false;
     const auto flush = [&] {
         if (!logical.empty() && !cards.Take(logical, logicalStart))
@@ -512,7 +517,7 @@ VCardReadResult VCardReader::ReadText(std::string_view text) const {
 
         if (!logical.empty()) {
             // A quoted-printable soft line break: "=" at the end joins the next line as it is.
-            if (logical.back() == '=' && !IsEndOfCard(physical) && IsQuotedPrintableLine(logical)) {
+            if (logicalIsQuotedPrintable && logical.back() == '=' && !IsEndOfCard(physical)) {
                 logical.pop_back();
                 logical += physical;
                 continue;
@@ -525,6 +530,7 @@ VCardReadResult VCardReader::ReadText(std::string_view text) const {
         flush();
         logical = std::string(physical);
         logicalStart = lineNumber;
+        logicalIsQuotedPrintable = IsQuotedPrintableLine(physical);
     }
     flush();
 

@@ -174,6 +174,9 @@ TEST(VCardReader, ReadsOtherLineEndsAndUtf16) {
          "END:VCARD\n",
          {Contact("One"), Contact("Two")}},
         {"UTF-16 with byte order mark", utf16, {Contact("Zoë 😀", Born(7, 4))}},
+        {"a CHARSET is honoured even where the bytes would be valid UTF-8",
+         "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=ISO-8859-1:Fran\xC3\xA7ois\nEND:VCARD\n",
+         {Contact("FranÃ§ois")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
