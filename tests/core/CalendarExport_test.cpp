@@ -266,10 +266,10 @@ TEST_F(ExportFixture, EveryEventFallsOnExactlyTheDaysTheDayViewShowsItsEntry) {
     ASSERT_GT(calendar.Events(), 40);
 
     const std::unique_ptr<CQuorvaneDoc> doc = MakeDoc();
-    int mismatches = 0;
+    // Mismatching days by entry and kind of mismatch, so every faulty entry fails on its own.
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> mismatches;
     const auto report = [&](const std::string& entry, const CalendarDate& date, const char* what) {
-        if (++mismatches <= 60)
-            ADD_FAILURE() << entry << " on " << date.Iso() << ": " << what;
+        mismatches[{entry, what}].push_back(date.Iso());
     };
     for (const int year : years)
         for (auto day = Days(year, 1, 1); day <= Days(year, 12, 31); day += std::chrono::days{1}) {
@@ -297,7 +297,14 @@ TEST_F(ExportFixture, EveryEventFallsOnExactlyTheDaysTheDayViewShowsItsEntry) {
                 if (!expected.contains(identity))
                     report(identity, date, "the calendar has it, the day view does not show it");
         }
-    EXPECT_EQ(mismatches, 0) << "days on which calendar, schedule and day view disagree";
+    for (const auto& [entryAndWhat, dates] : mismatches) {
+        std::string days;
+        for (std::size_t i = 0; i < dates.size() && i < 12; ++i)
+            days += " " + dates[i];
+        if (dates.size() > 12)
+            days += " and " + std::to_string(dates.size() - 12) + " more days";
+        ADD_FAILURE() << entryAndWhat.first << ": " << entryAndWhat.second << " on" << days;
+    }
 }
 
 namespace {
@@ -354,6 +361,7 @@ TEST_F(ExportFixture, WritesAReproducibleCalendarWithTheEntriesTexts) {
         ASSERT_NE(end, std::string::npos) << "the text does not end in CR LF";
         const std::string_view line(text.data() + start, end - start);
         EXPECT_LE(line.size(), 75u) << line;
+        EXPECT_TRUE(encoding::IsValidUtf8(line)) << "a fold splits a character: " << line;
         EXPECT_EQ(line.find('\n'), std::string_view::npos) << line;
     }
 

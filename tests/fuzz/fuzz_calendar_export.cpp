@@ -76,7 +76,10 @@ ExpandCalendar(const std::string& text, std::chrono::sys_days first, std::chrono
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputParts parts(data, size);
     const int month = 1 + static_cast<int>(parts.Byte() % 12);
-    const int year = 1970 + static_cast<int>(parts.Byte() % 67); // this year and the next
+    // This year and the next, within one 28-year cycle of weekdays and leap years: expanding
+    // the events from 1970 on is the slow part (libical's iterator), so later years are left to
+    // the unit test.
+    const int year = 1970 + static_cast<int>(parts.Byte() % 28);
     const int probeDays[] = {static_cast<int>(parts.Byte() % 31) + 1,
                              static_cast<int>(parts.Byte() % 31) + 1};
     const std::string monthContent = parts.Next();
