@@ -19,6 +19,13 @@ bool IsValidUtf8(std::string_view bytes);
 // controls of the same value.
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
+// Appends one character as UTF-8; a surrogate or a value above U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t character);
+
+// UTF-16 (without its byte order mark) as UTF-8; an unpaired surrogate becomes U+FFFD and an odd
+// final byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 // Appends a data file line's text to `out` as UTF-8: unchanged when it is UTF-8, converted from
 // Windows-1252 otherwise.
 void AppendDecoded(std::string& out, std::string_view bytes);

@@ -1,0 +1,94 @@
+#include "exchange/StoredEntries.h"
+
+#include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
+#include "store/LineReader.h"
+#include "store/RecordLine.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+bool SameEntry(const StoredEntry& entry, std::string_view continuation) {
+    if (record::Kind(continuation) != record::Kind(entry.firstLine))
+        return false;
+    if (entry.kind == EntryKind::Reminder)
+        return true;
+    // The day view finds a birthday or event line by its day alone.
+    return continuation.substr(3, 2) == std::string_view(entry.firstLine).substr(3, 2);
+}
+
+std::optional<EntryKind> KindOf(char letter, bool reminderFile) {
+    if (reminderFile)
+        return letter == record::kReminder ? std::optional(EntryKind::Reminder) : std::nullopt;
+    if (letter == record::kBirthday)
+        return EntryKind::Birthday;
+    if (letter == record::kSpecialEvent)
+        return EntryKind::SpecialEvent;
+    return std::nullopt;
+}
+
+// Appends the entries of one file. Returns an error text, empty on success.
+std::string ReadFileEntries(const std::string& path, int fileMonth,
+                            std::vector<StoredEntry>& entries) {
+    // Without blocking, so a pipe named like a data file cannot hang the export.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? std::string() : path + ": " + DescribeError(errno);
+    LineReader file;
+    file.Adopt(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return path + ": " + DescribeError(errno);
+    if (S_ISDIR(info.st_mode))
+        return path + ": " + DescribeError(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return path + ": not a regular file";
+
+    const bool reminderFile = fileMonth == 0;
+    bool entryOpen = false; // whether continuation lines may join entries.back()
+    file.ForEachLine([&](std::string_view line) {
+        if (line.empty())
+            return false; // the first empty line ends the data
+        const std::optional<EntryKind> kind = KindOf(record::Kind(line), reminderFile);
+        if (!kind || line.size() <= record::kHeadLength) {
+            entryOpen = false;
+            return true;
+        }
+        if (record::IsContinuation(line)) {
+            if (entryOpen && SameEntry(entries.back(), line))
+                entries.back().continuationLines.emplace_back(line);
+            else
+                entryOpen = false; // a continuation without its first line
+            return true;
+        }
+        entries.push_back(StoredEntry{*kind, fileMonth, std::string(line), {}});
+        entryOpen = true;
+        return true;
+    });
+    if (file.Error() != 0)
+        return path + ": " + DescribeError(file.Error());
+    return std::string();
+}
+
+} // namespace
+
+StoredEntriesResult ReadStoredEntries(const std::string& dataDirectory) {
+    const DataDirectory directory(dataDirectory);
+    StoredEntriesResult result;
+    for (int month = 1; month <= DataDirectory::kMonths && result.Ok(); ++month)
+        result.error = ReadFileEntries(directory.MonthFilePath(month), month, result.entries);
+    if (result.Ok())
+        result.error = ReadFileEntries(directory.ReminderFilePath(), 0, result.entries);
+    if (!result.Ok())
+        result.entries.clear();
+    return result;
+}
+
+} // namespace qv

@@ -1,0 +1,554 @@
+#include "exchange/VCardReader.h"
+
+#include "store/DataFileAccess.h"
+#include "store/TextEncoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+enum class Version { V21, V30, V40 };
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = Upper(c);
+    return out;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+struct Parameter {
+    std::string key;   // upper case; empty for a bare 2.1 parameter such as QUOTED-PRINTABLE
+    std::string value; // without surrounding quotes; upper case for a bare parameter
+};
+
+// One unfolded line: [group.]NAME *(;parameter) : value
+struct ContentLine {
+    std::string name; // upper case, without its group
+    std::vector<Parameter> parameters;
+    std::string value;
+
+    const Parameter* Find(std::string_view key) const {
+        for (const Parameter& parameter : parameters)
+            if (parameter.key == key)
+                return &parameter;
+        return nullptr;
+    }
+    bool IsQuotedPrintable() const {
+        for (const Parameter& parameter : parameters)
+            if ((parameter.key == "ENCODING" || parameter.key.empty()) &&
+                EqualsIgnoringCase(parameter.value, "QUOTED-PRINTABLE"))
+                return true;
+        return false;
+    }
+};
+
+// Where the head (name and parameters) ends: the first colon outside double quotes.
+std::size_t HeadEnd(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// A line without a colon is not a property (stray data such as the base64 lines some phones
+// write without indentation) and gives nothing.
+std::optional<ContentLine> ParseContentLine(std::string_view line) {
+    const std::size_t headEnd = HeadEnd(line);
+    if (headEnd == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view head = line.substr(0, headEnd);
+    ContentLine content;
+    content.value = std::string(line.substr(headEnd + 1));
+
+    std::vector<std::string_view> pieces;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head[i] == '"')
+            quoted = !quoted;
+        if (i == head.size() || (head[i] == ';' && !quoted)) {
+            pieces.push_back(head.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    std::string_view name = TrimSpaces(pieces.front());
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name.remove_prefix(dot + 1); // item1.BDAY
+    content.name = UpperCase(name);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const std::string_view piece = TrimSpaces(pieces[i]);
+        if (piece.empty())
+            continue;
+        Parameter parameter;
+        if (const std::size_t equals = piece.find('='); equals != std::string_view::npos) {
+            parameter.key = UpperCase(TrimSpaces(piece.substr(0, equals)));
+            std::string_view value = TrimSpaces(piece.substr(equals + 1));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            parameter.value = std::string(value);
+        } else {
+            parameter.value = UpperCase(piece);
+        }
+        content.parameters.push_back(std::move(parameter));
+    }
+    return content;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = Upper(c);
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '=') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 < text.size()) {
+            const int high = HexDigit(text[i + 1]);
+            const int low = HexDigit(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        if (i + 1 == text.size())
+            break; // a soft line break at the very end
+        out += '=';
+    }
+    return out;
+}
+
+// The value's bytes as UTF-8 by its CHARSET parameter. Latin-1 is read as Windows-1252, its
+// superset, as browsers do; an unknown or missing charset means UTF-8 when the bytes are valid
+// UTF-8, else Windows-1252.
+std::string ToUtf8(std::string_view bytes, const ContentLine& line, bool textIsUnicode) {
+    if (textIsUnicode && !line.IsQuotedPrintable())
+        return std::string(bytes); // a UTF-16 file, already converted as a whole
+    const Parameter* charset = line.Find("CHARSET");
+    if (charset != nullptr) {
+        const std::string name = UpperCase(charset->value);
+        if (name == "ISO-8859-1" || name == "ISO8859-1" || name == "LATIN1" ||
+            name == "WINDOWS-1252" || name == "CP1252") {
+            std::string converted;
+            text::AppendWindows1252AsUtf8(converted, bytes);
+            return converted;
+        }
+    }
+    return text::Decode(bytes);
+}
+
+// The decoded value of a property, before text escapes are resolved.
+std::string DecodedValue(const ContentLine& line, bool textIsUnicode) {
+    if (line.IsQuotedPrintable())
+        return ToUtf8(DecodeQuotedPrintable(line.value), line, textIsUnicode);
+    return ToUtf8(line.value, line, textIsUnicode);
+}
+
+// Splits a structured value (N) at the semicolons that are not escaped.
+std::vector<std::string> SplitComponents(std::string_view value) {
+    std::vector<std::string> components(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            components.back() += value[i];
+            components.back() += value[++i];
+        } else if (value[i] == ';') {
+            components.emplace_back();
+        } else {
+            components.back() += value[i];
+        }
+    }
+    return components;
+}
+
+// Resolves \\ \, \; \: \n \N. An unknown escape keeps its backslash, so a 2.1 value such as a
+// path loses nothing. With `commaSeparates`, a bare comma separates values and becomes a space.
+std::string Unescape(std::string_view value, bool commaSeparates) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ',' && commaSeparates) {
+            out += ' ';
+        } else if (c != '\\' || i + 1 == value.size()) {
+            out += c;
+        } else {
+            const char next = value[++i];
+            if (next == 'n' || next == 'N')
+                out += '\n';
+            else if (next == '\\' || next == ',' || next == ';' || next == ':')
+                out += next;
+            else {
+                out += '\\';
+                out += next;
+            }
+        }
+    }
+    return out;
+}
+
+// One line of plain text for a name: tabs and line breaks become spaces, other control
+// characters go, runs of spaces become one, and the ends are trimmed.
+std::string CleanName(std::string_view utf8) {
+    std::string out;
+    bool pendingSpace = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        length = std::min(length, utf8.size() - i);
+        const std::string_view character = utf8.substr(i, length);
+        i += length;
+
+        char32_t codePoint = lead;
+        if (length == 2)
+            codePoint = ((lead & 0x1F) << 6) | (static_cast<unsigned char>(character[1]) & 0x3F);
+        const bool space = codePoint == ' ' || codePoint == '\t' || codePoint == '\n' ||
+                           codePoint == '\r' || codePoint == 0x0B || codePoint == 0x0C ||
+                           codePoint == 0x85 || character == "\u2028" || character == "\u2029";
+        const bool control = (length == 1 && (codePoint < 0x20 || codePoint == 0x7F)) ||
+                             (length == 2 && codePoint >= 0x80 && codePoint <= 0x9F);
+        if (space) {
+            pendingSpace = !out.empty();
+        } else if (!control) {
+            if (pendingSpace)
+                out += ' ';
+            pendingSpace = false;
+            out += character;
+        }
+    }
+    return out;
+}
+
+std::string JoinNameParts(const std::vector<std::string>& components, bool commaSeparates) {
+    // N is family;given;additional;prefix;suffix. A name reads given, additional, family.
+    static constexpr std::size_t kOrder[] = {1, 2, 0};
+    std::string name;
+    for (const std::size_t index : kOrder) {
+        if (index >= components.size())
+            continue;
+        const std::string part = CleanName(Unescape(components[index], commaSeparates));
+        if (part.empty())
+            continue;
+        if (!name.empty())
+            name += ' ';
+        name += part;
+    }
+    return name;
+}
+
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+VCardReadResult Failure(VCardError error, std::string message) {
+    VCardReadResult result;
+    result.error = error;
+    result.message = std::move(message);
+    return result;
+}
+
+// Turns unfolded lines into contacts, one card after the other.
+class CardCollector {
+public:
+    explicit CardCollector(bool textIsUnicode) : textIsUnicode_(textIsUnicode) {}
+
+    // How a line that begins with a space or tab continues the previous one: vCard 2.1 keeps the
+    // blank, 3.0 and 4.0 drop it.
+    bool FoldingKeepsBlank() const { return inCard_ && version_ == Version::V21; }
+
+    // False when the text turned out not to be a vCard file.
+    bool Take(std::string_view logicalLine, std::size_t lineNumber) {
+        if (TrimSpaces(logicalLine).empty())
+            return true;
+        const std::optional<ContentLine> line = ParseContentLine(logicalLine);
+        const bool begin =
+            line && line->name == "BEGIN" && EqualsIgnoringCase(TrimSpaces(line->value), "VCARD");
+        const bool end =
+            line && line->name == "END" && EqualsIgnoringCase(TrimSpaces(line->value), "VCARD");
+        if (!sawCard_ && !begin)
+            return false;
+        if (!inCard_) {
+            if (begin)
+                StartCard(lineNumber);
+            return true; // anything between cards is ignored
+        }
+        if (begin) {
+            ++nesting_; // a 2.1 AGENT holds a whole card of its own
+        } else if (end) {
+            if (nesting_ > 0)
+                --nesting_;
+            else
+                FinishCard();
+        } else if (line && nesting_ == 0) {
+            TakeProperty(*line);
+        }
+        return true;
+    }
+
+    bool InCard() const { return inCard_; }
+    bool SawCard() const { return sawCard_; }
+    std::size_t CardStartLine() const { return cardStartLine_; }
+    std::vector<VCardContact>& Contacts() { return contacts_; }
+
+private:
+    void StartCard(std::size_t lineNumber) {
+        sawCard_ = inCard_ = true;
+        cardStartLine_ = lineNumber;
+        version_ = Version::V30;
+        nesting_ = 0;
+        formattedName_.clear();
+        nameParts_.reset();
+        birthdays_.clear();
+    }
+
+    void TakeProperty(const ContentLine& line) {
+        if (line.name == "VERSION") {
+            const std::string_view value = TrimSpaces(line.value);
+            version_ = value == "2.1" ? Version::V21 : value == "4.0" ? Version::V40 : Version::V30;
+        } else if (line.name == "FN") {
+            if (formattedName_.empty())
+                formattedName_ = CleanName(Unescape(DecodedValue(line, textIsUnicode_), false));
+        } else if (line.name == "N") {
+            if (!nameParts_)
+                nameParts_ = SplitComponents(DecodedValue(line, textIsUnicode_));
+        } else if (line.name == "BDAY") {
+            TakeBirthday(line);
+        }
+    }
+
+    void TakeBirthday(const ContentLine& line) {
+        const std::string value = Unescape(DecodedValue(line, textIsUnicode_), false);
+        if (TrimSpaces(value).empty())
+            return; // an empty BDAY is no birthday, not a faulty one
+        const Parameter* valueType = line.Find("VALUE");
+        if (valueType != nullptr && EqualsIgnoringCase(valueType->value, "text")) {
+            BirthdayReading reading;
+            reading.problem = "the birthday is text, not a date: \"" + CleanName(value) + "\"";
+            birthdays_.push_back(std::move(reading));
+            return;
+        }
+        std::optional<int> omittedYear;
+        if (const Parameter* omit = line.Find("X-APPLE-OMIT-YEAR");
+            omit != nullptr && omit->value.size() == 4 &&
+            omit->value.find_first_not_of("0123456789") == std::string::npos)
+            omittedYear = std::stoi(omit->value);
+        birthdays_.push_back(ReadVCardBirthday(value, omittedYear));
+    }
+
+    void FinishCard() {
+        VCardContact contact;
+        contact.name = formattedName_;
+        if (contact.name.empty() && nameParts_)
+            contact.name = JoinNameParts(*nameParts_, version_ != Version::V21);
+        // Several birthdays (4.0 alternatives): the first usable one counts.
+        for (const BirthdayReading& reading : birthdays_) {
+            if (reading.birthday) {
+                contact.birthday = reading.birthday;
+                break;
+            }
+        }
+        if (!contact.birthday && !birthdays_.empty())
+            contact.birthdayProblem = birthdays_.front().problem;
+        contacts_.push_back(std::move(contact));
+        inCard_ = false;
+    }
+
+    bool textIsUnicode_;
+    bool sawCard_ = false;
+    bool inCard_ = false;
+    std::size_t cardStartLine_ = 0;
+    Version version_ = Version::V30;
+    int nesting_ = 0;
+    std::string formattedName_;
+    std::optional<std::vector<std::string>> nameParts_;
+    std::vector<BirthdayReading> birthdays_;
+    std::vector<VCardContact> contacts_;
+};
+
+// Looks at the head only, so a long value costs nothing here.
+bool IsQuotedPrintableLine(std::string_view line) {
+    const std::size_t headEnd = HeadEnd(line);
+    if (headEnd == std::string_view::npos)
+        return false;
+    const std::optional<ContentLine> content = ParseContentLine(line.substr(0, headEnd + 1));
+    return content && content->IsQuotedPrintable();
+}
+
+bool IsEndOfCard(std::string_view line) {
+    return EqualsIgnoringCase(TrimSpaces(line), "END:VCARD");
+}
+
+} // namespace
+
+VCardReadResult VCardReader::ReadFile(const std::string& path) const {
+    // Without blocking, so a pipe or a device named like a vCard file cannot hang the reader.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Failure(VCardError::Unreadable,
+                       path + " cannot be read: " + DescribeError(errno) + ".");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return Failure(VCardError::Unreadable,
+                       path + " cannot be read: " + DescribeError(errno) + ".");
+    if (S_ISDIR(info.st_mode))
+        return Failure(VCardError::NotRegularFile, path + " is a folder, not a vCard file.");
+    if (!S_ISREG(info.st_mode))
+        return Failure(VCardError::NotRegularFile, path + " is not a regular file.");
+    const auto tooLarge = [&] {
+        return Failure(VCardError::TooLarge, path + " is larger than " + SizeText(sizeLimit_) +
+                                                 ", too large for a vCard file.");
+    };
+    if (static_cast<unsigned long long>(info.st_size) > sizeLimit_)
+        return tooLarge();
+
+    // Read no more than the limit allows, even if the file grows meanwhile.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size()) {
+            if (size > sizeLimit_)
+                return tooLarge();
+            text.resize(std::min(sizeLimit_ + 1, text.size() * 2 + 4096));
+        }
+        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Failure(VCardError::Unreadable,
+                           path + " cannot be read: " + DescribeError(errno) + ".");
+        }
+        size += static_cast<std::size_t>(got);
+    }
+    if (size > sizeLimit_)
+        return tooLarge();
+    text.resize(size);
+
+    VCardReadResult result = ReadText(text);
+    if (!result.Ok())
+        result.message = path + ": " + result.message;
+    return result;
+}
+
+VCardReadResult VCardReader::ReadText(std::string_view text) const {
+    if (text.size() > sizeLimit_)
+        return Failure(VCardError::TooLarge,
+                       "larger than " + SizeText(sizeLimit_) + ", too large for a vCard file.");
+
+    // Byte order marks: UTF-8 is dropped, UTF-16 converted (some Windows programs write it).
+    std::string converted;
+    bool textIsUnicode = false;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    } else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        converted = text::Utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        text = converted;
+        textIsUnicode = true;
+    }
+
+    CardCollector cards(textIsUnicode);
+    std::string logical;
+    std::size_t logicalStart = 0;
+    bool logicalIsQuotedPrintable = false; // decided by the head on the line's first part
+    bool notVCard = false;
+    const auto flush = [&] {
+        if (!logical.empty() && !cards.Take(logical, logicalStart))
+            notVCard = true;
+        logical.clear();
+    };
+
+    std::size_t lineNumber = 0;
+    std::size_t position = 0;
+    while (position < text.size() && !notVCard) {
+        // Lines end in CR LF, LF or a lone CR.
+        std::size_t end = text.find_first_of("\r\n", position);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view physical = text.substr(position, end - position);
+        position = end;
+        if (position < text.size())
+            position += text.compare(position, 2, "\r\n") == 0 ? 2 : 1;
+        ++lineNumber;
+
+        if (!logical.empty()) {
+            // A quoted-printable soft line break: "=" at the end joins the next line as it is.
+            if (logicalIsQuotedPrintable && logical.back() == '=' && !IsEndOfCard(physical)) {
+                logical.pop_back();
+                logical += physical;
+                continue;
+            }
+            if (!physical.empty() && (physical.front() == ' ' || physical.front() == '\t')) {
+                logical += cards.FoldingKeepsBlank() ? physical : physical.substr(1);
+                continue;
+            }
+        }
+        flush();
+        logical = std::string(physical);
+        logicalStart = lineNumber;
+        logicalIsQuotedPrintable = IsQuotedPrintableLine(physical);
+    }
+    flush();
+
+    if (notVCard || !cards.SawCard())
+        return Failure(VCardError::NotVCard,
+                       text.find_first_not_of(" \t\r\n") == std::string_view::npos
+                           ? "not a vCard file: it is empty."
+                           : "not a vCard file: it does not begin with BEGIN:VCARD.");
+    if (cards.InCard())
+        return Failure(VCardError::Truncated, "the file is cut off: the card that begins on line " +
+                                                  std::to_string(cards.CardStartLine()) +
+                                                  " has no END:VCARD.");
+    VCardReadResult result;
+    result.contacts = std::move(cards.Contacts());
+    return result;
+}
+
+} // namespace qv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "exchange/VCardBirthday.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// One card of a vCard file, reduced to what the almanac can use.
+struct VCardContact {
+    std::string name; // UTF-8 on one line; empty when the card names nobody
+    std::optional<VCardBirthday> birthday;
+    // Why the card's birthday cannot be used; empty when it has a usable birthday or none.
+    std::string birthdayProblem;
+
+    friend bool operator==(const VCardContact&, const VCardContact&) = default;
+};
+
+enum class VCardError {
+    None,
+    Unreadable,     // the file could not be opened or read
+    NotRegularFile, // a folder, a device, a pipe
+    TooLarge,       // over the size limit
+    NotVCard,       // does not begin with BEGIN:VCARD
+    Truncated,      // a card has no END:VCARD
+};
+
+struct VCardReadResult {
+    VCardError error = VCardError::None;
+    std::string message;                // for the user; set exactly when error is not None
+    std::vector<VCardContact> contacts; // every card of the file, in file order; empty on error
+
+    bool Ok() const { return error == VCardError::None; }
+};
+
+// Reads the names and birthdays of the contacts in a vCard file of version 2.1, 3.0 or 4.0, the
+// way address books and phones write them: folded lines, quoted-printable values with their soft
+// line breaks, CHARSET parameters, text escapes and property groups. A file is refused as a whole
+// (with a message, never an exception) when it is not a vCard file, a card is cut off, or it is
+// larger than the size limit.
+class VCardReader {
+public:
+    static constexpr std::size_t kDefaultSizeLimit = 20 * 1024 * 1024;
+
+    explicit VCardReader(std::size_t sizeLimit = kDefaultSizeLimit) : sizeLimit_(sizeLimit) {}
+
+    // A file over the limit is refused before it is read.
+    VCardReadResult ReadFile(const std::string& path) const;
+    VCardReadResult ReadText(std::string_view text) const;
+
+private:
+    std::size_t sizeLimit_;
+};
+
+} // namespace qv

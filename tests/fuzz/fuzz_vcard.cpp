@@ -1,0 +1,45 @@
+// Reads arbitrary text as a vCard file. Properties: a refused text has a message and no contacts;
+// every name is UTF-8 on one line with no control characters and no spaces at its ends or
+// doubled; every birthday is a day that exists, and exactly the unusable ones carry a reason.
+#include "exchange/TextEncoding.h"
+#include "exchange/VCardReader.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+using namespace qv;
+
+namespace {
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const VCardReadResult result = VCardReader(1 << 16).ReadText(text);
+    QV_FUZZ_CHECK(result.Ok() == result.message.empty());
+    if (!result.Ok()) {
+        QV_FUZZ_CHECK(result.contacts.empty());
+        return 0;
+    }
+    for (const VCardContact& contact : result.contacts) {
+        const std::string& name = contact.name;
+        QV_FUZZ_CHECK(encoding::IsValidUtf8(name));
+        for (const char c : name)
+            QV_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+        QV_FUZZ_CHECK(name.find("\xC2\x85") == std::string::npos); // NEL
+        QV_FUZZ_CHECK(name.empty() || (name.front() != ' ' && name.back() != ' '));
+        QV_FUZZ_CHECK(name.find("  ") == std::string::npos);
+        if (contact.birthday) {
+            const VCardBirthday& birthday = *contact.birthday;
+            static constexpr int kLongest[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            QV_FUZZ_CHECK(birthday.month >= 1 && birthday.month <= 12);
+            QV_FUZZ_CHECK(birthday.day >= 1 && birthday.day <= kLongest[birthday.month - 1]);
+            if (birthday.month == 2 && birthday.day == 29 && birthday.year)
+                QV_FUZZ_CHECK(IsLeapYear(*birthday.year));
+            if (birthday.year)
+                QV_FUZZ_CHECK(*birthday.year >= 1 && *birthday.year <= 9999);
+            QV_FUZZ_CHECK(contact.birthdayProblem.empty());
+        }
+    }
+    return 0;
+}
