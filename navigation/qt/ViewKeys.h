@@ -6,6 +6,7 @@ class QKeyEvent;
 
 namespace qv {
 
+class CommandActions;
 class CQuorvBar;
 
 // The day view's keys that act on the date bar, read from Qt's key events.
@@ -15,8 +16,9 @@ public:
     // produces, so Alt+C is the key labelled C on any layout; the numeric keypad's arrows
     // carry Qt's keypad flag.
     static ViewKey Describe(const QKeyEvent& event);
-    // Carries out what the key does to the date bar; false when the key belongs to the text.
-    static bool Handle(const QKeyEvent& event, CQuorvBar& bar);
+    // Carries out what the key does: the date keys move or load the date bar's date, the
+    // command keys trigger their command actions. False when the key belongs to the text.
+    static bool Handle(const QKeyEvent& event, CQuorvBar& bar, const CommandActions& commands);
 };
 
 } // namespace qv
