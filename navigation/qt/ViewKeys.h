@@ -9,7 +9,7 @@ namespace qv {
 class CommandActions;
 class CQuorvBar;
 
-// The day view's keys that act on the date bar, read from Qt's key events.
+// The day view's keys that act on the date bar and its commands, read from Qt's key events.
 class ViewKeys {
 public:
     // The key in toolkit-free terms. Letters are taken from the key the keyboard layout
