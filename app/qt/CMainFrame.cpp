@@ -1,7 +1,7 @@
 #include "app/qt/CMainFrame.h"
 
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/Commands.h"
+#include "app/qt/CommandActions.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/QtChoosers.h"
 #include "dayview/qt/CQuorvaneView.h"
@@ -16,7 +16,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -49,13 +48,6 @@ QPoint OnSomeScreen(const WindowPlacement& placement) {
 }
 } // namespace
 
-namespace {
-// An icon of the desktop's theme, or none where the theme has no such icon.
-QIcon ThemeIcon(const char* name) {
-    return QIcon::fromTheme(QString::fromLatin1(name));
-}
-} // namespace
-
 CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -68,91 +60,40 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     move(OnSomeScreen(placement));
     pendingOuterSize_ = QSize(placement.width, placement.height);
 
+    actions_ = new CommandActions(this);
     BuildMenu();
     CreateDateBar();
+    ServeWindowCommands();
 }
 
 CMainFrame::~CMainFrame() {
     CBarBitmapButton::UseHoverFocusFlag(nullptr);
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int command, const char* name,
-                                const QString& prompt) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setData(command);
-    if (!prompt.isEmpty())
-        action->setStatusTip(prompt);
-    if (menu != nullptr)
-        menu->addAction(action);
-    actions_[command] = action;
-    return action;
-}
-
 void CMainFrame::BuildMenu() {
     QMenu* date = menuBar()->addMenu(QStringLiteral("&Date"));
     date->setObjectName(QStringLiteral("menuDate"));
-    AddCommand(date, QStringLiteral("&New Item"), command::kNewItem, "actionNewItem")
-        ->setIcon(ThemeIcon("document-new"));
-    AddCommand(date, QStringLiteral("&Edit Item"), command::kEditItem, "actionEditItem",
-               QStringLiteral("Edit a highlighted date entry"))
-        ->setIcon(ThemeIcon("document-properties"));
-    AddCommand(date, QStringLiteral("&Delete Item"), command::kDeleteItem, "actionDeleteItem",
-               QStringLiteral("Delete the selected date item."))
-        ->setIcon(ThemeIcon("edit-delete"));
+    date->addActions({actions_->NewItem(), actions_->EditItem(), actions_->DeleteItem()});
     date->addSeparator();
-    // The print shortcut is the view's own key; only the label shows it here.
-    AddCommand(date, QStringLiteral("&Print...\tCtrl+P"), command::kPrint, "actionPrint")
-        ->setIcon(ThemeIcon("document-print"));
-    QAction* send = AddCommand(date, QStringLiteral("Send to &File\tCtrl+S"), command::kSendToFile,
-                               "actionSendToFile");
-    send->setShortcut(QKeySequence::Save);
-    send->setIcon(ThemeIcon("document-save-as"));
+    date->addActions({actions_->Print(), actions_->SendToFile()});
     date->addSeparator();
-    AddCommand(date, QStringLiteral("Previous Date"), command::kPreviousDate, "actionPreviousDate",
-               QStringLiteral("Go to the previous date."))
-        ->setIcon(ThemeIcon("go-previous"));
-    AddCommand(date, QStringLiteral("Next Date "), command::kNextDate, "actionNextDate",
-               QStringLiteral("Go to the next date."))
-        ->setIcon(ThemeIcon("go-next"));
+    date->addActions({actions_->PreviousDate(), actions_->NextDate()});
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
     edit->setObjectName(QStringLiteral("menuEdit"));
-    QAction* copy = AddCommand(edit, QStringLiteral("&Copy\tCtrl+C"), command::kCopy, "actionCopy");
-    copy->setShortcuts(QKeySequence::Copy); // Ctrl+C and Ctrl+Insert on this desktop
-    copy->setIcon(ThemeIcon("edit-copy"));
-    copy->setEnabled(false);
-    connect(copy, &QAction::triggered, this, [this] {
-        if (view_ != nullptr)
-            view_->copy();
-    });
+    edit->addAction(actions_->Copy());
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("menuView"));
-    AddCommand(view, QStringLiteral("&Calender"), command::kViewCalendar, "actionCalendar",
-               QStringLiteral("Shows the Calender"))
-        ->setCheckable(true);
-    QAction* bar = AddCommand(view, QStringLiteral("&QuorvBar"), command::kViewQuorvBar,
-                              "actionQuorvBar", QStringLiteral("Shows the Quorv Bar"));
-    bar->setCheckable(true);
-    connect(bar, &QAction::triggered, this, &CMainFrame::OnViewQuorvBar);
+    view->addActions({actions_->ToggleCalendar(), actions_->ToggleQuorvBar()});
     view->addSeparator();
-    QAction* options = AddCommand(view, QStringLiteral("&Options..."), command::kViewOptions,
-                                  "actionOptions", QStringLiteral("Edit Quorvane options"));
-    options->setIcon(ThemeIcon("preferences-system"));
-    connect(options, &QAction::triggered, this, &CMainFrame::OnViewOptions);
+    view->addAction(actions_->Options());
+    // The check marks are read again whenever the menu opens.
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
+    connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateCalendarCheck);
 
     // Help is a command of its own at the end of the menu bar, not a menu.
-    QAction* about = AddCommand(nullptr, QStringLiteral("&Help"), command::kAbout, "actionAbout");
-    menuBar()->addAction(about);
-    connect(about, &QAction::triggered, this, [this] { app_.OnAppAbout(); });
-
-    // Commands whose operations are not wired yet stay disabled.
-    for (const int command :
-         {command::kNewItem, command::kEditItem, command::kDeleteItem, command::kPrint,
-          command::kSendToFile, command::kPreviousDate, command::kNextDate, command::kViewCalendar})
-        actions_[command]->setEnabled(false);
+    menuBar()->addAction(actions_->About());
 }
 
 void CMainFrame::CreateDateBar() {
@@ -165,10 +106,9 @@ void CMainFrame::CreateDateBar() {
     connect(dateBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateQuorvBarCheck);
 
     CBarBitmapButton::UseHoverFocusFlag(&app_.Display().hoverFocus);
-    quorvBar_ = new CQuorvBar(app_.Document(), dateBar_);
+    quorvBar_ = new CQuorvBar(app_.Document(), *actions_, dateBar_);
     quorvBar_->SetFrame(this);
     dateBar_->addWidget(quorvBar_);
-    WireDateCommands();
 
     const std::string saved =
         app_.Settings().GetString(settings::kBarStateSection, settings::kBarStateKey, "");
@@ -177,55 +117,37 @@ void CMainFrame::CreateDateBar() {
     UpdateQuorvBarCheck();
 }
 
-void CMainFrame::WireDateCommands() {
-    QAction* previous = actions_[command::kPreviousDate];
-    connect(previous, &QAction::triggered, quorvBar_, [this] { quorvBar_->OnPreviousDate(); });
-    previous->setEnabled(true);
-    QAction* next = actions_[command::kNextDate];
-    connect(next, &QAction::triggered, quorvBar_, [this] { quorvBar_->OnNextDate(); });
-    next->setEnabled(true);
-
-    QAction* calendar = actions_[command::kViewCalendar];
-    connect(calendar, &QAction::triggered, quorvBar_, [this] {
+// The View menu's commands and the about box; the date bar serves the date commands and the
+// day's commands come with the view.
+void CMainFrame::ServeWindowCommands() {
+    CommandActions::Serve(actions_->ToggleCalendar(), this, [this] {
         quorvBar_->ToggleCalendar();
         UpdateCalendarCheck();
     });
-    connect(quorvBar_, &CQuorvBar::calendarVisibilityChanged, calendar, &QAction::setChecked);
-    connect(findChild<QMenu*>(QStringLiteral("menuView")), &QMenu::aboutToShow, this,
-            &CMainFrame::UpdateCalendarCheck);
-    calendar->setEnabled(true);
+    connect(quorvBar_, &CQuorvBar::calendarVisibilityChanged, actions_->ToggleCalendar(),
+            &QAction::setChecked);
+    CommandActions::Serve(actions_->ToggleQuorvBar(), this, [this] { OnViewQuorvBar(); });
+    CommandActions::Serve(actions_->Options(), this, [this] { OnViewOptions(); });
+    CommandActions::Serve(actions_->About(), this, [this] { app_.OnAppAbout(); });
 }
 
 void CMainFrame::UpdateCalendarCheck() {
-    actions_[command::kViewCalendar]->setChecked(quorvBar_->CalendarShown());
+    actions_->ToggleCalendar()->setChecked(quorvBar_->CalendarShown());
 }
 
 void CMainFrame::SetView(CQuorvaneView* view) {
     view_ = view;
     view->SetDateBar(quorvBar_);
+    view->SetCommands(actions_);
     setCentralWidget(view);
-    QAction* copy = actions_[command::kCopy];
-    copy->setEnabled(false);
-    connect(view, &QPlainTextEdit::copyAvailable, copy, &QAction::setEnabled);
-
-    DayCommands::MenuActions menu;
-    menu.newItem = actions_[command::kNewItem];
-    menu.editItem = actions_[command::kEditItem];
-    menu.deleteItem = actions_[command::kDeleteItem];
-    menu.print = actions_[command::kPrint];
-    menu.sendToFile = actions_[command::kSendToFile];
     dayCommands_.reset();
     dayCommands_ = std::make_unique<DayCommands>(
-        app_.Document(), *view, *quorvBar_, [this] { return app_.Display().confirmDelete; }, menu);
-}
-
-QAction* CMainFrame::CommandAction(int command) const {
-    const auto found = actions_.find(command);
-    return found == actions_.end() ? nullptr : found->second;
+        app_.Document(), *view, *quorvBar_, [this] { return app_.Display().confirmDelete; },
+        *actions_);
 }
 
 void CMainFrame::UpdateQuorvBarCheck() {
-    actions_[command::kViewQuorvBar]->setChecked(!dateBar_->isHidden());
+    actions_->ToggleQuorvBar()->setChecked(!dateBar_->isHidden());
 }
 
 void CMainFrame::OnViewQuorvBar() {

@@ -4,16 +4,15 @@
 
 #include <QMainWindow>
 
-#include <map>
 #include <memory>
 
-class QAction;
 class QMenu;
 class QToolBar;
 
 namespace qv {
 
 class Choosers;
+class CommandActions;
 class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
@@ -28,8 +27,9 @@ public:
     explicit CMainFrame(CQuorvaneApp& app);
     ~CMainFrame() override;
 
-    // Makes the view the window's client area and attaches the day's commands (new, edit and
-    // delete item, print, send to file) to the menu, the view and the date bar.
+    // Makes the view the window's client area, lets its keys drive the date bar and the
+    // commands, and has the day's commands (new, edit and delete item, copy, print, send to
+    // file) served for it.
     void SetView(CQuorvaneView* view);
     CQuorvaneView* View() const { return view_; }
     // The day's commands, once the view is set.
@@ -40,9 +40,9 @@ public:
     // The date bar in that tool bar.
     CQuorvBar* QuorvBar() const { return quorvBar_; }
 
-    // The menu action of a command number (app/Commands.h); null for an unknown number. The
-    // actions are also found by their object names ("actionNextDate", ...).
-    QAction* CommandAction(int command) const;
+    // The program's command actions, shown in the menu; each is also found among the window's
+    // children by its object name ("actionNextDate", ...).
+    CommandActions& Actions() const { return *actions_; }
 
     // View menu: hides the date bar, or shows it again docked at the top.
     void OnViewQuorvBar();
@@ -66,20 +66,18 @@ protected:
     QMenu* createPopupMenu() override;
 
 private:
-    QAction* AddCommand(QMenu* menu, const QString& text, int command, const char* name,
-                        const QString& prompt = QString());
     void BuildMenu();
     void CreateDateBar();
+    void ServeWindowCommands();
     void UpdateQuorvBarCheck();
     void UpdateCalendarCheck();
-    void WireDateCommands();
     void CorrectOuterSize();
 
     CQuorvaneApp& app_;
     CQuorvaneView* view_ = nullptr;
     QToolBar* dateBar_ = nullptr;
     CQuorvBar* quorvBar_ = nullptr;
-    std::map<int, QAction*> actions_;
+    CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
     Choosers* choosers_ = nullptr;
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     // The saved outer size, until the window frame's margins are known and it can be applied.

@@ -51,7 +51,8 @@ CQuorvaneView::~CQuorvaneView() {
 }
 
 void CQuorvaneView::keyPressEvent(QKeyEvent* event) {
-    if (dateBar_ != nullptr && ViewKeys::Handle(*event, *dateBar_)) {
+    if (dateBar_ != nullptr && commands_ != nullptr &&
+        ViewKeys::Handle(*event, *dateBar_, *commands_)) {
         event->accept();
         return;
     }

@@ -6,6 +6,7 @@
 
 namespace qv {
 
+class CommandActions;
 class CQuorvaneDoc;
 class CQuorvBar;
 struct DisplaySettings;
@@ -23,8 +24,10 @@ public:
 
     CQuorvaneDoc& GetDocument() const { return document_; }
 
-    // The main window's date bar, which the view's keys drive.
+    // The main window's date bar and command actions, which the view's keys drive; the keys
+    // stay with the text until both are set.
     void SetDateBar(CQuorvBar* bar) { dateBar_ = bar; }
+    void SetCommands(const CommandActions* commands) { commands_ = commands; }
 
     // First display: loads today's entries.
     void OnInitialUpdate();
@@ -66,6 +69,7 @@ private:
 
     CQuorvaneDoc& document_;
     CQuorvBar* dateBar_ = nullptr;
+    const CommandActions* commands_ = nullptr;
     const DisplaySettings& display_;
     const QFont& font_;
     int savedFirstVisibleLine_ = 0;

@@ -1,5 +1,6 @@
 #include "dayview/qt/DayCommands.h"
 
+#include "app/qt/CommandActions.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayPrinter.h"
 #include "navigation/qt/CQuorvBar.h"
@@ -16,44 +17,26 @@
 namespace qv {
 
 DayCommands::DayCommands(CQuorvaneDoc& doc, CQuorvaneView& view, CQuorvBar& bar,
-                         std::function<bool()> confirmDelete, const MenuActions& actions,
+                         std::function<bool()> confirmDelete, CommandActions& commands,
                          QObject* parent)
-    : QObject(parent), view_(view), bar_(bar), barAlive_(&bar), actions_(actions),
-      editor_(view.window()),
+    : QObject(parent), view_(view), bar_(bar), commands_(&commands), editor_(view.window()),
       operations_(doc,
                   EntryOperations::Ports{&editor_, this, this, std::move(confirmDelete), nullptr}) {
     setObjectName(QStringLiteral("dayCommands"));
 
-    bar_.SetNewOrEditHandler([this] { return operations_.EditSelectedEntry() != 0; });
-    bar_.SetSendToFileHandler([this] { SendToFile(); });
-    bar_.SetPrintHandler([this] { Print(); });
-
-    const auto wire = [this](QAction* action, auto slot, bool enabled) {
-        if (action == nullptr)
-            return;
-        connect(action, &QAction::triggered, this, slot);
-        action->setEnabled(enabled);
-    };
-    wire(
-        actions_.newItem, [this] { NewOrEdit(); }, true);
-    wire(
-        actions_.editItem, [this] { NewOrEdit(); }, false);
-    wire(
-        actions_.deleteItem, [this] { DeleteItem(); }, false);
-    wire(
-        actions_.print, [this] { Print(); }, true);
-    wire(
-        actions_.sendToFile, [this] { bar_.SendToFile(); }, true);
+    CommandActions::Serve(commands.NewItem(), this, [this] { NewOrEdit(); });
+    CommandActions::Serve(commands.EditItem(), this, [this] { NewOrEdit(); });
+    CommandActions::Serve(commands.DeleteItem(), this, [this] { DeleteItem(); });
+    CommandActions::Serve(commands.Print(), this, [this] { Print(); });
+    CommandActions::Serve(commands.SendToFile(), this, [this] { SendToFile(); });
+    CommandActions::Serve(commands.Copy(), this, [this] { Copy(); });
 
     popup_ = new QMenu(&view_);
     popup_->setObjectName(QStringLiteral("dayViewPopup"));
-    popupCopy_ = popup_->addAction(QStringLiteral("Copy"), this, [this] { Copy(); });
-    popupCopy_->setObjectName(QStringLiteral("popupCopy"));
+    popup_->addAction(commands.Copy());
     popup_->addSeparator();
-    popupEdit_ = popup_->addAction(QStringLiteral("Edit Item"), this, [this] { NewOrEdit(); });
-    popupEdit_->setObjectName(QStringLiteral("popupEditItem"));
-    popupDelete_ = popup_->addAction(QStringLiteral("Delete Item"), this, [this] { DeleteItem(); });
-    popupDelete_->setObjectName(QStringLiteral("popupDeleteItem"));
+    popup_->addAction(commands.EditItem());
+    popup_->addAction(commands.DeleteItem());
 
     view_.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&view_, &QWidget::customContextMenuRequested, this, &DayCommands::ShowPopupMenu);
@@ -62,23 +45,23 @@ DayCommands::DayCommands(CQuorvaneDoc& doc, CQuorvaneView& view, CQuorvBar& bar,
 }
 
 DayCommands::~DayCommands() {
-    // The bar may outlive the commands; its buttons then do nothing.
-    if (barAlive_.isNull())
+    // Nothing carries these commands out any more.
+    if (commands_.isNull())
         return;
-    bar_.SetNewOrEditHandler({});
-    bar_.SetSendToFileHandler({});
-    bar_.SetPrintHandler({});
+    for (QAction* action : {commands_->NewItem(), commands_->EditItem(), commands_->DeleteItem(),
+                            commands_->Print(), commands_->SendToFile(), commands_->Copy()})
+        action->setEnabled(false);
 }
 
 void DayCommands::UpdateSelectionCommands(bool selected) {
-    for (QAction* action :
-         {actions_.editItem, actions_.deleteItem, popupCopy_, popupEdit_, popupDelete_})
-        if (action != nullptr)
-            action->setEnabled(selected);
+    if (commands_.isNull())
+        return;
+    for (QAction* action : {commands_->Copy(), commands_->EditItem(), commands_->DeleteItem()})
+        action->setEnabled(selected);
 }
 
 bool DayCommands::NewOrEdit() {
-    return bar_.NewOrEdit();
+    return bar_.Model().NewOrEdit([this] { return operations_.EditSelectedEntry() != 0; });
 }
 
 int DayCommands::DeleteItem() {

@@ -10,42 +10,33 @@
 
 #include <functional>
 
-class QAction;
 class QMenu;
 class QPoint;
 class QPrinter;
 
 namespace qv {
 
+class CommandActions;
 class CQuorvaneDoc;
 class CQuorvaneView;
 class CQuorvBar;
 
 // The day view's commands in the desktop program: new, edit and delete item, copy, print and
-// send to file, reached from the menu, the view's pop-up menu, the date bar's buttons and the
-// view's keys. The work is EntryOperations'; this class connects it to the widgets, runs the
-// print and save dialogs and keeps "Copy", "Edit Item" and "Delete Item" enabled only while
-// text is selected.
+// send to file. It serves those command actions, whichever menu, button or key triggers them.
+// The work is EntryOperations'; this class runs it, runs the print and save dialogs, shows the
+// view's pop-up menu and keeps "Copy", "Edit Item" and "Delete Item" enabled only while text is
+// selected. The actions it served are disabled again when it goes.
 class DayCommands : public QObject, private DateBarPort, private SaveFileChooser {
     Q_OBJECT
 public:
-    // The actions of the main menu that the commands take over (any may be null).
-    struct MenuActions {
-        QAction* newItem = nullptr;
-        QAction* editItem = nullptr;
-        QAction* deleteItem = nullptr;
-        QAction* print = nullptr;
-        QAction* sendToFile = nullptr;
-    };
-
     // `confirmDelete` tells whether to ask before deleting (the options' setting).
     DayCommands(CQuorvaneDoc& doc, CQuorvaneView& view, CQuorvBar& bar,
-                std::function<bool()> confirmDelete, const MenuActions& actions,
+                std::function<bool()> confirmDelete, CommandActions& commands,
                 QObject* parent = nullptr);
     ~DayCommands() override;
 
-    // The date bar's new-or-edit handler: edits the selected entry or creates one; a failure is
-    // reported by the bar.
+    // "New Item" and "Edit Item": edits the selected entry or creates one; the date bar's model
+    // reports a failure.
     bool NewOrEdit();
     int DeleteItem();
     void Copy();
@@ -53,8 +44,8 @@ public:
     void Print();
     bool SendToFile();
 
-    // The view's pop-up menu ("Copy", "Edit Item", "Delete Item"), shown at `position` of the
-    // view's viewport.
+    // The view's pop-up menu (the "Copy", "Edit Item" and "Delete Item" actions), shown at
+    // `position` of the view's viewport.
     QMenu* PopupMenu() const { return popup_; }
     void ShowPopupMenu(const QPoint& position);
 
@@ -77,16 +68,12 @@ private:
 
     CQuorvaneView& view_;
     CQuorvBar& bar_;
-    QPointer<CQuorvBar> barAlive_;
-    MenuActions actions_;
+    QPointer<CommandActions> commands_;
     EntryEditorRunner editor_;
     EntryOperations operations_;
     SaveFileChooser* chooser_ = nullptr;
     std::function<bool(QPrinter&)> printDialog_;
     QMenu* popup_ = nullptr;
-    QAction* popupCopy_ = nullptr;
-    QAction* popupEdit_ = nullptr;
-    QAction* popupDelete_ = nullptr;
 };
 
 } // namespace qv

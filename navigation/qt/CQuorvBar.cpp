@@ -1,5 +1,7 @@
 #include "navigation/qt/CQuorvBar.h"
 
+#include "app/qt/CommandActions.h"
+#include "controls/qt/ButtonAction.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "navigation/qt/CalendarWindowOwner.h"
 
@@ -38,7 +40,7 @@ QLineEdit* DateField(const char* name, const QString& placeholder, const QString
 
 } // namespace
 
-CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, QWidget* parent)
+CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* parent)
     : QWidget(parent), model_(doc, *this),
       calendar_(std::make_unique<CalendarWindowOwner>(model_)) {
     setObjectName(QStringLiteral("dateBar"));
@@ -63,29 +65,23 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, QWidget* parent)
     todayCheck_ = new QRadioButton(QStringLiteral("Todays Date"));
     todayCheck_->setObjectName(QStringLiteral("todaysDate"));
     todayCheck_->setAutoExclusive(false);
-    todayCheck_->setToolTip(QStringLiteral("Show the current date (Alt+T in the day text)"));
+    ButtonAction::Bind(*todayCheck_, *commands.TodaysDate());
     layout->addWidget(todayCheck_);
     layout->addWidget(EtchedLine());
 
-    CBarBitmapButton* previous = AddButton(ButtonPicture::Glyph::PreviousDate, "previousDate");
-    CBarBitmapButton* next = AddButton(ButtonPicture::Glyph::NextDate, "nextDate");
-    layout->addWidget(previous);
-    layout->addWidget(next);
+    layout->addWidget(
+        AddButton(ButtonPicture::Glyph::PreviousDate, "previousDate", commands.PreviousDate()));
+    layout->addWidget(AddButton(ButtonPicture::Glyph::NextDate, "nextDate", commands.NextDate()));
     layout->addWidget(EtchedLine());
 
-    newOrEditButton_ = AddButton(ButtonPicture::Glyph::NewEntry, "newOrEdit");
-    sendToFileButton_ = AddButton(ButtonPicture::Glyph::SendToFile, "sendToFile");
-    printButton_ = AddButton(ButtonPicture::Glyph::Print, "print");
-    CBarBitmapButton* calendar = AddButton(ButtonPicture::Glyph::Calendar, "calendar");
-    for (QWidget* button :
-         {static_cast<QWidget*>(newOrEditButton_), static_cast<QWidget*>(sendToFileButton_),
-          static_cast<QWidget*>(printButton_), static_cast<QWidget*>(calendar)})
-        layout->addWidget(button);
+    layout->addWidget(AddButton(ButtonPicture::Glyph::NewEntry, "newOrEdit", commands.NewItem()));
+    layout->addWidget(
+        AddButton(ButtonPicture::Glyph::SendToFile, "sendToFile", commands.SendToFile()));
+    layout->addWidget(AddButton(ButtonPicture::Glyph::Print, "print", commands.Print()));
+    layout->addWidget(
+        AddButton(ButtonPicture::Glyph::Calendar, "calendar", commands.ShowCalendar()));
     layout->addWidget(EtchedLine());
     layout->addStretch();
-    newOrEditButton_->setEnabled(false);
-    sendToFileButton_->setEnabled(false);
-    printButton_->setEnabled(false);
 
     connect(monthField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.MonthTyped(text.toStdString()); });
@@ -95,29 +91,30 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, QWidget* parent)
     connect(monthField_, &QLineEdit::returnPressed, this, [this] { GoToDate(); });
     connect(dayField_, &QLineEdit::returnPressed, this, [this] { GoToDate(); });
     connect(go, &QAbstractButton::clicked, this, [this] { GoToDate(); });
-    connect(todayCheck_, &QAbstractButton::clicked, this, [this] { OnTodaysDate(); });
-    connect(previous, &QAbstractButton::clicked, this, [this] { OnPreviousDate(); });
-    connect(next, &QAbstractButton::clicked, this, [this] { OnNextDate(); });
-    connect(newOrEditButton_, &QAbstractButton::clicked, this, [this] { NewOrEdit(); });
-    connect(sendToFileButton_, &QAbstractButton::clicked, this, [this] { SendToFile(); });
-    connect(printButton_, &QAbstractButton::clicked, this, [this] { Print(); });
-    connect(calendar, &QAbstractButton::clicked, this, [this] { ShowCalendar(); });
+
+    CommandActions::Serve(commands.PreviousDate(), this, [this] { OnPreviousDate(); });
+    CommandActions::Serve(commands.NextDate(), this, [this] { OnNextDate(); });
+    CommandActions::Serve(commands.TodaysDate(), this, [this] { OnTodaysDate(); });
+    CommandActions::Serve(commands.ShowCalendar(), this, [this] { ShowCalendar(); });
 
     model_.Create();
 }
 
 CQuorvBar::~CQuorvBar() = default;
 
-CBarBitmapButton* CQuorvBar::AddButton(ButtonPicture::Glyph glyph, const char* name) {
+CBarBitmapButton* CQuorvBar::AddButton(ButtonPicture::Glyph glyph, const char* name,
+                                       QAction* command) {
     auto* button = new CBarBitmapButton;
     button->setObjectName(QString::fromLatin1(name));
     button->LoadBitmaps({glyph, ButtonPicture::Look::Normal},
                         ButtonPicture{glyph, ButtonPicture::Look::Pressed},
                         ButtonPicture{glyph, ButtonPicture::Look::Focused},
                         ButtonPicture{glyph, ButtonPicture::Look::Disabled});
-    const QString tip = ButtonPictures::ToolTip(glyph);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
+    button->setAccessibleName(ButtonPictures::ToolTip(glyph));
+    if (command != nullptr)
+        ButtonAction::Bind(*button, *command);
+    else
+        button->setToolTip(ButtonPictures::ToolTip(glyph));
     return button;
 }
 
@@ -134,35 +131,6 @@ bool CQuorvBar::OnTodaysDate() {
     // A click on the radio button checks it; the check shows what was loaded instead.
     todayCheck_->setChecked(today_);
     return loaded;
-}
-
-void CQuorvBar::SetNewOrEditHandler(std::function<bool()> handler) {
-    newOrEdit_ = std::move(handler);
-    newOrEditButton_->setEnabled(static_cast<bool>(newOrEdit_));
-}
-
-void CQuorvBar::SetSendToFileHandler(std::function<void()> handler) {
-    sendToFile_ = std::move(handler);
-    sendToFileButton_->setEnabled(static_cast<bool>(sendToFile_));
-}
-
-void CQuorvBar::SetPrintHandler(std::function<void()> handler) {
-    print_ = std::move(handler);
-    printButton_->setEnabled(static_cast<bool>(print_));
-}
-
-bool CQuorvBar::NewOrEdit() {
-    return model_.NewOrEdit(newOrEdit_);
-}
-
-void CQuorvBar::SendToFile() {
-    if (sendToFile_)
-        sendToFile_();
-}
-
-void CQuorvBar::Print() {
-    if (print_)
-        print_();
 }
 
 void CQuorvBar::ShowMonth(int month) {

@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
+class QAction;
 class QLineEdit;
 class QRadioButton;
 
@@ -17,16 +17,21 @@ namespace qv {
 class CBarBitmapButton;
 class CCalendarDlg;
 class CalendarWindowOwner;
+class CommandActions;
 class CQuorvaneDoc;
 
 // The date bar: "Enter Date:" with the MM and DD fields, "Todays Date", the previous and next
 // buttons, and the buttons that load the typed date, create or edit an entry, send the day to
 // a file, print it and open the calendar. It lives in the main window's tool bar; its logic
 // is DateBarModel's.
+//
+// Its buttons and "Todays Date" stand for the program's command actions. The bar carries out
+// the date commands itself (previous, next, today, show the calendar); the entry, print and
+// send-to-file buttons stay disabled until another part of the program serves those actions.
 class CQuorvBar : public QWidget, private DateBarFields {
     Q_OBJECT
 public:
-    explicit CQuorvBar(CQuorvaneDoc& doc, QWidget* parent = nullptr);
+    CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* parent = nullptr);
     ~CQuorvBar() override;
 
     DateBarModel& Model() { return model_; }
@@ -41,22 +46,13 @@ public:
     bool OnTodaysDate();
     void ShowDate(const CalendarDate& date) { model_.ShowDate(date); }
 
-    // The calendar picker: the bar's button shows it, the View menu toggles it.
+    // The calendar picker: the bar's button and the view's Alt+C show it, the View menu
+    // toggles it.
     bool ShowCalendar() { return model_.ShowCalendar(); }
     void ToggleCalendar() { model_.ToggleCalendar(); }
     bool CalendarShown() const { return model_.CalendarShown(); }
     // The picker window while it exists.
     CCalendarDlg* Calendar() const;
-
-    // The operations of the new-or-edit, send-to-file and print buttons live elsewhere; a
-    // button is enabled once its handler is set. The new-or-edit handler returns false when
-    // it failed, which is reported to the user.
-    void SetNewOrEditHandler(std::function<bool()> handler);
-    void SetSendToFileHandler(std::function<void()> handler);
-    void SetPrintHandler(std::function<void()> handler);
-    bool NewOrEdit();
-    void SendToFile();
-    void Print();
 
 signals:
     void calendarVisibilityChanged(bool visible);
@@ -66,7 +62,9 @@ private:
     void ShowDay(int day) override;
     void ShowToday(bool today) override;
 
-    CBarBitmapButton* AddButton(ButtonPicture::Glyph glyph, const char* name);
+    // A picture button; with a command it stands for that action, else it shows its own tip.
+    CBarBitmapButton* AddButton(ButtonPicture::Glyph glyph, const char* name,
+                                QAction* command = nullptr);
 
     DateBarModel model_;
     std::unique_ptr<CalendarWindowOwner> calendar_;
@@ -74,12 +72,6 @@ private:
     QLineEdit* dayField_ = nullptr;
     QRadioButton* todayCheck_ = nullptr;
     bool today_ = false;
-    CBarBitmapButton* newOrEditButton_ = nullptr;
-    CBarBitmapButton* sendToFileButton_ = nullptr;
-    CBarBitmapButton* printButton_ = nullptr;
-    std::function<bool()> newOrEdit_;
-    std::function<void()> sendToFile_;
-    std::function<void()> print_;
 };
 
 } // namespace qv

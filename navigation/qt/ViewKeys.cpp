@@ -1,5 +1,6 @@
 #include "navigation/qt/ViewKeys.h"
 
+#include "app/qt/CommandActions.h"
 #include "navigation/qt/CQuorvBar.h"
 
 #include <QKeyEvent>
@@ -43,7 +44,7 @@ ViewKey ViewKeys::Describe(const QKeyEvent& event) {
     return key;
 }
 
-bool ViewKeys::Handle(const QKeyEvent& event, CQuorvBar& bar) {
+bool ViewKeys::Handle(const QKeyEvent& event, CQuorvBar& bar, const CommandActions& commands) {
     DateBarModel& model = bar.Model();
     switch (ViewKeyMap::ActionFor(Describe(event))) {
     case ViewKeyAction::Text:
@@ -64,16 +65,16 @@ bool ViewKeys::Handle(const QKeyEvent& event, CQuorvBar& bar) {
         bar.GoToDate();
         break;
     case ViewKeyAction::Print:
-        bar.Print();
+        commands.Print()->trigger();
         break;
     case ViewKeyAction::OpenCalendar:
-        bar.ShowCalendar();
+        commands.ShowCalendar()->trigger();
         break;
     case ViewKeyAction::CurrentDate:
-        bar.OnTodaysDate();
+        commands.TodaysDate()->trigger();
         break;
     case ViewKeyAction::NewOrEdit:
-        bar.NewOrEdit();
+        commands.NewItem()->trigger();
         break;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/Commands.h"
+#include "app/qt/CommandActions.h"
 #include "controls/qt/CDialogBitmapButton.h"
 #include "navigation/qt/CCalendarDlg.h"
 #include "navigation/qt/CDayCell.h"
@@ -29,7 +29,7 @@ struct CalendarSetup {
         settings.Set("Config", "QuorvDir", dir.Path());
         doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
         doc->AttachView(&view);
-        bar = std::make_unique<CQuorvBar>(*doc);
+        bar = std::make_unique<CQuorvBar>(*doc, actions);
         bar->show();
     }
     // Loads a date through the bar and opens the picker.
@@ -64,6 +64,7 @@ struct CalendarSetup {
     test::FixedClock clock{{2026, 12, 5}};
     test::RecordingView view;
     std::unique_ptr<CQuorvaneDoc> doc;
+    CommandActions actions;
     std::unique_ptr<CQuorvBar> bar;
 };
 
@@ -208,7 +209,7 @@ private slots:
         CQuorvBar* bar = frame->QuorvBar();
         QVERIFY(bar != nullptr);
         QCOMPARE(bar->parentWidget(), static_cast<QWidget*>(frame->DateBarHost()));
-        QAction* calendar = frame->CommandAction(command::kViewCalendar);
+        QAction* calendar = frame->findChild<QAction*>("actionCalendar");
         QVERIFY(calendar->isEnabled());
         QVERIFY(!calendar->isChecked());
 
@@ -218,10 +219,10 @@ private slots:
         QCOMPARE(picker->parentWidget(), static_cast<QWidget*>(frame));
         QVERIFY(calendar->isChecked());
 
-        frame->CommandAction(command::kNextDate)->trigger();
+        frame->findChild<QAction*>("actionNextDate")->trigger();
         QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 6}));
         QVERIFY(picker->Cell(7)->IsSelected()); // December 2026 starts on a Tuesday
-        frame->CommandAction(command::kPreviousDate)->trigger();
+        frame->findChild<QAction*>("actionPreviousDate")->trigger();
         QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 5}));
 
         calendar->trigger();

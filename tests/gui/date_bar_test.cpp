@@ -1,3 +1,5 @@
+#include "app/qt/CommandActions.h"
+#include "controls/qt/ButtonAction.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/CDialogBitmapButton.h"
 #include "dayview/qt/CQuorvaneView.h"
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -24,7 +27,8 @@ namespace {
 using Glyph = ButtonPicture::Glyph;
 using Look = ButtonPicture::Look;
 
-// A document over a data directory with every month file, and a date bar in a window.
+// A document over a data directory with every month file, and a date bar in a window showing the
+// program's command actions.
 struct BarSetup {
     BarSetup() {
         dir.WriteEmptyAlmanac();
@@ -33,7 +37,7 @@ struct BarSetup {
         doc->AttachView(&view);
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
-        bar = new CQuorvBar(*doc);
+        bar = new CQuorvBar(*doc, actions);
         layout->addWidget(bar);
         other = new QLineEdit;
         layout->addWidget(other);
@@ -56,24 +60,23 @@ struct BarSetup {
     test::FixedClock clock{{2026, 12, 5}};
     test::RecordingView view;
     std::unique_ptr<CQuorvaneDoc> doc;
+    CommandActions actions;
     std::unique_ptr<QWidget> window;
     CQuorvBar* bar = nullptr;
     QLineEdit* other = nullptr;
 };
 
-// The date bar with the day view whose keys drive it.
+// The date bar with the day view whose keys drive it; printing and new-or-edit are counted.
 struct ViewSetup : BarSetup {
     ViewSetup() {
         dir.Write("january.qrv", test::CrLfLines({"B01301990 Ann"}));
         dir.Write("february.qrv", test::CrLfLines({"B02021980 Bob"}));
         view = new CQuorvaneView(*doc, display, font);
         view->SetDateBar(bar);
+        view->SetCommands(&actions);
         window->layout()->addWidget(view);
-        bar->SetPrintHandler([this] { ++printed; });
-        bar->SetNewOrEditHandler([this] {
-            ++edited;
-            return true;
-        });
+        CommandActions::Serve(actions.Print(), window.get(), [this] { ++printed; });
+        CommandActions::Serve(actions.NewItem(), window.get(), [this] { ++edited; });
     }
     CalendarDate FieldsDate() const {
         return {bar->Model().Year(), bar->Model().Month(), bar->Model().Day()};
@@ -101,7 +104,7 @@ private slots:
         QCOMPARE(s.Day()->text(), QStringLiteral("05"));
         QVERIFY(s.Child<QRadioButton>("todaysDate")->isChecked());
         for (const char* name : {"newOrEdit", "sendToFile", "print"})
-            QVERIFY2(!s.Button(name)->isEnabled(), name); // no handler yet
+            QVERIFY2(!s.Button(name)->isEnabled(), name); // nothing serves these commands yet
         for (const char* name : {"goDate", "previousDate", "nextDate", "calendar"})
             QVERIFY2(s.Button(name)->isEnabled(), name);
         QVERIFY(!s.Button("calendar")->toolTip().isEmpty());
@@ -166,26 +169,70 @@ private slots:
         QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 24}));
     }
 
-    void handlersEnableTheirButtons() {
+    void theButtonsTriggerTheirActions() {
         BarSetup s;
         s.window->show();
         int printed = 0;
         int sent = 0;
-        bool editSucceeds = false;
-        s.bar->SetPrintHandler([&] { ++printed; });
-        s.bar->SetSendToFileHandler([&] { ++sent; });
-        s.bar->SetNewOrEditHandler([&] { return editSucceeds; });
+        int edited = 0;
+        CommandActions::Serve(s.actions.Print(), s.window.get(), [&] { ++printed; });
+        CommandActions::Serve(s.actions.SendToFile(), s.window.get(), [&] { ++sent; });
+        CommandActions::Serve(s.actions.NewItem(), s.window.get(), [&] { ++edited; });
         QTest::mouseClick(s.Button("print"), Qt::LeftButton);
         QTest::mouseClick(s.Button("sendToFile"), Qt::LeftButton);
+        QTest::mouseClick(s.Button("newOrEdit"), Qt::LeftButton);
         QCOMPARE(printed, 1);
         QCOMPARE(sent, 1);
-        QTest::mouseClick(s.Button("newOrEdit"), Qt::LeftButton);
-        QCOMPARE(s.prompter.messages, std::vector<std::string>{"No changes made due to error."});
-        editSucceeds = true;
-        QTest::mouseClick(s.Button("newOrEdit"), Qt::LeftButton);
-        QCOMPARE(s.prompter.messages.size(), std::size_t{1});
-        s.bar->SetPrintHandler({});
+        QCOMPARE(edited, 1);
+
+        // The date buttons and "Todays Date" go through the bar's own actions.
+        const std::pair<QAbstractButton*, QAction*> dateCommands[] = {
+            {s.Button("nextDate"), s.actions.NextDate()},
+            {s.Button("previousDate"), s.actions.PreviousDate()},
+            {s.Child<QRadioButton>("todaysDate"), s.actions.TodaysDate()},
+            {s.Button("calendar"), s.actions.ShowCalendar()},
+        };
+        for (const auto& [button, action] : dateCommands) {
+            QSignalSpy triggered(action, &QAction::triggered);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(triggered.count(), 1);
+        }
+        QVERIFY(s.bar->CalendarShown());
+
+        // A button follows its action's enabled state and tool tip; without it, it is off.
+        s.actions.Print()->setEnabled(false);
         QVERIFY(!s.Button("print")->isEnabled());
+        QTest::mouseClick(s.Button("print"), Qt::LeftButton);
+        QCOMPARE(printed, 1);
+        s.actions.Print()->setToolTip(QStringLiteral("Print it"));
+        QCOMPARE(s.Button("print")->toolTip(), QStringLiteral("Print it"));
+        s.actions.Print()->setEnabled(true);
+        QVERIFY(s.Button("print")->isEnabled());
+    }
+
+    void aButtonFollowsOnlyItsLatestActionWhileItLives() {
+        CBarBitmapButton button;
+        QAction first;
+        auto second = std::make_unique<QAction>();
+        int firstRuns = 0;
+        int secondRuns = 0;
+        connect(&first, &QAction::triggered, [&] { ++firstRuns; });
+        connect(second.get(), &QAction::triggered, [&] { ++secondRuns; });
+        second->setEnabled(false);
+        ButtonAction::Bind(button, first);
+        ButtonAction::Bind(button, *second);
+        QCOMPARE(ButtonAction::Of(button), second.get());
+        QVERIFY(!button.isEnabled());
+        first.setEnabled(true); // no longer followed
+        QVERIFY(!button.isEnabled());
+        second->setEnabled(true);
+        button.click();
+        QCOMPARE(firstRuns, 0);
+        QCOMPARE(secondRuns, 1);
+
+        second.reset(); // the command went away: the button cannot run it
+        QVERIFY(!button.isEnabled());
+        QVERIFY(ButtonAction::Of(button) == nullptr);
     }
 
     void mouseOverABarButtonTakesTheFocusInTheActiveWindow() {

@@ -1,6 +1,5 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/Commands.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "dayview/EntryOperations.h"
 #include "dayview/qt/CQuorvaneView.h"
@@ -89,7 +88,7 @@ private slots:
 
     void editingABirthdayRewritesItAndSelectsTheNewText() {
         SelectLineWith(QStringLiteral("Grandmother"));
-        QAction* edit = Frame().CommandAction(command::kEditItem);
+        QAction* edit = Frame().findChild<QAction*>("actionEditItem");
         QVERIFY(edit->isEnabled());
 
         bool seen = false;
@@ -155,7 +154,7 @@ private slots:
     }
 
     void deleteAsksAndRemovesTheEntry() {
-        QAction* remove = Frame().CommandAction(command::kDeleteItem);
+        QAction* remove = Frame().findChild<QAction*>("actionDeleteItem");
         SelectLineWith(QStringLiteral("Grandmother"));
         prompter_->answers = {false};
         remove->trigger();
@@ -168,10 +167,10 @@ private slots:
         emit view_->customContextMenuRequested(QPoint(5, 5));
         QMenu* popup = Commands().PopupMenu();
         QTRY_VERIFY(popup->isVisible());
-        QAction* popupDelete = popup->findChild<QAction*>("popupDeleteItem");
-        QVERIFY(popupDelete->isEnabled());
+        QCOMPARE(popup->actions().last(), remove); // the menu's own action
+        QVERIFY(remove->isEnabled());
         popup->hide();
-        popupDelete->trigger();
+        remove->trigger();
         QCOMPARE(prompter_->questions.size(), 2u);
         QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({
                                                    "B08151940 Uncle Bob",
@@ -191,42 +190,44 @@ private slots:
     }
 
     void editAndDeleteNeedASelection() {
-        QAction* edit = Frame().CommandAction(command::kEditItem);
-        QAction* remove = Frame().CommandAction(command::kDeleteItem);
+        QAction* edit = Frame().findChild<QAction*>("actionEditItem");
+        QAction* remove = Frame().findChild<QAction*>("actionDeleteItem");
         QVERIFY(!edit->isEnabled());
         QVERIFY(!remove->isEnabled());
-        QVERIFY(Frame().CommandAction(command::kNewItem)->isEnabled());
-        QVERIFY(Frame().CommandAction(command::kPrint)->isEnabled());
-        QVERIFY(Frame().CommandAction(command::kSendToFile)->isEnabled());
+        QVERIFY(Frame().findChild<QAction*>("actionNewItem")->isEnabled());
+        QVERIFY(Frame().findChild<QAction*>("actionPrint")->isEnabled());
+        QVERIFY(Frame().findChild<QAction*>("actionSendToFile")->isEnabled());
 
         emit view_->customContextMenuRequested(QPoint(5, 5));
         QMenu* popup = Commands().PopupMenu();
         QTRY_VERIFY(popup->isVisible());
-        QStringList texts;
+        QAction* copy = Frame().findChild<QAction*>("actionCopy");
+        QStringList names;
         for (QAction* action : popup->actions())
-            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(texts, (QStringList{"Copy", "-", "Edit Item", "Delete Item"}));
-        QVERIFY(!popup->findChild<QAction*>("popupCopy")->isEnabled());
-        QVERIFY(!popup->findChild<QAction*>("popupEditItem")->isEnabled());
-        QVERIFY(!popup->findChild<QAction*>("popupDeleteItem")->isEnabled());
+            names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        QCOMPARE(names, (QStringList{"actionCopy", "-", "actionEditItem", "actionDeleteItem"}));
+        for (QAction* action : popup->actions())
+            QVERIFY(action->isSeparator() || !action->isEnabled());
         popup->hide();
 
         SelectLineWith(QStringLiteral("Tim"));
         QVERIFY(edit->isEnabled());
         QVERIFY(remove->isEnabled());
-        popup->findChild<QAction*>("popupCopy")->trigger();
+        QVERIFY(copy->isEnabled());
+        copy->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("In 2001:\t[24]  Tim"));
 
         view_->moveCursor(QTextCursor::Start);
         QVERIFY(!edit->isEnabled());
         QVERIFY(!remove->isEnabled());
+        QVERIFY(!copy->isEnabled());
     }
 
     void aContinuationLineIsRefused() {
         SelectLineWith(QStringLiteral("and her sister"));
         bool seen = false;
         QTimer* poll = WhenEditorOpens([](CEntryEditorDlg& dialog) { dialog.reject(); }, &seen);
-        Frame().CommandAction(command::kEditItem)->trigger();
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
         delete poll;
         QVERIFY(!seen);
         QCOMPARE(prompter_->messages,

@@ -1,10 +1,13 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/Commands.h"
+#include "controls/qt/ButtonAction.h"
 #include "dayview/qt/CQuorvaneView.h"
+#include "dayview/qt/DayCommands.h"
+#include "navigation/qt/CQuorvBar.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -70,60 +73,102 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("command");
         QTest::addColumn<bool>("checkable");
+        QTest::addColumn<bool>("enabled"); // at start, with nothing selected
         QTest::newRow("new") << "&Date"
                              << "actionNewItem"
-                             << "&New Item" << command::kNewItem << false;
+                             << "&New Item" << false << true;
         QTest::newRow("edit") << "&Date"
                               << "actionEditItem"
-                              << "&Edit Item" << command::kEditItem << false;
+                              << "&Edit Item" << false << false;
         QTest::newRow("delete") << "&Date"
                                 << "actionDeleteItem"
-                                << "&Delete Item" << command::kDeleteItem << false;
+                                << "&Delete Item" << false << false;
         QTest::newRow("print") << "&Date"
                                << "actionPrint"
-                               << "&Print...\tCtrl+P" << command::kPrint << false;
+                               << "&Print...\tCtrl+P" << false << true;
         QTest::newRow("send") << "&Date"
                               << "actionSendToFile"
-                              << "Send to &File\tCtrl+S" << command::kSendToFile << false;
+                              << "Send to &File\tCtrl+S" << false << true;
         QTest::newRow("previous") << "&Date"
                                   << "actionPreviousDate"
-                                  << "Previous Date" << command::kPreviousDate << false;
+                                  << "Previous Date" << false << true;
         QTest::newRow("next") << "&Date"
                               << "actionNextDate"
-                              << "Next Date " << command::kNextDate << false;
+                              << "Next Date " << false << true;
         QTest::newRow("copy") << "Ed&it"
                               << "actionCopy"
-                              << "&Copy\tCtrl+C" << command::kCopy << false;
+                              << "&Copy\tCtrl+C" << false << false;
         QTest::newRow("calendar") << "&View"
                                   << "actionCalendar"
-                                  << "&Calender" << command::kViewCalendar << true;
+                                  << "&Calender" << true << true;
         QTest::newRow("bar") << "&View"
                              << "actionQuorvBar"
-                             << "&QuorvBar" << command::kViewQuorvBar << true;
+                             << "&QuorvBar" << true << true;
         QTest::newRow("options") << "&View"
                                  << "actionOptions"
-                                 << "&Options..." << command::kViewOptions << false;
+                                 << "&Options..." << false << true;
     }
     void theMenuHasItsCommands() {
         QFETCH(QString, menu);
         QFETCH(QString, name);
         QFETCH(QString, text);
-        QFETCH(int, command);
         QFETCH(bool, checkable);
+        QFETCH(bool, enabled);
         Run run(settings_);
-        QAction* action = run.Frame().CommandAction(command);
-        QVERIFY(action != nullptr);
-        QCOMPARE(run.Frame().findChild<QAction*>(name), action);
+        const QList<QAction*> named = run.Frame().findChildren<QAction*>(name);
+        QCOMPARE(named.size(), 1); // one action per command
+        QAction* action = named.front();
         QCOMPARE(action->text(), text);
-        QCOMPARE(action->data().toInt(), command);
         QCOMPARE(action->isCheckable(), checkable);
+        QCOMPARE(action->isEnabled(), enabled);
         bool found = false;
         for (QAction* top : run.Frame().menuBar()->actions())
             if (top->menu() != nullptr && top->text() == menu)
                 found = found || top->menu()->actions().contains(action);
         QVERIFY2(found, "the command is not in its menu");
+    }
+
+    void theBarButtonsAndThePopupShowTheMenuActions() {
+        Run run(settings_);
+        CMainFrame& frame = run.Frame();
+        const auto action = [&](const char* name) {
+            return frame.findChild<QAction*>(QString::fromLatin1(name));
+        };
+        const std::pair<const char*, const char*> buttons[] = {
+            {"previousDate", "actionPreviousDate"},
+            {"nextDate", "actionNextDate"},
+            {"newOrEdit", "actionNewItem"},
+            {"sendToFile", "actionSendToFile"},
+            {"print", "actionPrint"},
+            {"calendar", "actionShowCalendar"},
+            {"todaysDate", "actionTodaysDate"},
+        };
+        for (const auto& [button, name] : buttons) {
+            auto* widget = frame.QuorvBar()->findChild<QAbstractButton*>(button);
+            QVERIFY2(widget != nullptr, button);
+            QVERIFY2(action(name) != nullptr, name);
+            QCOMPARE(ButtonAction::Of(*widget), action(name));
+            QCOMPARE(widget->toolTip(), action(name)->toolTip());
+            QVERIFY2(widget->isEnabled(), button);
+        }
+        QVERIFY(ButtonAction::Of(*frame.QuorvBar()->findChild<QAbstractButton*>("goDate")) ==
+                nullptr);
+
+        // A command switched off is off everywhere it shows.
+        QAction* print = action("actionPrint");
+        print->setEnabled(false);
+        QVERIFY(!frame.QuorvBar()->findChild<QAbstractButton*>("print")->isEnabled());
+        print->setEnabled(true);
+        QVERIFY(frame.QuorvBar()->findChild<QAbstractButton*>("print")->isEnabled());
+
+        QMenu* popup = frame.Commands()->PopupMenu();
+        const QList<QAction*> items = popup->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0], action("actionCopy"));
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2], action("actionEditItem"));
+        QCOMPARE(items[3], action("actionDeleteItem"));
     }
 
     void theMenuBarEndsWithHelp() {
@@ -133,9 +178,9 @@ private slots:
             titles << top->text();
         QCOMPARE(titles, (QStringList{"&Date", "Ed&it", "&View", "&Help"}));
         QAction* help = run.Frame().menuBar()->actions().last();
-        QCOMPARE(help, run.Frame().CommandAction(command::kAbout));
+        QCOMPARE(help, run.Frame().findChild<QAction*>("actionAbout"));
         QVERIFY(help->menu() == nullptr);
-        QCOMPARE(help->data().toInt(), 57664);
+        QVERIFY(help->isEnabled());
 
         // Separators: after "Delete Item" and after "Send to File" in Date, before Options.
         QStringList date;
@@ -148,14 +193,14 @@ private slots:
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
         QCOMPARE(view, (QStringList{"actionCalendar", "actionQuorvBar", "-", "actionOptions"}));
-        QCOMPARE(run.Frame().CommandAction(command::kSendToFile)->shortcut(),
+        QCOMPARE(run.Frame().findChild<QAction*>("actionSendToFile")->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
-        QVERIFY(run.Frame().CommandAction(command::kPrint)->shortcut().isEmpty());
+        QVERIFY(run.Frame().findChild<QAction*>("actionPrint")->shortcut().isEmpty());
     }
 
     void copyFollowsTheSelection() {
         Run run(settings_);
-        QAction* copy = run.Frame().CommandAction(command::kCopy);
+        QAction* copy = run.Frame().findChild<QAction*>("actionCopy");
         QVERIFY(!copy->isEnabled());
         CQuorvaneView* view = run.app.View();
         QVERIFY(view->FindAndSelect("Grandmother"));
@@ -171,7 +216,7 @@ private slots:
         Run run(settings_);
         CMainFrame& frame = run.Frame();
         QToolBar* bar = frame.DateBarHost();
-        QAction* toggle = frame.CommandAction(command::kViewQuorvBar);
+        QAction* toggle = frame.findChild<QAction*>("actionQuorvBar");
         QCOMPARE(bar->objectName(), QStringLiteral("QuorvBar"));
         QCOMPARE(bar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
         QCOMPARE(frame.toolBarArea(bar), Qt::TopToolBarArea);
@@ -251,14 +296,14 @@ private slots:
             run.Frame().resize(520, 410);
             run.Frame().move(25, 35);
             outer = run.Frame().frameGeometry().size();
-            run.Frame().CommandAction(command::kViewQuorvBar)->trigger();
+            run.Frame().findChild<QAction*>("actionQuorvBar")->trigger();
             QVERIFY(run.Frame().close());
         }
         Run next(settings_);
         CMainFrame& frame = next.Frame();
         QCOMPARE(frame.frameGeometry(), QRect(QPoint(25, 35), outer));
         QVERIFY(frame.DateBarHost()->isHidden());
-        QAction* toggle = frame.CommandAction(command::kViewQuorvBar);
+        QAction* toggle = frame.findChild<QAction*>("actionQuorvBar");
         QVERIFY(!toggle->isChecked());
         toggle->trigger();
         QVERIFY(frame.DateBarHost()->isVisible());

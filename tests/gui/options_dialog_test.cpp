@@ -1,6 +1,5 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/Commands.h"
 #include "app/qt/QtDisplayConversion.h"
 #include "controls/qt/CAboutDlg.h"
 #include "controls/qt/CLinkLabel.h"
@@ -415,7 +414,7 @@ private slots:
         // Cancel: the colour shows already, the rest is not taken over.
         choosers.folders.push_back(QString::fromStdString(second.Path()));
         choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
-        QAction* options = frame.CommandAction(command::kViewOptions);
+        QAction* options = frame.findChild<QAction*>("actionOptions");
         QVERIFY(options->isEnabled());
         PressInOptionsDialog(QDialogButtonBox::Cancel);
         options->trigger();
@@ -459,7 +458,7 @@ private slots:
             target = about->LocalHelpLink()->Target();
             about->accept();
         });
-        QAction* help = app.MainFrame()->CommandAction(command::kAbout);
+        QAction* help = app.MainFrame()->findChild<QAction*>("actionAbout");
         QVERIFY(help->isEnabled());
         help->trigger();
         QCOMPARE(target.toStdString(), data.Path() + "help/qvhelp.html");

@@ -1,6 +1,5 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/Commands.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
@@ -104,7 +103,7 @@ private slots:
 
         // A file that cannot be written is reported.
         chooser_.answer = data_->File("missing/day.txt");
-        Frame().CommandAction(command::kSendToFile)->trigger();
+        Frame().findChild<QAction*>("actionSendToFile")->trigger();
         QCOMPARE(prompter_.messages.size(), 1u);
         QVERIFY(prompter_.messages[0].rfind("Unable to write ", 0) == 0);
     }
@@ -177,7 +176,7 @@ private slots:
         app_->ChooseDisplayFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12), QColor(200, 0, 0));
         app_->View()->ApplyDisplayFormat();
         app_->Document().ShowDayText();
-        Frame().CommandAction(command::kPrint)->trigger();
+        Frame().findChild<QAction*>("actionPrint")->trigger();
         const QString pdf = QString::fromStdString(data_->File("day.pdf"));
         QVERIFY(Poppler("pdffonts", {pdf}).contains(QLatin1String("DejaVuSansMono")));
 

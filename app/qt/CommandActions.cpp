@@ -1,0 +1,90 @@
+#include "app/qt/CommandActions.h"
+
+#include "controls/qt/ButtonPictures.h"
+
+#include <QIcon>
+#include <QKeySequence>
+
+namespace qv {
+
+namespace {
+// An icon of the desktop's theme, or none where the theme has no such icon.
+QIcon ThemeIcon(const char* name) {
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+} // namespace
+
+CommandActions::CommandActions(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("commandActions"));
+    // The commands the date bar shows as buttons take those buttons' tool tips.
+    using Glyph = ButtonPicture::Glyph;
+
+    newItem_ = Add(QStringLiteral("&New Item"), "actionNewItem");
+    newItem_->setIcon(ThemeIcon("document-new"));
+    newItem_->setToolTip(ButtonPictures::ToolTip(Glyph::NewEntry));
+
+    editItem_ = Add(QStringLiteral("&Edit Item"), "actionEditItem");
+    editItem_->setStatusTip(QStringLiteral("Edit a highlighted date entry"));
+    editItem_->setIcon(ThemeIcon("document-properties"));
+
+    deleteItem_ = Add(QStringLiteral("&Delete Item"), "actionDeleteItem");
+    deleteItem_->setStatusTip(QStringLiteral("Delete the selected date item."));
+    deleteItem_->setIcon(ThemeIcon("edit-delete"));
+
+    // Ctrl+P is one of the day view's own keys (with P and Shift+P), not a window shortcut:
+    // only the label shows it.
+    print_ = Add(QStringLiteral("&Print...\tCtrl+P"), "actionPrint");
+    print_->setIcon(ThemeIcon("document-print"));
+    print_->setToolTip(ButtonPictures::ToolTip(Glyph::Print));
+
+    sendToFile_ = Add(QStringLiteral("Send to &File\tCtrl+S"), "actionSendToFile");
+    sendToFile_->setShortcut(QKeySequence::Save);
+    sendToFile_->setIcon(ThemeIcon("document-save-as"));
+    sendToFile_->setToolTip(ButtonPictures::ToolTip(Glyph::SendToFile));
+
+    copy_ = Add(QStringLiteral("&Copy\tCtrl+C"), "actionCopy");
+    copy_->setShortcuts(QKeySequence::Copy); // Ctrl+C and Ctrl+Insert on this desktop
+    copy_->setIcon(ThemeIcon("edit-copy"));
+
+    previousDate_ = Add(QStringLiteral("Previous Date"), "actionPreviousDate");
+    previousDate_->setStatusTip(QStringLiteral("Go to the previous date."));
+    previousDate_->setIcon(ThemeIcon("go-previous"));
+    previousDate_->setToolTip(ButtonPictures::ToolTip(Glyph::PreviousDate));
+
+    nextDate_ = Add(QStringLiteral("Next Date "), "actionNextDate");
+    nextDate_->setStatusTip(QStringLiteral("Go to the next date."));
+    nextDate_->setIcon(ThemeIcon("go-next"));
+    nextDate_->setToolTip(ButtonPictures::ToolTip(Glyph::NextDate));
+
+    todaysDate_ = Add(QStringLiteral("Todays Date"), "actionTodaysDate");
+    todaysDate_->setToolTip(QStringLiteral("Show the current date (Alt+T in the day text)"));
+
+    // No icon: a checkable menu item with an icon would show the icon instead of the check.
+    toggleCalendar_ = Add(QStringLiteral("&Calender"), "actionCalendar");
+    toggleCalendar_->setStatusTip(QStringLiteral("Shows the Calender"));
+    toggleCalendar_->setCheckable(true);
+
+    showCalendar_ = Add(QStringLiteral("Calendar"), "actionShowCalendar");
+    showCalendar_->setIcon(ThemeIcon("x-office-calendar"));
+    showCalendar_->setToolTip(ButtonPictures::ToolTip(Glyph::Calendar));
+
+    toggleQuorvBar_ = Add(QStringLiteral("&QuorvBar"), "actionQuorvBar");
+    toggleQuorvBar_->setStatusTip(QStringLiteral("Shows the Quorv Bar"));
+    toggleQuorvBar_->setCheckable(true);
+
+    options_ = Add(QStringLiteral("&Options..."), "actionOptions");
+    options_->setStatusTip(QStringLiteral("Edit Quorvane options"));
+    options_->setIcon(ThemeIcon("preferences-system"));
+
+    // A top-level item of the menu bar: an icon there would replace its text.
+    about_ = Add(QStringLiteral("&Help"), "actionAbout");
+}
+
+QAction* CommandActions::Add(const QString& text, const char* name) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(false);
+    return action;
+}
+
+} // namespace qv
