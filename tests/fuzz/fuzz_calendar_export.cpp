@@ -4,9 +4,9 @@
 // agrees with what the day view shows.
 #include "exchange/CalendarExport.h"
 #include "exchange/EntrySchedule.h"
-#include "exchange/TextEncoding.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/TestDoubles.h"
 
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StoredEntriesResult stored = ReadStoredEntries(dir);
     QV_FUZZ_CHECK(stored.Ok());
     const std::string calendar = CalendarExport().Write(stored.entries);
-    QV_FUZZ_CHECK(encoding::IsValidUtf8(calendar));
+    QV_FUZZ_CHECK(text::IsValidUtf8(calendar));
 
     const auto first = Days(year, 1, 1);
     const auto last = Days(year + 1, 12, 31);

@@ -1,8 +1,8 @@
 // Reads arbitrary text as a vCard file. Properties: a refused text has a message and no contacts;
 // every name is UTF-8 on one line with no control characters and no spaces at its ends or
 // doubled; every birthday is a day that exists, and exactly the unusable ones carry a reason.
-#include "exchange/TextEncoding.h"
 #include "exchange/VCardReader.h"
+#include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace qv;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const VCardContact& contact : result.contacts) {
         const std::string& name = contact.name;
-        QV_FUZZ_CHECK(encoding::IsValidUtf8(name));
+        QV_FUZZ_CHECK(text::IsValidUtf8(name));
         for (const char c : name)
             QV_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
         QV_FUZZ_CHECK(name.find("\xC2\x85") == std::string::npos); // NEL
