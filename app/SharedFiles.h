@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// The files the programs read at run time but never change (the help page, the demo almanac)
+// live in share/quorvane/ beside the folder of the running program: /usr/share/quorvane/ for
+// /usr/bin/quorvane, and build/share/quorvane/ for build/app/quorvane in a build tree, which
+// mirrors the installed layout.
+
+// The shared folder of the program at `programPath`, ending in '/'.
+std::string SharedFolderOf(const std::string& programPath);
+
+// The path of the running program (empty when the system does not tell).
+std::string RunningProgramPath();
+
+// The shared folder of the running program.
+std::string SharedFolder();
+
+} // namespace qv
