@@ -8,10 +8,10 @@
 
 namespace qv::links {
 
-std::string LocalHelpTarget(const std::string& dataDirectory) {
-    if (dataDirectory.empty())
+std::string LocalHelpTarget(const std::string& sharedFolder) {
+    if (sharedFolder.empty())
         return kLocalHelpFile;
-    return DataDirectory::Normalise(dataDirectory) + kLocalHelpFile;
+    return DataDirectory::Normalise(sharedFolder) + kLocalHelpFile;
 }
 
 bool IsWebAddress(const std::string& target) {

@@ -92,8 +92,11 @@ void CMainFrame::BuildMenu() {
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateCalendarCheck);
 
-    // Help is a command of its own at the end of the menu bar, not a menu.
-    menuBar()->addAction(actions_->About());
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    help->addAction(actions_->HelpTopics());
+    help->addSeparator();
+    help->addAction(actions_->About());
 }
 
 void CMainFrame::CreateDateBar() {
@@ -128,6 +131,7 @@ void CMainFrame::ServeWindowCommands() {
             &QAction::setChecked);
     CommandActions::Serve(actions_->ToggleQuorvBar(), this, [this] { OnViewQuorvBar(); });
     CommandActions::Serve(actions_->Options(), this, [this] { OnViewOptions(); });
+    CommandActions::Serve(actions_->HelpTopics(), this, [this] { app_.OnHelpTopics(); });
     CommandActions::Serve(actions_->About(), this, [this] { app_.OnAppAbout(); });
 }
 

@@ -1,9 +1,12 @@
 #include "app/qt/CQuorvaneApp.h"
 
+#include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CSplashDlg.h"
 #include "app/qt/QtDisplayConversion.h"
+#include "controls/ProgramLinks.h"
 #include "controls/qt/CAboutDlg.h"
+#include "controls/qt/CLinkLabel.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "ports/Clock.h"
 #include "settings/DataDirectorySetting.h"
@@ -11,6 +14,8 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace qv {
 
@@ -19,7 +24,8 @@ CQuorvaneApp* instance = nullptr;
 } // namespace
 
 CQuorvaneApp::CQuorvaneApp(SettingsStore& settings, Prompter& prompter, const Clock& clock)
-    : settings_(settings), prompter_(prompter), clock_(clock) {
+    : settings_(settings), prompter_(prompter), clock_(clock),
+      helpPage_(QString::fromStdString(links::LocalHelpTarget(SharedFolder()))) {
     instance = this;
 }
 
@@ -63,8 +69,15 @@ bool CQuorvaneApp::InitInstance() {
 }
 
 void CQuorvaneApp::OnAppAbout() {
-    CAboutDlg about(settings_, prompter_, frame_.get());
+    CAboutDlg about(helpPage_, prompter_, frame_.get());
+    if (helpOpener_)
+        about.LocalHelpLink()->SetOpener(helpOpener_);
     about.exec();
+}
+
+void CQuorvaneApp::OnHelpTopics() {
+    const auto openInBrowser = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    OpenLinkTarget(helpPage_, helpOpener_ ? helpOpener_ : openInBrowser, &prompter_);
 }
 
 void CQuorvaneApp::RebuildDisplayFont() {

@@ -4,7 +4,10 @@
 #include "settings/DisplaySettings.h"
 
 #include <QFont>
+#include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QColor;
@@ -50,8 +53,14 @@ public:
     // is not touched (apply its display format and show the day again).
     void ChooseDisplayFont(const QFont& font, const QColor& colour);
 
-    // The Help command: the about box.
+    // Help, About Quorvane: the about box.
     void OnAppAbout();
+    // Help, Help Topics (F1): the help page in the browser.
+    void OnHelpTopics();
+    // The help page's path (installed with the program) and how it is opened; tests change both.
+    const QString& HelpPage() const { return helpPage_; }
+    void SetHelpPage(const QString& page) { helpPage_ = page; }
+    void SetHelpOpener(std::function<bool(const QUrl&)> opener) { helpOpener_ = std::move(opener); }
 
     SettingsStore& Settings() const { return settings_; }
     // The prompter every part of the program asks through.
@@ -73,6 +82,8 @@ private:
     std::unique_ptr<CQuorvaneDoc> document_;
     std::unique_ptr<CMainFrame> frame_;
     CQuorvaneView* view_ = nullptr; // owned by the main window
+    QString helpPage_;
+    std::function<bool(const QUrl&)> helpOpener_;
 };
 
 } // namespace qv

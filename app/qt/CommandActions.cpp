@@ -76,8 +76,14 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     options_->setStatusTip(QStringLiteral("Edit Quorvane options"));
     options_->setIcon(ThemeIcon("preferences-system"));
 
-    // A top-level item of the menu bar: an icon there would replace its text.
-    about_ = Add(QStringLiteral("&Help"), "actionAbout");
+    helpTopics_ = Add(QStringLiteral("&Help Topics"), "actionHelpTopics");
+    helpTopics_->setShortcut(QKeySequence::HelpContents);
+    helpTopics_->setStatusTip(QStringLiteral("Opens the Quorvane help page"));
+    helpTopics_->setIcon(ThemeIcon("help-contents"));
+
+    about_ = Add(QStringLiteral("&About Quorvane"), "actionAbout");
+    about_->setStatusTip(QStringLiteral("Shows the program's version, licence and help link"));
+    about_->setIcon(ThemeIcon("help-about"));
 }
 
 QAction* CommandActions::Add(const QString& text, const char* name) {

@@ -36,6 +36,7 @@ public:
     // The window's own commands.
     QAction* ToggleQuorvBar() const { return toggleQuorvBar_; }
     QAction* Options() const { return options_; }
+    QAction* HelpTopics() const { return helpTopics_; }
     QAction* About() const { return about_; }
 
     // Makes `work` carry out the command while `context` lives, and enables the command.
@@ -60,6 +61,7 @@ private:
     QAction* showCalendar_;
     QAction* toggleQuorvBar_;
     QAction* options_;
+    QAction* helpTopics_;
     QAction* about_;
 };
 

@@ -1,12 +1,9 @@
 #include "controls/qt/CAboutDlg.h"
 
 #include "QuorvaneVersion.h"
-#include "controls/ProgramLinks.h"
 #include "controls/qt/CLinkLabel.h"
-#include "ports/SettingsStore.h"
 
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -41,7 +38,7 @@ QIcon CAboutDlg::ProgramIcon() {
     return QIcon(QStringLiteral(":/controls/quorvane.svg"));
 }
 
-CAboutDlg::CAboutDlg(const SettingsStore& settings, Prompter& prompter, QWidget* parent)
+CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Quorvane"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -67,36 +64,17 @@ CAboutDlg::CAboutDlg(const SettingsStore& settings, Prompter& prompter, QWidget*
     licence->setWordWrap(true);
     licence->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    // The help part: the online page or the page in the data directory.
+    // The help part. The program has no pages on the web, so no web link is offered.
     auto* help = new QGroupBox(this);
-    auto* helpIntro = new QLabel(QStringLiteral("For the latest Quorvane help:"), help);
+    auto* helpIntro = new QLabel(QStringLiteral("For Quorvane help:"), help);
     helpIntro->setObjectName(QStringLiteral("helpIntro"));
-    webHelp_ =
-        MakeLink(QStringLiteral("Quorvane Web Help"), QString::fromLatin1(links::kWebHelpAddress),
-                 helpIntro, prompter, "webHelpLink", help);
-    const std::string directory =
-        settings.GetString(settings::kConfig, settings::kDataDirectory, "");
-    localHelp_ = MakeLink(QStringLiteral("Quorvane Local Help"),
-                          QString::fromStdString(links::LocalHelpTarget(directory)), helpIntro,
-                          prompter, "localHelpLink", help);
-    auto* helpLayout = new QGridLayout(help);
-    helpLayout->addWidget(helpIntro, 0, 0, 1, 3);
-    helpLayout->addWidget(webHelp_, 1, 0);
-    helpLayout->addWidget(new QLabel(QStringLiteral("Or"), help), 1, 1, Qt::AlignCenter);
-    helpLayout->addWidget(localHelp_, 1, 2);
-    helpLayout->setColumnStretch(0, 1);
-    helpLayout->setColumnStretch(2, 1);
-    helpLayout->setHorizontalSpacing(16);
-
-    // The feedback part.
-    auto* feedback = new QGroupBox(this);
-    mail_ = MakeLink(QStringLiteral("Mail Quorvane"), QString::fromLatin1(links::kCommentAddress),
-                     helpIntro, prompter, "mailLink", feedback);
-    auto* feedbackLayout = new QHBoxLayout(feedback);
-    feedbackLayout->addWidget(new QLabel(QStringLiteral("Questions?  Comments?"), feedback));
-    feedbackLayout->addSpacing(12);
-    feedbackLayout->addWidget(mail_);
-    feedbackLayout->addStretch();
+    localHelp_ = MakeLink(QStringLiteral("Quorvane Local Help"), helpPage, helpIntro, prompter,
+                          "localHelpLink", help);
+    auto* helpLayout = new QHBoxLayout(help);
+    helpLayout->addWidget(helpIntro);
+    helpLayout->addSpacing(12);
+    helpLayout->addWidget(localHelp_);
+    helpLayout->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -114,7 +92,6 @@ CAboutDlg::CAboutDlg(const SettingsStore& settings, Prompter& prompter, QWidget*
     layout->addLayout(top);
     layout->addSpacing(6);
     layout->addWidget(help);
-    layout->addWidget(feedback);
     layout->addSpacing(6);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -62,18 +62,21 @@ void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool CLinkLabel::OpenTarget() {
-    const std::string target = target_.toStdString();
+    return OpenLinkTarget(target_, opener_, prompter_);
+}
+
+bool OpenLinkTarget(const QString& target, const CLinkLabel::Opener& opener, Prompter* prompter) {
     bool opened = false;
-    if (links::IsWebAddress(target)) {
-        const QUrl url(target_, QUrl::StrictMode);
-        opened = url.isValid() && opener_(url);
-    } else if (!target_.isEmpty()) {
+    if (links::IsWebAddress(target.toStdString())) {
+        const QUrl url(target, QUrl::StrictMode);
+        opened = url.isValid() && opener(url);
+    } else if (!target.isEmpty()) {
         // A local file: only an existing file is handed on, never a folder or anything else.
-        const QFileInfo file(target_);
-        opened = file.isFile() && opener_(QUrl::fromLocalFile(file.absoluteFilePath()));
+        const QFileInfo file(target);
+        opened = file.isFile() && opener(QUrl::fromLocalFile(file.absoluteFilePath()));
     }
-    if (!opened && prompter_ != nullptr)
-        prompter_->ShowMessage(links::kOpenFailedMessage + target, MessageIcon::Stop);
+    if (!opened && prompter != nullptr)
+        prompter->ShowMessage(links::kOpenFailedMessage + target.toStdString(), MessageIcon::Stop);
     return opened;
 }
 

@@ -57,4 +57,8 @@ private:
     Opener opener_;
 };
 
+// Opens `target` as a link label does: a web address as it is, anything else as a local file,
+// which must exist. On failure the user is told through `prompter` (when given), with the target.
+bool OpenLinkTarget(const QString& target, const CLinkLabel::Opener& opener, Prompter* prompter);
+
 } // namespace qv

@@ -21,7 +21,9 @@ TEST(ProgramLinksTest, OnlyHttpAndHttpsAreWebAddresses) {
         EXPECT_EQ(links::IsWebAddress(target), web) << target;
 }
 
-TEST(ProgramLinksTest, TheWebPagesAreSecureAddresses) {
-    EXPECT_TRUE(links::IsWebAddress(links::kWebHelpAddress));
-    EXPECT_TRUE(links::IsWebAddress(links::kCommentAddress));
+TEST(ProgramLinksTest, TheHelpPageLiesInTheSharedFolder) {
+    EXPECT_EQ(links::LocalHelpTarget("/usr/share/quorvane/"),
+              "/usr/share/quorvane/help/qvhelp.html");
+    EXPECT_EQ(links::LocalHelpTarget("/opt/q"), "/opt/q/help/qvhelp.html");
+    EXPECT_EQ(links::LocalHelpTarget(""), "help/qvhelp.html");
 }

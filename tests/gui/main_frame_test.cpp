@@ -177,10 +177,15 @@ private slots:
         for (QAction* top : run.Frame().menuBar()->actions())
             titles << top->text();
         QCOMPARE(titles, (QStringList{"&Date", "Ed&it", "&View", "&Help"}));
-        QAction* help = run.Frame().menuBar()->actions().last();
-        QCOMPARE(help, run.Frame().findChild<QAction*>("actionAbout"));
-        QVERIFY(help->menu() == nullptr);
-        QVERIFY(help->isEnabled());
+        QMenu* help = run.Frame().menuBar()->actions().last()->menu();
+        QVERIFY(help != nullptr);
+        QAction* topics = run.Frame().findChild<QAction*>("actionHelpTopics");
+        QAction* about = run.Frame().findChild<QAction*>("actionAbout");
+        QCOMPARE(help->actions().first(), topics);
+        QCOMPARE(help->actions().last(), about);
+        QCOMPARE(topics->text(), QStringLiteral("&Help Topics"));
+        QCOMPARE(topics->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(topics->isEnabled() && about->isEnabled());
 
         // Separators: after "Delete Item" and after "Send to File" in Date, before Options.
         QStringList date;

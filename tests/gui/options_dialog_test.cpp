@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -441,7 +442,7 @@ private slots:
         QVERIFY(prompter.questions.empty());
     }
 
-    void theHelpCommandOpensTheAboutBox() {
+    void theHelpMenuOpensTheAboutBoxAndTheHelpPage() {
         test::TempDir data;
         data.Write("december.qrv", "");
         data.Write("remind.qrv", "");
@@ -458,10 +459,27 @@ private slots:
             target = about->LocalHelpLink()->Target();
             about->accept();
         });
-        QAction* help = app.MainFrame()->findChild<QAction*>("actionAbout");
-        QVERIFY(help->isEnabled());
-        help->trigger();
-        QCOMPARE(target.toStdString(), data.Path() + "help/qvhelp.html");
+        QAction* about = app.MainFrame()->findChild<QAction*>("actionAbout");
+        QVERIFY(about->isEnabled());
+        about->trigger();
+        QCOMPARE(target, app.HelpPage());
+        // The page ships with the program: the build tree holds it as an installation does.
+        QVERIFY2(QFileInfo(target).isFile(), qPrintable(target));
+
+        std::vector<QUrl> opened;
+        app.SetHelpOpener([&opened](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        app.MainFrame()->findChild<QAction*>("actionHelpTopics")->trigger();
+        QCOMPARE(opened, (std::vector<QUrl>{QUrl::fromLocalFile(target)}));
+
+        app.SetHelpPage(QString::fromStdString(data.File("no-such-help.html")));
+        app.MainFrame()->findChild<QAction*>("actionHelpTopics")->trigger();
+        QCOMPARE(opened.size(), std::size_t(1));
+        QCOMPARE(prompter.messages.back(),
+                 "Can't open default browser or file not found.\nTarget page was:" +
+                     data.File("no-such-help.html"));
     }
 
     void qtColourChooserTakesBackTheCustomColoursInPlace() {
