@@ -218,8 +218,17 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
             (line[0] == kind && record::Day(line) >= entry.day && record::Year(line) >= entry.year);
         // Never directly before a continuation line: it would become the new entry's own, and
         // go with it when the entry is deleted.
-        if (placeReached && !record::IsContinuation(line))
-            break;
+        if (placeReached && !record::IsContinuation(line)) {
+            if (replacedSkipped || line != replaced)
+                break;
+            // The entry takes the replaced one's place, unless a stray continuation line
+            // follows that.
+            line = SkipEntry(source, line);
+            replacedSkipped = true;
+            if (line.empty() || !record::IsContinuation(line))
+                break;
+            continue;
+        }
         if (previous != record::kContinuation)
             previous = line[0];
         if (!replacedSkipped && line == replaced) {
