@@ -1,6 +1,7 @@
 #include "cli/AddCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/DataFolderCheck.h"
 #include "ports/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
@@ -140,6 +141,10 @@ std::vector<std::string> TextLines(const std::string& text) {
     }
     if (lines.empty())
         throw Refusal("the text is empty");
+    for (const std::string& line : lines)
+        if (HoldsControlCharacter(line))
+            throw Refusal("the text holds a control character (such as NUL or ESC); only tabs, "
+                          "letters and signs can be stored");
     return lines;
 }
 
@@ -277,6 +282,8 @@ int RunAdd(std::vector<std::string> args, CliContext& context) {
     }
 
     const auto settings = OpenCommandSettings(context, directory);
+    if (!CheckDataFolder(*settings, context.err, "add"))
+        return 1;
     const DataDirectory dataDirectory(
         settings->GetString(settings::kConfig, settings::kDataDirectory, ""));
     TerminalPrompter prompter(context.err, true); // a missing data file is created
@@ -293,7 +300,8 @@ int RunAdd(std::vector<std::string> args, CliContext& context) {
     for (const std::string& line : lines)
         context.out << "  " << line << '\n';
     context.out.flush();
-    return context.out.good() ? 0 : 1;
+    // A change that may not survive a power cut is no clean success (the prompter said why).
+    return context.out.good() && result.syncError == 0 ? 0 : 1;
 }
 
 } // namespace qv::cli

@@ -1,6 +1,7 @@
 #include "cli/DeleteCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/DataFolderCheck.h"
 #include "dayview/EntryOperations.h"
 #include "ports/DayViewPort.h"
 #include "store/CQuorvaneDoc.h"
@@ -68,6 +69,8 @@ int RunDelete(std::vector<std::string> args, CliContext& context) {
     }
 
     const auto settings = OpenCommandSettings(context, directory);
+    if (!CheckDataFolder(*settings, context.err, "delete"))
+        return 1;
     TerminalPrompter prompter(context.err, false); // never creates a missing file
     SelectionView view(positional[1], context.err);
     CQuorvaneDoc doc(*settings, prompter, context.clock);
@@ -88,7 +91,8 @@ int RunDelete(std::vector<std::string> args, CliContext& context) {
     for (const std::string& line : operations.RemovedLines())
         context.out << line << '\n';
     context.out.flush();
-    return context.out.good() ? 0 : 1;
+    // A change that may not survive a power cut is no clean success (the prompter said why).
+    return context.out.good() && operations.SyncError() == 0 ? 0 : 1;
 }
 
 } // namespace qv::cli

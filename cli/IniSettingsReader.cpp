@@ -1,8 +1,9 @@
 #include "cli/IniSettingsReader.h"
 
+#include "store/LineReader.h"
+
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 
 namespace qv {
 
@@ -74,23 +75,31 @@ std::string IniSettingsReader::DefaultPath() {
 }
 
 IniSettingsReader::IniSettingsReader(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
+    // Read like a data file: a pipe or a device in the file's place is refused, not waited on,
+    // and no line is held longer than the reader's limit.
+    LineReader file;
+    if (!file.Open(path)) {
+        error_ = file.Error();
+        return;
+    }
     std::string section = "General";
-    while (std::getline(file, line)) {
-        line = Trim(line);
+    file.ForEachLine([&](std::string_view text) {
+        const std::string line = Trim(std::string(text));
         if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
+            return true;
         if (line.front() == '[' && line.back() == ']') {
             section = PercentDecode(line.substr(1, line.size() - 2));
-            continue;
+            return true;
         }
         const auto equals = line.find('=');
         if (equals == std::string::npos)
-            continue;
+            return true;
         const std::string key = PercentDecode(Trim(line.substr(0, equals)));
         values_[section + "/" + key] = UnescapeValue(Trim(line.substr(equals + 1)));
-    }
+        return true;
+    });
+    if (file.Error() != 0)
+        error_ = file.Error();
 }
 
 std::string IniSettingsReader::UnescapeValue(const std::string& raw) {

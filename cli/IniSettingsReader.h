@@ -12,8 +12,11 @@ namespace qv {
 // dropped.
 class IniSettingsReader final : public SettingsStore {
 public:
-    // Reads `path`; a missing or unreadable file gives an empty store.
+    // Reads `path`; a missing or unreadable file, or one that is not a regular file (a pipe
+    // is never waited on), gives an empty store and Error() tells why.
     explicit IniSettingsReader(const std::string& path);
+    // The errno value of the failed read, ENOENT for a missing file; 0 when it was read.
+    int Error() const { return error_; }
     // $XDG_CONFIG_HOME/Nevlan/Quorvane.conf, or ~/.config/Nevlan/Quorvane.conf.
     static std::string DefaultPath();
 
@@ -29,6 +32,7 @@ public:
 private:
     const std::string* Find(const std::string& section, const std::string& key) const;
     std::map<std::string, std::string> values_; // "section/key" -> value
+    int error_ = 0;
 };
 
 } // namespace qv

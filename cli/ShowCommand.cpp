@@ -1,6 +1,7 @@
 #include "cli/ShowCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/DataFolderCheck.h"
 #include "ports/DayViewPort.h"
 #include "store/CQuorvaneDoc.h"
 
@@ -56,6 +57,8 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     }
 
     const auto settings = OpenCommandSettings(context, directory);
+    if (!CheckDataFolder(*settings, context.err, "show"))
+        return 1;
     TerminalPrompter prompter(context.err, false); // showing never creates files
     TerminalView view(context.err);
     CQuorvaneDoc doc(*settings, prompter, context.clock);

@@ -213,7 +213,7 @@ bool EntryOperations::RemoveEntryFromFile(LineReader& source, LineWriter& out,
             done = true;
             continue;
         }
-        if (!out.WriteLine(line))
+        if (!CopyDataLine(source, out, line))
             return false;
         line = NextDataLine(source);
     }
@@ -232,6 +232,7 @@ EntryOperations::FileChange
 EntryOperations::ChangeFile(const std::string& path, bool monthFile,
                             const std::function<bool(LineReader&, LineWriter&)>& transform) {
     FileChange change;
+    syncError_ = 0;
     if (path.empty()) {
         change.error = EINVAL;
         return change;
@@ -252,6 +253,9 @@ EntryOperations::ChangeFile(const std::string& path, bool monthFile,
                         ports_.fileOps != nullptr ? *ports_.fileOps : SystemFileOps());
     change.outcome = result.replaced ? Outcome::Done : Outcome::Failed;
     change.error = result.error;
+    syncError_ = result.syncError;
+    if (syncError_ != 0)
+        doc_.Prompts().ShowMessage(NotSyncedMessage(syncError_), MessageIcon::Exclamation);
     return change;
 }
 

@@ -82,6 +82,10 @@ public:
     const std::vector<std::string>& RemovedLines() const { return removedLines_; }
     const std::string& RemovedFrom() const { return removedFrom_; }
 
+    // The errno value of the last change whose folder could not be flushed to the disk after it
+    // was written (the user has been told); 0 when the last change was flushed.
+    int SyncError() const { return syncError_; }
+
     // The view's first visible line saved at the start of an edit or delete, 0 after its reload.
     int SavedFirstVisibleLine() const { return savedFirstVisibleLine_; }
 
@@ -114,6 +118,7 @@ private:
     int savedFirstVisibleLine_ = 0;
     std::vector<std::string> removedLines_;
     std::string removedFrom_;
+    int syncError_ = 0;
 };
 
 } // namespace qv

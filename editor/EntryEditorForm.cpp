@@ -331,6 +331,14 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
 }
 
 bool EntryEditorForm::Collect(const std::vector<std::string>& displayLines) {
+    // Text with a control character is not written and the editor stays open. A deletion
+    // writes no text, so an entry holding one can still be deleted.
+    for (const std::string& line : displayLines) {
+        if (!delete_ && HoldsControlCharacter(line)) {
+            prompter_->ShowMessage(kControlCharacterText, MessageIcon::Stop);
+            return false;
+        }
+    }
     std::optional<std::string> text = CollectText(displayLines);
     if (!text) {
         prompter_->ShowMessage(kNoMemoryMessage, MessageIcon::Stop);

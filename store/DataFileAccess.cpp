@@ -33,6 +33,8 @@ std::string DescribeError(int error) {
         return "the file is too large";
     case ELOOP:
         return "it is a symbolic link that leads to no file";
+    case kNotARegularFile:
+        return "it is not a regular file (a pipe, a device or a socket)";
     default:
         return std::strerror(error);
     }
@@ -41,16 +43,9 @@ std::string DescribeError(int error) {
 bool OpenDataFileForReading(const std::string& path, const std::string& question,
                             const std::string& createDirectory, Prompter& prompter,
                             LineReader& file) {
-    if (file.Open(path)) {
-        struct stat info {};
-        if (::fstat(file.Descriptor(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            file.Close();
-            prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(EISDIR) + ".",
-                                 MessageIcon::Stop);
-            return false;
-        }
+    // Folders, pipes and devices are refused here, without waiting on them.
+    if (file.Open(path))
         return true;
-    }
     if (file.Error() != ENOENT) {
         prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(file.Error()) + ".",
                              MessageIcon::Stop);
@@ -61,13 +56,20 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
     if (!createDirectory.empty())
         ::mkdir(createDirectory.c_str(), 0777); // one level; an existing folder is fine
     // Never truncate: a file that appeared meanwhile is simply opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         prompter.ShowMessage("Unable to create " + path + ": " + DescribeError(errno) + ".",
                              MessageIcon::Stop);
         return false;
     }
-    file.Adopt(fd);
+    ::close(fd);
+    // Read through the same checks as a file that was there.
+    if (!file.Open(path)) {
+        prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(file.Error()) + ".",
+                             MessageIcon::Stop);
+        return false;
+    }
     return true;
 }
 

@@ -45,12 +45,29 @@ bool WriteLines(LineWriter& out, const std::vector<std::string>& lines) {
 
 } // namespace
 
+bool HoldsControlCharacter(std::string_view textLine) {
+    for (const char c : textLine) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 std::string_view NextDataLine(LineReader& source) {
     std::string_view line;
     while (source.Next(line))
         if (!line.empty())
             return line;
     return {};
+}
+
+bool CopyDataLine(LineReader& source, LineWriter& out, std::string_view line) {
+    if (!source.Overlong())
+        return out.WriteLine(line);
+    return out.WritePart(line) &&
+           source.CopyRestOfLine([&](std::string_view piece) { return out.WritePart(piece); }) &&
+           out.EndLine();
 }
 
 std::string DateFieldText(std::string_view boxText) {
@@ -196,17 +213,29 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
     std::string_view line = NextDataLine(source);
     char previous = '\0';
     for (;;) {
-        const bool goesHere =
+        const bool placeReached =
             kind == record::kReminder || line.empty() || previous == record::kContinuation ||
             (line[0] == kind && record::Day(line) >= entry.day && record::Year(line) >= entry.year);
-        if (goesHere)
-            break;
-        previous = line[0];
+        // Never directly before a continuation line: it would become the new entry's own, and
+        // go with it when the entry is deleted.
+        if (placeReached && !record::IsContinuation(line)) {
+            if (replacedSkipped || line != replaced)
+                break;
+            // The entry takes the replaced one's place, unless a stray continuation line
+            // follows that.
+            line = SkipEntry(source, line);
+            replacedSkipped = true;
+            if (line.empty() || !record::IsContinuation(line))
+                break;
+            continue;
+        }
+        if (previous != record::kContinuation)
+            previous = line[0];
         if (!replacedSkipped && line == replaced) {
             line = SkipEntry(source, line);
             replacedSkipped = true;
         } else {
-            if (!out.WriteLine(line))
+            if (!CopyDataLine(source, out, line))
                 return false;
             line = NextDataLine(source);
         }
@@ -223,7 +252,7 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
             replacedSkipped = true;
             continue;
         }
-        if (!out.WriteLine(line))
+        if (!CopyDataLine(source, out, line))
             return false;
         line = NextDataLine(source);
     }
@@ -260,6 +289,9 @@ WriteResult WriteEntry(const DataDirectory& directory, Prompter& prompter, const
         });
     result.status = rewrite.replaced ? WriteResult::Status::Written : WriteResult::Status::Failed;
     result.error = rewrite.error;
+    result.syncError = rewrite.syncError;
+    if (result.syncError != 0)
+        prompter.ShowMessage(NotSyncedMessage(result.syncError), MessageIcon::Exclamation);
     return result;
 }
 
@@ -273,6 +305,11 @@ std::string NoChangesMessage(int error) {
     if (!reason.empty())
         reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
     return text + "\n" + reason + ".";
+}
+
+std::string NotSyncedMessage(int error) {
+    return "The change was written but the folder could not be synced: " + DescribeError(error) +
+           ".";
 }
 
 } // namespace qv

@@ -73,10 +73,21 @@ std::optional<std::string> CollectText(const std::vector<std::string>& displayLi
 // empty, and the first empty one after it ends the list.
 std::vector<std::string> SplitTextLines(std::string_view collectedText);
 
+// Whether entry text holds a control character other than tab (NUL, ESC, DEL, ...); CR and LF
+// count too, so check the text line by line. Such text is refused: a NUL in a stored line
+// cuts it short for every tool that reads it.
+bool HoldsControlCharacter(std::string_view textLine);
+
+inline constexpr const char* kControlCharacterText =
+    "The text holds a control character; only tabs, letters and signs can be stored.";
+
 // The next line of a data file that is not empty (a rewrite drops empty lines and keeps what
 // follows them); an empty view at the end of the file or on a read error. The view is valid
 // until the next read.
 std::string_view NextDataLine(LineReader& source);
+// Writes `line`, the line `source` gave last, to `out` unchanged: an overlong line with the rest
+// the reader has not held in memory. False when a write or the read failed.
+bool CopyDataLine(LineReader& source, LineWriter& out, std::string_view line);
 
 // --- Merging and writing -------------------------------------------------------------------
 
@@ -93,18 +104,23 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
 struct WriteResult {
     enum class Status { Written, Declined, Failed };
     Status status = Status::Failed;
-    int error = 0;    // errno of a failure
-    std::string path; // the data file
+    int error = 0;     // errno of a failure
+    int syncError = 0; // written, but the folder could not be flushed (the user has been told)
+    std::string path;  // the data file
 };
 
 // Writes the entry into its data file (the month file of its month, or the reminder file) in
 // place of `replacedFirstLine`. A missing file is created only after the user agrees. The data
-// file is replaced safely: a declined or failed write leaves it as it was.
+// file is replaced safely: a declined or failed write leaves it as it was. A write whose folder
+// could not be flushed afterwards is told through `prompter` (NotSyncedMessage).
 WriteResult WriteEntry(const DataDirectory& directory, Prompter& prompter, const NewEntry& entry,
                        std::string_view replacedFirstLine);
 
 // "No changes made due to error.", with the reason of a failure on a second line.
 std::string NoChangesMessage(int error);
+// What the user is told when a change is in place but its folder could not be flushed to the
+// disk, so that it may not survive a power cut.
+std::string NotSyncedMessage(int error);
 
 inline constexpr const char* kNoChangesText = "No changes made due to error.";
 

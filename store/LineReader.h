@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,14 +11,23 @@ namespace qv {
 // Streams a data file line by line without holding it whole. Lines end in LF or CR LF; the line
 // end is removed. A final line without a line end is returned too. Any other byte, NUL and a
 // lone CR included, is part of the line.
+//
+// Memory stays bounded whatever the file holds: a line longer than kMaxLineLength is returned
+// by Next() as its beginning only, flagged by Overlong(); its rest is skipped by the next call,
+// or handed out in pieces by CopyRestOfLine(), so that a rewrite can carry it through unchanged.
 class LineReader {
 public:
+    // Longer lines are no entries anyone typed; they are never shown, only copied through.
+    static constexpr std::size_t kMaxLineLength = 1024 * 1024;
+
     LineReader() = default;
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Opens `path` for reading. On failure returns false and Error() tells the errno value.
+    // Opens `path` for reading, without waiting on a pipe or a device: anything but a regular
+    // file is refused (EISDIR for a folder, kNotARegularFile otherwise). On failure returns
+    // false and Error() tells the errno value.
     bool Open(const std::string& path);
     // Takes an already opened descriptor over (it is closed by Close or the destructor).
     void Adopt(int fd);
@@ -28,24 +38,40 @@ public:
     // read error (then Error() is non-zero). An empty line is returned as such: callers decide
     // whether it ends their data.
     bool Next(std::string_view& line);
+    // Whether the line Next() gave last is longer than kMaxLineLength (it then holds the line's
+    // beginning, and CopyRestOfLine() gives the rest).
+    bool Overlong() const { return overlong_; }
+    // Hands the rest of an overlong line, without its line end, to sink(piece) in pieces; stops
+    // with false when sink does. Nothing to hand out for any other line.
+    template <typename Sink> bool CopyRestOfLine(Sink&& sink) {
+        std::string_view piece;
+        while (NextPiece(piece))
+            if (!sink(piece))
+                return false;
+        return error_ == 0;
+    }
 
     // Calls visit(line) for each following line until it returns false or the file ends; the
-    // fast path for scanning whole files.
+    // fast path for scanning whole files. Overlong lines are passed over.
     template <typename Visit> void ForEachLine(Visit&& visit) {
         std::string_view line;
         for (;;) {
             const char* start = buffer_.get() + pos_;
-            const void* newline = pos_ < end_ ? std::memchr(start, '\n', end_ - pos_) : nullptr;
+            const void* newline =
+                pos_ < end_ && !inLongLine_ ? std::memchr(start, '\n', end_ - pos_) : nullptr;
             if (newline != nullptr) {
                 const auto length =
                     static_cast<std::size_t>(static_cast<const char*>(newline) - start);
                 pos_ += length + 1;
+                overlong_ = false;
                 line = std::string_view(start, length);
                 if (length > 0 && line.back() == '\r')
                     line.remove_suffix(1);
             } else if (!Next(line)) {
                 return;
             }
+            if (overlong_)
+                continue;
             if (!visit(line))
                 return;
         }
@@ -56,6 +82,8 @@ public:
 
 private:
     bool Fill();
+    // The next piece of an overlong line's rest; false once the line has ended.
+    bool NextPiece(std::string_view& piece);
 
     static constexpr std::size_t kBufferSize = 256 * 1024;
     int fd_ = -1;
@@ -63,7 +91,13 @@ private:
     std::unique_ptr<char[]> buffer_; // allocated on first read, not zero-filled
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::string carry_; // a line that spans buffer refills
+    std::string carry_;       // a line that spans buffer refills, at most kMaxLineLength long
+    bool overlong_ = false;   // the last line returned is longer than kMaxLineLength
+    bool inLongLine_ = false; // the rest of that line has not been read yet
+    bool heldCarriageReturn_ = false; // a CR at the end of a piece, maybe the line end's
 };
+
+// errno value for a data or settings file that is a pipe, a device or a socket.
+inline constexpr int kNotARegularFile = EMEDIUMTYPE;
 
 } // namespace qv

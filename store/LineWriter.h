@@ -30,6 +30,10 @@ public:
 
     // False once any write has failed.
     bool WriteLine(std::string_view line);
+    // A line written in parts: any number of WritePart() calls, then EndLine(). False once any
+    // write has failed.
+    bool WritePart(std::string_view part) { return Put(part); }
+    bool EndLine() { return Put("\r\n"); }
     // Hands everything buffered to the system. False once any write has failed.
     bool Flush();
 

@@ -1,5 +1,6 @@
 #include "store/SafeReplace.h"
 
+#include "store/DataDirectory.h"
 #include "store/LineReader.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,11 +26,6 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // An open folder, locked exclusively against other copies of the program while it lives.
 class FolderLock {
 public:
@@ -40,11 +37,12 @@ public:
             ::close(fd_); // closing releases the lock
     }
 
-    int Acquire(const std::string& folder) {
+    // With `wait` false, a lock another process holds fails with EWOULDBLOCK.
+    int Acquire(const std::string& folder, bool wait = true) {
         fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0)
             return errno;
-        while (::flock(fd_, LOCK_EX) != 0) {
+        while (::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
             // A file system without locks still gets the safe rename, only unlocked.
@@ -92,10 +90,38 @@ int ResolveDataFile(const std::string& path, std::string& target) {
     return 0;
 }
 
+// Where a rewrite makes its scratch file: the data folder's own scratch name, or a unique name
+// beside a linked data file's target.
+struct ScratchPlace {
+    std::string path; // the scratch file itself, or the folder (ending in '/') for a unique name
+    bool ownName = true;
+};
+
+// Creates the scratch file afresh; sets `path` to the file created, the only one a failure
+// may remove.
+int CreateScratchFile(const ScratchPlace& place, std::string& path, int& fd) {
+    if (place.ownName) {
+        path = place.path;
+        if (const int error = RemoveIfPresent(path))
+            return error;
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd < 0 ? errno : 0;
+    }
+    // Outside the data folder a file called Temp.fil may be the user's own: the scratch file
+    // gets a name nobody has (mkostemp creates it with O_EXCL).
+    std::string unique = place.path + DataDirectory::kScratchFileName + ".XXXXXX";
+    fd = ::mkostemp(unique.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    path = std::move(unique);
+    return 0;
+}
+
 // One pass: the new content into the scratch file, then the rename. `changed` is set, and
 // nothing replaced, when the data file changed on the disk during the pass.
-int RewriteOnce(const std::string& target, const std::string& scratch, int folderFd,
-                const RewriteTransform& transform, const FileOps& ops, bool& changed) {
+int RewriteOnce(const std::string& target, const ScratchPlace& place, int folderFd,
+                const RewriteTransform& transform, const FileOps& ops, bool& changed,
+                int& syncError) {
     changed = false;
     struct stat before {};
     if (::stat(target.c_str(), &before) != 0)
@@ -103,7 +129,7 @@ int RewriteOnce(const std::string& target, const std::string& scratch, int folde
     if (S_ISDIR(before.st_mode))
         return EISDIR;
     if (!S_ISREG(before.st_mode))
-        return EINVAL; // never read a device or a pipe as a data file
+        return kNotARegularFile; // never read a device or a pipe as a data file
     // A data file its owner made read-only stays as it is: the folder's permission alone would
     // let the rename replace it, and root passes every permission check.
     if ((before.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -122,15 +148,13 @@ int RewriteOnce(const std::string& target, const std::string& scratch, int folde
         return 0;
     }
 
-    if (const int error = RemoveIfPresent(scratch))
+    std::string scratch;
+    int fd = -1;
+    if (const int error = CreateScratchFile(place, scratch, fd))
         return error;
-    const int fd =
-        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
 
     int error = 0;
-    {
+    try {
         LineWriter out(fd, ops);
         const bool completed = transform(source, out);
         if (source.Error() != 0)
@@ -139,6 +163,8 @@ int RewriteOnce(const std::string& target, const std::string& scratch, int folde
             error = out.Error();
         else if (!completed)
             error = out.Error() != 0 ? out.Error() : ECANCELED;
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM; // the scratch file still goes, and the data file stays
     }
     if (error == 0 && ops.fsync(fd) != 0)
         error = errno != 0 ? errno : EIO;
@@ -164,9 +190,9 @@ int RewriteOnce(const std::string& target, const std::string& scratch, int folde
         return error;
     }
     // The new file is in place; flushing the folder makes the rename itself durable. Its
-    // failure cannot undo the replace, so it is not reported as one.
-    if (folderFd >= 0)
-        ops.fsync(folderFd);
+    // failure cannot undo the replace, but the change may be lost in a power cut: it is told.
+    if (folderFd >= 0 && ops.fsync(folderFd) != 0)
+        syncError = errno != 0 ? errno : EIO;
     return 0;
 }
 
@@ -178,37 +204,27 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     std::signal(SIGXFSZ, SIG_IGN);
 
     RewriteResult result;
-    const std::string dataFolder = FolderOf(scratchPath);
-    FolderLock dataLock;
-    if ((result.error = dataLock.Acquire(dataFolder)) != 0)
-        return result;
-
     std::string target;
     if ((result.error = ResolveDataFile(dataFilePath, target)) != 0)
         return result;
 
-    // The scratch file has to live in the folder of the file it replaces.
-    std::string scratch = scratchPath;
-    FolderLock targetLock;
-    const FolderLock* scratchFolder = &dataLock;
+    // The one lock is on the folder the file lives in, where the rename happens.
     const std::string targetFolder = FolderOf(target);
-    struct stat dataInfo {
-    }, targetInfo{};
-    if (::stat(targetFolder.c_str(), &targetInfo) != 0) {
-        result.error = errno;
+    FolderLock lock;
+    if ((result.error = lock.Acquire(targetFolder)) != 0)
         return result;
-    }
-    if (::fstat(dataLock.Descriptor(), &dataInfo) != 0 || !SameFile(dataInfo, targetInfo)) {
-        if ((result.error = targetLock.Acquire(targetFolder)) != 0)
-            return result;
-        scratch = targetFolder + "/" + NameOf(scratchPath);
-        scratchFolder = &targetLock;
-    }
+    ScratchPlace place{scratchPath, true};
+    struct stat lockedInfo {
+    }, dataFolderInfo{};
+    if (::fstat(lock.Descriptor(), &lockedInfo) != 0 ||
+        ::stat(FolderOf(scratchPath).c_str(), &dataFolderInfo) != 0 ||
+        !SameFile(lockedInfo, dataFolderInfo))
+        place = ScratchPlace{targetFolder + "/", false};
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool changed = false;
-        result.error =
-            RewriteOnce(target, scratch, scratchFolder->Descriptor(), transform, ops, changed);
+        result.error = RewriteOnce(target, place, lock.Descriptor(), transform, ops, changed,
+                                   result.syncError);
         if (result.error != 0)
             return result;
         if (!changed) {
@@ -218,6 +234,13 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     }
     result.error = kDataFileKeptChanging;
     return result;
+}
+
+int RemoveStaleScratchFile(const std::string& scratchPath) {
+    FolderLock lock;
+    if (const int error = lock.Acquire(FolderOf(scratchPath), false))
+        return error == EWOULDBLOCK ? 0 : error; // a rewrite is under way: its file is not stale
+    return RemoveIfPresent(scratchPath);
 }
 
 } // namespace qv

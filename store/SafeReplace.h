@@ -18,24 +18,36 @@ using RewriteTransform = std::function<bool(LineReader& source, LineWriter& out)
 struct RewriteResult {
     bool replaced = false;
     int error = 0; // errno of the failure when not replaced
+    // errno of a failed flush of the folder after the rename: the new file is in place, but the
+    // change may not survive a power cut. 0 when the flush succeeded.
+    int syncError = 0;
 };
 
-// Rewrites one data file safely. While an exclusive lock on the data directory is held, the new
-// content is streamed into the scratch file (created afresh; a stale one from a crash is
-// removed first), flushed to the disk, given the data file's mode and renamed over the data
-// file, and the directory is flushed too. If the data file changed on the disk meanwhile, the
-// rewrite starts over once from its new content.
+// Rewrites one data file safely. While an exclusive lock on the folder that holds the data file
+// is taken (one lock only, so that two data folders whose files link into each other cannot
+// wait on each other), the new content is streamed into a scratch file, flushed to the disk,
+// given the data file's mode and renamed over the data file, and the folder is flushed too. If
+// the data file changed on the disk meanwhile, the rewrite starts over once from its new
+// content.
+//
+// The scratch file is `scratchPath` (Temp.fil in the data folder; a stale one from a crash is
+// removed first). A data file that is a symbolic link is replaced at its target (the link
+// stays); when the target lies in another folder, the scratch file is made beside the target
+// under a fresh unique name, so that the rename stays within one file system and no file of
+// the user's is ever removed or written over.
 //
 // On any failure before the rename the scratch file is removed and the data file is left
 // exactly as it was; the result tells the errno value. A read error on the data file is a
 // failure too: a shortened copy never replaces it. A data file without write permission (no
-// write bit at all, or none for this user) is refused with EACCES, for root as well. A data file
-// that is a symbolic link is replaced at its target (the link stays); when the target lies in
-// another folder, the scratch file of the same name is made beside the target, so that the rename
-// stays within one file system.
+// write bit at all, or none for this user) is refused with EACCES, for root as well; one that is
+// not a regular file with EISDIR or kNotARegularFile.
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform,
                               const FileOps& ops = SystemFileOps());
+
+// Removes a scratch file a killed rewrite left at `scratchPath`, under the folder's lock; a
+// rewrite under way (the lock is held) is left alone. The errno value of a failure, else 0.
+int RemoveStaleScratchFile(const std::string& scratchPath);
 
 // errno value reported when the data file kept changing while it was being rewritten.
 inline constexpr int kDataFileKeptChanging = EAGAIN;

@@ -11,6 +11,7 @@
 #include "ports/Clock.h"
 #include "settings/DataDirectorySetting.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/SafeReplace.h"
 
 #include <QApplication>
 #include <QColor>
@@ -51,6 +52,9 @@ bool CQuorvaneApp::InitInstance() {
     RebuildDisplayFont();
 
     document_ = std::make_unique<CQuorvaneDoc>(settings_, prompter_, clock_);
+    // A scratch file left by a rewrite that was killed holds up to a whole data file's size; it
+    // goes now rather than at the next save. (A rewrite under way elsewhere keeps its own.)
+    RemoveStaleScratchFile(document_->Directory().ScratchFilePath());
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
     frame_->SetView(view_);

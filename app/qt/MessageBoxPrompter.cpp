@@ -18,11 +18,17 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+// Messages name paths and quote entry texts, which may hold anything: the box must never take
+// them for markup (a tag would change the text, and an image tag could load a local file).
+void ShowAsPlainText(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
 } // namespace
 
 bool MessageBoxPrompter::AskYesNo(const std::string& question, MessageIcon icon) {
     QMessageBox box(IconOf(icon), QStringLiteral("Quorvane"), QString::fromStdString(question),
                     QMessageBox::Yes | QMessageBox::No, parent_);
+    ShowAsPlainText(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -30,6 +36,7 @@ bool MessageBoxPrompter::AskYesNo(const std::string& question, MessageIcon icon)
 void MessageBoxPrompter::ShowMessage(const std::string& text, MessageIcon icon) {
     QMessageBox box(IconOf(icon), QStringLiteral("Quorvane"), QString::fromStdString(text),
                     QMessageBox::Ok, parent_);
+    ShowAsPlainText(box);
     box.exec();
 }
 

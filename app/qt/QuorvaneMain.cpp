@@ -6,13 +6,21 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
+#include "store/DataFileAccess.h"
+#include "store/LineReader.h"
 #include "store/SystemClock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qv {
@@ -40,6 +48,28 @@ int AnswerWithoutWindow(const ProgramArguments& arguments) {
     }
     return -1;
 }
+
+// The settings store. QSettings opens its file without a check, and a pipe or a device in its
+// place would hold the program for ever; the program then starts with its defaults and keeps
+// its settings in a scratch folder, and the user hears why.
+std::unique_ptr<QtSettingsStore> OpenSettings(MessageBoxPrompter& prompter,
+                                              std::unique_ptr<QTemporaryDir>& spareFolder) {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Nevlan/Quorvane.conf");
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::make_unique<QtSettingsStore>();
+    const std::string message =
+        "The settings file " + path.toStdString() +
+        " is not used: " + DescribeError(S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile) +
+        ".\nQuorvane starts with its default settings and does not keep changes to them.";
+    std::fprintf(stderr, "quorvane: %s\n", message.c_str());
+    std::fflush(stderr);
+    prompter.ShowMessage(message, MessageIcon::Exclamation);
+    spareFolder = std::make_unique<QTemporaryDir>();
+    return std::make_unique<QtSettingsStore>(
+        spareFolder->filePath(QStringLiteral("Quorvane.conf")));
+}
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
@@ -63,10 +93,11 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     if (prepared)
         prepared();
 
-    QtSettingsStore settings;
     MessageBoxPrompter prompter;
+    std::unique_ptr<QTemporaryDir> spareSettingsFolder;
+    const std::unique_ptr<QtSettingsStore> settings = OpenSettings(prompter, spareSettingsFolder);
     SystemClock clock;
-    CQuorvaneApp app(settings, prompter, clock);
+    CQuorvaneApp app(*settings, prompter, clock);
     if (!app.InitInstance())
         return 1;
     prompter.SetParent(app.MainFrame());

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -167,7 +168,10 @@ void COptionsDlg::ShowDirectoryText() {
     const int width = directoryLabel_->contentsRect().width();
     directoryLabel_->setText(
         directoryLabel_->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(width, 1)));
-    directoryLabel_->setToolTip(text);
+    // A tool tip guesses its format: a folder name that looks like markup is handed over as
+    // markup that shows it as it is.
+    directoryLabel_->setToolTip(
+        Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text);
 }
 
 void COptionsDlg::RefreshFontSample() {

@@ -103,6 +103,12 @@ TEST_F(LoaderFixture, ReminderRules) {
         {"R031005206Fridays in range", {2026, 5, 15}, true},
         {"R0313    0weekday rule without weekday", {2026, 3, 13}, false},
         {"R0313    8bad weekday", {2026, 3, 13}, false},
+        // The last day of a range is in it; a start date alone is one day a year.
+        {"R00010005 days 1-5", {2026, 7, 5}, true},
+        {"R04050410 same month", {2026, 4, 10}, true},
+        {"R03100520 range", {2026, 5, 20}, true},
+        {"R0601     start only", {2030, 7, 1}, false},
+        {"R0601     start only", {2031, 6, 1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " on " + c.date.Iso());

@@ -38,7 +38,8 @@ TEST(LineReader, LinesLongerThanTheBuffer) {
     const std::string huge(10 * 1024 * 1024, 'q');
     const Lines lines = ReadAll("B01010000 start\r\n" + huge + "\r\nlast");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], huge);
+    // A line over the limit comes as its beginning only (CopyDataLine carries the rest).
+    EXPECT_EQ(lines[1], huge.substr(0, LineReader::kMaxLineLength));
     EXPECT_EQ(lines[2], "last");
     // A CR LF split by a buffer refill is still one line end.
     const std::string edge(256 * 1024 - 1, 'e');

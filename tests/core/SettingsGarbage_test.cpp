@@ -90,11 +90,13 @@ TEST(SettingsGarbage, AnUnusableDataDirectoryIsReportedAndNothingIsWritten) {
         const char* said;      // what the message says (a regular expression)
     };
     const Case cases[] = {
+        // The tool names the folder and never creates it.
         {"two levels that do not exist", "missing/deeper",
-         "No Quorv File Found|Unable to create .*/missing/deeper/december.qrv: it does not exist"},
-        {"a file", "notes.txt", "Not a directory"},
+         "the data folder .*/missing/deeper/ cannot be used: it does not exist"},
+        {"a file", "notes.txt", "the data folder .*/notes.txt/ cannot be used: it is not a folder"},
         // The system would stop reading the month file's path at the NUL, at notes.txt itself.
-        {"a file and a NUL", std::string("notes.txt\0x", 11), "Not a directory"},
+        {"a file and a NUL", std::string("notes.txt\0x", 11),
+         "the data folder .*/notes.txt/ cannot be used: it is not a folder"},
     };
     const std::vector<std::vector<std::string>> commands = {
         {"show", "2026-12-05"},

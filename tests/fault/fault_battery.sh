@@ -8,7 +8,8 @@
 # operation must succeed and give exactly the content it gives on a healthy disk.
 #
 # Cases: full_disk read_only_folder write_protected_file failing_write failing_fsync
-#        failing_rename folder_in_place linked_data_file killed_mid_rewrite
+#        failing_rename folder_in_place linked_data_file killed_mid_rewrite failing_folder_sync
+#        pipe_in_place file_size_limit
 # Exit status: 0 passed, 1 failed, 77 skipped (the reason is printed).
 set -uo pipefail
 
@@ -265,6 +266,61 @@ case_failing() {
   done
 }
 
+# The new file is in place, but the folder cannot be flushed after the rename: the change may
+# not survive a power cut, so it is no clean success. The data file holds the new content.
+case_failing_folder_sync() {
+  [ -f "$shim" ] || { fail "no fault library at $shim"; return; }
+  local dir="$work/data"
+  for op in "${operations[@]}"; do
+    rm -rf "$dir"
+    seed "$dir"
+    local expected
+    expected="$(reference "$op")"
+    rm -f "$work/fault.log"
+    run_op "$op" "$dir" LD_PRELOAD="$shim" QV_FAULT_MATCH="$dir" QV_FAULT_CALLS=fsyncdir \
+      QV_FAULT_LOG="$work/fault.log"
+    local problems=()
+    [ "$status" -ne 0 ] || problems+=("exit status 0")
+    grep -qF "The change was written but the folder could not be synced" <<<"$message" ||
+      problems+=("not told that the folder was not synced")
+    cmp -s "$dir/$(op_file "$op")" "$expected" || problems+=("the data file is not the new content")
+    [ ! -e "$dir/Temp.fil" ] || problems+=("Temp.fil left")
+    [ -s "$work/fault.log" ] || problems+=("the fault was never injected")
+    if [ ${#problems[@]} -eq 0 ]; then
+      echo "ok   failing_folder_sync $op: exit $status, said: $(one_line "$message")"
+    else
+      fail "failing_folder_sync $op: ${problems[*]}; said: $(one_line "$message")"
+    fi
+  done
+}
+
+# A pipe where a data file should be is refused at once (opening it to read would wait for a
+# writer for ever), and left as it is.
+case_pipe_in_place() {
+  local dir="$work/data"
+  for op in "${operations[@]}"; do
+    rm -rf "$dir"
+    seed "$dir"
+    local file
+    file="$(op_file "$op")"
+    rm "$dir/$file"
+    mkfifo "$dir/$file"
+    expect_refused pipe_in_place "$op" "$dir" "not a regular file" no timeout 20
+  done
+}
+
+# A file size limit (ulimit -f) smaller than the new file: the write fails with "the file is too
+# large" instead of the signal ending the program, and nothing changes.
+case_file_size_limit() {
+  local dir="$work/data"
+  for op in "${operations[@]}"; do
+    rm -rf "$dir"
+    seed "$dir" 6000 # about 400 kB per file
+    # 200 blocks of 512 bytes: the data files are larger, so the scratch file cannot be written.
+    expect_refused file_size_limit "$op" "$dir" "file is too large" yes bash -c 'ulimit -f 200 && exec "$@"' limit
+  done
+}
+
 case_folder_in_place() {
   local dir="$work/data"
   for op in "${operations[@]}"; do
@@ -378,6 +434,9 @@ case "$case_name" in
   failing_fsync) case_failing fsync "input/output error" ;;
   failing_rename) case_failing rename "input/output error" ;;
   folder_in_place) case_folder_in_place ;;
+  failing_folder_sync) case_failing_folder_sync ;;
+  pipe_in_place) case_pipe_in_place ;;
+  file_size_limit) case_file_size_limit ;;
   linked_data_file) case_linked_data_file ;;
   killed_mid_rewrite) case_killed_mid_rewrite ;;
   *)

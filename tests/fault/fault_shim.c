@@ -3,7 +3,8 @@
  * paths, the way a failing disk or file system would.
  *
  *   QV_FAULT_MATCH        a path fails when it contains this text (no faults when unset)
- *   QV_FAULT_CALLS        which calls fail, separated by commas: write, fsync, rename
+ *   QV_FAULT_CALLS        which calls fail, separated by commas: write, fsync, rename, and
+ *                         fsyncdir (fsync of a folder only)
  *   QV_FAULT_ERRNO        the error number they fail with (default: ENOSPC for write, EIO for
  *                         fsync, EIO for rename)
  *   QV_FAULT_WRITE_AFTER  bytes that writes to a matching file may still put out before they
@@ -20,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -107,7 +109,9 @@ int fsync(int fd) {
     static int (*real_fsync)(int);
     if (real_fsync == NULL)
         FIND_NEXT(real_fsync, "fsync");
-    if (call_fails("fsync") && descriptor_matches(fd)) {
+    struct stat info;
+    const int folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    if ((call_fails("fsync") || (folder && call_fails("fsyncdir"))) && descriptor_matches(fd)) {
         note("fsync", "failed");
         errno = fault_errno(EIO);
         return -1;

@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
@@ -24,11 +25,22 @@ unsigned InputParts::Byte() {
 
 const std::string& ScratchDirectory() {
     static const std::string path = [] {
-        std::string pattern = "/tmp/quorvane-fuzz-XXXXXX";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/quorvane-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         return pattern + "/";
     }();
+    // Removed when the process ends normally (libFuzzer's time limit included); a crash leaves
+    // it, in the run script's own folder, which the script removes.
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   std::filesystem::remove_all(path, ignored);
+               }) == 0;
+    }();
+    (void)removedAtExit;
     return path;
 }
 

@@ -3,9 +3,10 @@
 // Apply composes it (from the texts of the date boxes) or the way an edit does (from numbers).
 // Properties: the merge succeeds; the result holds every line of the old file except the
 // replaced entry's (the first occurrence of the replaced line and the continuation lines of its
-// head right after it), in order, and the new entry's lines exactly once, contiguous; a reminder
-// goes first; every line of the entry's kind before it is one the entry does not go before; every
-// line is written with CR LF.
+// head right after it), in order, and the new entry's lines exactly once, contiguous, never right
+// before a continuation line; a reminder goes first but for continuation lines; every other line
+// of the entry's kind before it is one the entry does not go before; every line is written with
+// CR LF.
 #include "dayview/EntryOperations.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
@@ -149,13 +150,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !std::equal(rest.begin() + static_cast<long>(p), rest.end(),
                         after.begin() + static_cast<long>(p + n)))
             continue;
-        if (entry.kind == record::kReminder && p != 0)
+        // Never directly before a continuation line, which would become the entry's own.
+        if (p < rest.size() && record::IsContinuation(rest[p]))
             continue;
         bool passedFairly = true;
-        for (std::size_t i = 0; i < p; ++i)
-            if (rest[i][0] == entry.kind && record::Day(rest[i]) >= entry.day &&
-                record::Year(rest[i]) >= entry.year)
+        for (std::size_t i = 0; i < p; ++i) {
+            if (record::IsContinuation(rest[i]))
+                continue;
+            if (entry.kind == record::kReminder ||
+                (rest[i][0] == entry.kind && record::Day(rest[i]) >= entry.day &&
+                 record::Year(rest[i]) >= entry.year))
                 passedFairly = false;
+        }
         placed = passedFairly;
     }
     QV_FUZZ_CHECK(placed);

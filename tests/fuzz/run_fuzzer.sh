@@ -10,6 +10,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus"
 cp -r "$seeds"/. "$work/corpus/" 2>/dev/null || true
 cd "$work"
+# Scratch folders of the target go below the work folder, so that even a crash leaves none behind.
+export TMPDIR="$work"
 "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \
   -artifact_prefix="$work/" "$work/corpus" 2>"$work/log" || {
   tail -n 60 "$work/log"

@@ -1,0 +1,551 @@
+// Hostile files, foreign folders, locks and failures that must never cost the user a line.
+#include "cli/CliApp.h"
+#include "cli/IniSettingsReader.h"
+#include "dayview/EntryOperations.h"
+#include "editor/EntryEditorForm.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/CalendarDate.h"
+#include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
+#include "store/EntryWriter.h"
+#include "store/LineReader.h"
+#include "store/SafeReplace.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace qv;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The command-line tool in-process; `storedDirectory` is the desktop program's setting.
+CliRun RunTool(std::vector<std::string> args, const std::string& input = "",
+               std::optional<std::string> storedDirectory = std::nullopt) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    test::FixedClock clock({2026, 12, 12});
+    cli::CliContext context{in, out, err, clock, [storedDirectory] {
+                                auto settings = std::make_unique<test::MemorySettings>();
+                                if (storedDirectory)
+                                    settings->Set("Config", "QuorvDir", *storedDirectory);
+                                return settings;
+                            }};
+    const int status = cli::RunCli(args, context);
+    return {status, out.str(), err.str()};
+}
+
+bool AppendLine(LineReader& source, LineWriter& out) {
+    std::string_view line;
+    while (source.Next(line))
+        if (!out.WriteLine(line))
+            return false;
+    return out.WriteLine("B03051950 Added");
+}
+
+Lines Names(const std::string& folder) {
+    Lines names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs `work` on another thread; when it has not finished after a generous time (it waits on a
+// pipe, say), `unblock` is called so that it can end, and the test fails.
+template <typename Result>
+Result FinishesWithoutWaiting(std::function<Result()> work, const std::function<void()>& unblock) {
+    auto running = std::async(std::launch::async, std::move(work));
+    if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "still waiting after 20 seconds";
+        unblock();
+    }
+    return running.get();
+}
+
+// Opens a pipe's writing end and closes it again: a reader waiting in open() then reads the end.
+void ReleasePipeReaders(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+FileOps FailingFolderSync(std::vector<std::string>* calls = nullptr) {
+    const FileOps& real = SystemFileOps();
+    return FileOps{
+        [calls, real](int fd, const void* data, std::size_t size) {
+            if (calls != nullptr && (calls->empty() || calls->back() != "write"))
+                calls->push_back("write");
+            return real.write(fd, data, size);
+        },
+        [calls](int fd) {
+            struct stat info {};
+            ::fstat(fd, &info);
+            if (S_ISDIR(info.st_mode)) {
+                if (calls != nullptr)
+                    calls->push_back("fsync folder");
+                errno = EIO;
+                return -1;
+            }
+            if (calls != nullptr)
+                calls->push_back("fsync file");
+            return ::fsync(fd);
+        },
+        [calls, real](const char* from, const char* to) {
+            if (calls != nullptr)
+                calls->push_back("rename");
+            return real.rename(from, to);
+        },
+    };
+}
+
+} // namespace
+
+// --- Files the program did not create -----------------------------------------------------
+
+TEST(ForeignFolders, AFileNamedTempFilBesideALinkedDataFileIsNeverTouched) {
+    const FileOps& real = SystemFileOps();
+    const auto failingRename = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        FileOps ops;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a rewrite that succeeds", real, true},
+        {"a rewrite that fails", {real.write, real.fsync, failingRename}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::create_directory(dir.File("D"));
+        fs::create_directory(dir.File("docs"));
+        dir.Write("docs/march.qrv", test::CrLfLines({"B03011950 A"}));
+        dir.Write("docs/Temp.fil", "the user's own notes");
+        ASSERT_EQ(::symlink("../docs/march.qrv", dir.File("D/march.qrv").c_str()), 0);
+
+        const RewriteResult result =
+            RewriteDataFile(dir.File("D/march.qrv"), dir.File("D/Temp.fil"), AppendLine, c.ops);
+        EXPECT_EQ(result.replaced, c.replaced);
+        EXPECT_EQ(dir.Read("docs/Temp.fil"), "the user's own notes");
+        // The scratch file made beside the target is gone either way; nothing else is there.
+        EXPECT_EQ(Names(dir.File("docs")), (Lines{"Temp.fil", "march.qrv"}));
+        EXPECT_EQ(Names(dir.File("D")), (Lines{"march.qrv"}));
+        EXPECT_EQ(dir.Read("docs/march.qrv"),
+                  c.replaced ? test::CrLfLines({"B03011950 A", "B03051950 Added"})
+                             : test::CrLfLines({"B03011950 A"}));
+    }
+}
+
+TEST(ForeignFolders, FoldersLinkingIntoEachOtherTakeOneLockAtATime) {
+    // D1/march.qrv lives in D2 and D2/april.qrv in D1. Taking the data folder's lock and then
+    // the target folder's would take them in opposite orders; only the target folder is locked.
+    test::TempDir dir;
+    fs::create_directory(dir.File("D1"));
+    fs::create_directory(dir.File("D2"));
+    dir.Write("D2/real-march.qrv", test::CrLfLines({"B03011950 A"}));
+    ASSERT_EQ(::symlink("../D2/real-march.qrv", dir.File("D1/march.qrv").c_str()), 0);
+
+    // Another program holds D1's lock (as a rewrite of D2/april.qrv into D1 would).
+    int held = ::open(dir.File("D1").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto release = [&] {
+        if (held >= 0)
+            ::close(held);
+        held = -1;
+    };
+    const RewriteResult result = FinishesWithoutWaiting<RewriteResult>(
+        [&] {
+            return RewriteDataFile(dir.File("D1/march.qrv"), dir.File("D1/Temp.fil"), AppendLine);
+        },
+        release);
+    release();
+    EXPECT_TRUE(result.replaced);
+    EXPECT_EQ(dir.Read("D2/real-march.qrv"), test::CrLfLines({"B03011950 A", "B03051950 Added"}));
+}
+
+TEST(FolderLock, ARewriteWaitsWhileAnotherProgramHoldsTheLock) {
+    test::TempDir dir;
+    dir.Write("march.qrv", test::CrLfLines({"B03011950 A"}));
+    const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::atomic<bool> finished{false};
+    std::thread rewrite([&] {
+        RewriteDataFile(dir.File("march.qrv"), dir.File("Temp.fil"), AppendLine);
+        finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(finished) << "the rewrite did not wait for the folder lock";
+    EXPECT_EQ(dir.Read("march.qrv"), test::CrLfLines({"B03011950 A"}));
+    ::close(held);
+    rewrite.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(dir.Read("march.qrv"), test::CrLfLines({"B03011950 A", "B03051950 Added"}));
+}
+
+TEST(FolderLock, AStaleScratchFileGoesUnlessARewriteHoldsTheLock) {
+    test::TempDir dir;
+    dir.Write("Temp.fil", std::string(1000, 'x'));
+    const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(RemoveStaleScratchFile(dir.File("Temp.fil")), 0);
+    EXPECT_TRUE(dir.Exists("Temp.fil")); // a rewrite under way owns it
+    ::close(held);
+    EXPECT_EQ(RemoveStaleScratchFile(dir.File("Temp.fil")), 0);
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+    EXPECT_EQ(RemoveStaleScratchFile(dir.File("Temp.fil")), 0); // none left: nothing to do
+}
+
+// --- Flushing the folder ---------------------------------------------------------------------
+
+TEST(FolderSync, TheFolderIsFlushedAfterTheRenameAndAFailureIsTold) {
+    test::TempDir dir;
+    dir.Write("march.qrv", test::CrLfLines({"B03011950 A"}));
+    std::vector<std::string> calls;
+    const RewriteResult result = RewriteDataFile(dir.File("march.qrv"), dir.File("Temp.fil"),
+                                                 AppendLine, FailingFolderSync(&calls));
+    EXPECT_EQ(calls, (Lines{"write", "fsync file", "rename", "fsync folder"}));
+    EXPECT_TRUE(result.replaced);
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.syncError, EIO);
+    EXPECT_EQ(dir.Read("march.qrv"), test::CrLfLines({"B03011950 A", "B03051950 Added"}));
+
+    // The day view's delete tells the user, and the tool's status depends on SyncError().
+    dir.Write("remind.qrv", "");
+    test::MemorySettings settings;
+    settings.Set("Config", "QuorvDir", dir.Path());
+    settings.Set("Settings", "ConfirmDel", "0");
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock({2026, 3, 1});
+    test::RecordingView view;
+    CQuorvaneDoc doc(settings, prompter, clock);
+    doc.AttachView(&view);
+    ASSERT_TRUE(doc.LoadDay({2026, 3, 1}));
+    view.selection = "A";
+    const FileOps ops = FailingFolderSync();
+    EntryOperations::Ports ports;
+    ports.fileOps = &ops;
+    ports.confirmDelete = [] { return false; };
+    EntryOperations operations(doc, ports);
+    EXPECT_EQ(operations.DeleteSelectedEntry(), 1);
+    EXPECT_EQ(operations.SyncError(), EIO);
+    EXPECT_EQ(prompter.messages,
+              Lines{"The change was written but the folder could not be synced: " +
+                    DescribeError(EIO) + "."});
+}
+
+// --- Pipes, devices and very long lines -------------------------------------------------------
+
+TEST(HostileFiles, APipeOrADeviceInPlaceOfADataFileIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* file; // made a pipe
+    };
+    const Case cases[] = {
+        {"show", {"show", "2026-03-05"}, "march.qrv"},
+        {"show, the reminder file", {"show", "2026-03-05"}, "remind.qrv"},
+        {"add", {"add", "birthday", "3/5/1950", "Ann"}, "march.qrv"},
+        {"delete", {"delete", "2026-03-05", "Ann"}, "march.qrv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.Write("march.qrv", test::CrLfLines({"B03051950 Ann"}));
+        dir.Write("remind.qrv", "");
+        fs::remove(dir.File(c.file));
+        ASSERT_EQ(::mkfifo(dir.File(c.file).c_str(), 0644), 0);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--dir", dir.Path()});
+        const CliRun run = FinishesWithoutWaiting<CliRun>(
+            [&] { return RunTool(args); }, [&] { ReleasePipeReaders(dir.File(c.file)); });
+        EXPECT_NE(run.err.find("it is not a regular file"), std::string::npos) << run.err;
+        if (std::string(c.file) == "march.qrv") {
+            EXPECT_NE(run.status, 0);
+        }
+        EXPECT_TRUE(fs::is_fifo(dir.File(c.file)));
+        EXPECT_FALSE(dir.Exists("Temp.fil"));
+    }
+
+    // A link to an endless device is refused the same way, not read until memory runs out.
+    test::TempDir dir;
+    dir.Write("remind.qrv", "");
+    ASSERT_EQ(::symlink("/dev/zero", dir.File("march.qrv").c_str()), 0);
+    const CliRun run = RunTool({"show", "2026-03-05", "--dir", dir.Path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("it is not a regular file"), std::string::npos) << run.err;
+
+    // The settings file: a pipe there is not waited on either.
+    ASSERT_EQ(::mkfifo(dir.File("Quorvane.conf").c_str(), 0644), 0);
+    const int error = FinishesWithoutWaiting<int>(
+        [&] { return IniSettingsReader(dir.File("Quorvane.conf")).Error(); },
+        [&] { ReleasePipeReaders(dir.File("Quorvane.conf")); });
+    EXPECT_EQ(error, kNotARegularFile);
+}
+
+TEST(HostileFiles, LinesAroundTheLengthLimitAreCopiedThroughExactly) {
+    const std::size_t limit = LineReader::kMaxLineLength;
+    const std::string lines[] = {
+        std::string(limit - 1, 'q'),
+        std::string(limit, 'q'),
+        std::string(limit + 1, 'q'),
+        std::string(limit - 1, 'q') + "\r" + std::string(10, 'z'), // a lone CR at the cut
+        std::string(limit, 'q') + "\r" + std::string(10, 'z'),
+        std::string(limit + 1, 'q') + "\r", // a CR of its own before the line end
+        std::string(3 * limit + 7, 'q'),
+    };
+    for (const std::string& longLine : lines) {
+        SCOPED_TRACE("a line of " + std::to_string(longLine.size()) + " bytes");
+        test::TempDir dir;
+        const std::string content = "B03011950 head\r\n" + longLine + "\r\nB03021950 tail\r\n";
+        dir.Write("in.qrv", content);
+        LineReader source;
+        ASSERT_TRUE(source.Open(dir.File("in.qrv")));
+        const int fd = ::open(dir.File("out.qrv").c_str(), O_WRONLY | O_CREAT, 0600);
+        {
+            LineWriter out(fd);
+            std::string_view line;
+            std::vector<bool> overlong;
+            while (source.Next(line)) {
+                EXPECT_LT(line.size(), 2 * limit); // never held whole
+                overlong.push_back(source.Overlong());
+                ASSERT_TRUE(CopyDataLine(source, out, line));
+            }
+            ASSERT_TRUE(out.Flush());
+            EXPECT_EQ(overlong, (std::vector<bool>{false, longLine.size() > limit, false}));
+        }
+        ::close(fd);
+        EXPECT_TRUE(dir.Read("out.qrv") == content);
+    }
+}
+
+TEST(HostileFiles, AnOverlongLineIsNeverShownAndSurvivesAddAndDelete) {
+    test::TempDir dir;
+    const std::string longLine = "B03051950 " + std::string(3 * LineReader::kMaxLineLength, 'x');
+    const std::string before = test::CrLfLines({longLine, "B03051960 Short"});
+    dir.Write("march.qrv", before);
+    dir.Write("remind.qrv", "");
+
+    const CliRun show = RunTool({"show", "2026-03-05", "--dir", dir.Path()});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_NE(show.out.find("Short"), std::string::npos);
+    EXPECT_EQ(show.out.find("xxxx"), std::string::npos);
+
+    EXPECT_EQ(RunTool({"add", "birthday", "3/6/1970", "New", "--dir", dir.Path()}).status, 0);
+    EXPECT_TRUE(dir.Read("march.qrv") ==
+                test::CrLfLines({longLine, "B03051960 Short", "B03061970 New"}));
+    EXPECT_EQ(RunTool({"delete", "2026-03-05", "Short", "--dir", dir.Path()}).status, 0);
+    EXPECT_TRUE(dir.Read("march.qrv") == test::CrLfLines({longLine, "B03061970 New"}));
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+// --- Continuation lines that belong to nobody ---------------------------------------------------
+
+TEST(StrayContinuationLines, ANewEntryNeverAdoptsOne) {
+    test::TempDir dir;
+    dir.Write("march.qrv", test::CrLfLines({"B03141970 Anna", "B03151980Cstray note kept by hand",
+                                            "B03201990 Carl"}));
+    dir.Write("remind.qrv", test::CrLfLines({"R0101    Cstray reminder line", "R0201     B"}));
+
+    EXPECT_EQ(RunTool({"add", "birthday", "03/15/1980", "Berta", "--dir", dir.Path()}).status, 0);
+    EXPECT_EQ(dir.Read("march.qrv"),
+              test::CrLfLines({"B03141970 Anna", "B03151980Cstray note kept by hand",
+                               "B03151980 Berta", "B03201990 Carl"}));
+    const CliRun deleted = RunTool({"delete", "2026-03-15", "Berta", "--dir", dir.Path()});
+    EXPECT_EQ(deleted.status, 0);
+    EXPECT_EQ(deleted.out, "Deleted from " + dir.File("march.qrv") + ":\nB03151980 Berta\n");
+    EXPECT_EQ(
+        dir.Read("march.qrv"),
+        test::CrLfLines({"B03141970 Anna", "B03151980Cstray note kept by hand", "B03201990 Carl"}));
+
+    // A reminder goes first, but after a stray line at the top.
+    EXPECT_EQ(RunTool({"add", "reminder", "01/01", "New", "--dir", dir.Path()}).status, 0);
+    EXPECT_EQ(dir.Read("remind.qrv"),
+              test::CrLfLines({"R0101    Cstray reminder line", "R0101     New", "R0201     B"}));
+}
+
+TEST(StrayContinuationLines, AnEditedReminderMovesToTheTop) {
+    test::TempDir dir;
+    dir.Write("in.qrv", test::CrLfLines({"R0101     First", "R0301     Edited", "R0301    Cmore"}));
+    EntryInput input;
+    input.kind = 2;
+    input.startMonth = "6";
+    input.startDay = "1";
+    const auto entry = ComposeEntry(input, {"Edited later"});
+    ASSERT_TRUE(entry);
+    LineReader source;
+    ASSERT_TRUE(source.Open(dir.File("in.qrv")));
+    const int fd = ::open(dir.File("out.qrv").c_str(), O_WRONLY | O_CREAT, 0600);
+    {
+        LineWriter out(fd);
+        ASSERT_TRUE(MergeEntry(source, out, *entry, "R0301     Edited"));
+        ASSERT_TRUE(out.Flush());
+    }
+    ::close(fd);
+    EXPECT_EQ(dir.Read("out.qrv"), test::CrLfLines({"R0601     Edited later", "R0101     First"}));
+}
+
+// --- The data folder of the command-line tool ---------------------------------------------------
+
+TEST(CliDataFolder, AMissingFolderIsNamedAndNeverCreated) {
+    test::TempDir dir;
+    const std::string missing = dir.File("gone");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> stored;
+        std::string shown; // the folder as the message names it
+    };
+    const Case cases[] = {
+        {"add with --dir",
+         {"add", "birthday", "3/5", "Ann", "--dir", missing},
+         std::nullopt,
+         missing + "/"},
+        {"add with the stored setting", {"add", "birthday", "3/5", "Ann"}, missing, missing + "/"},
+        {"a relative setting holding a line break",
+         {"add", "reminder", "3/5", "Ann"},
+         std::string("quorv\ndata"),
+         "quorv\\x0adata/"},
+        {"show", {"show", "2026-03-05", "--dir", missing}, std::nullopt, missing + "/"},
+        {"delete", {"delete", "2026-03-05", "Ann", "--dir", missing}, std::nullopt, missing + "/"},
+    };
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(dir.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunTool(c.args, "", c.stored);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("the data folder " + c.shown + " cannot be used: it does not exist"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("--dir DIR"), std::string::npos);
+        EXPECT_EQ(Names(dir.Path()), Lines{}); // nothing made, here or anywhere below
+    }
+    fs::current_path(workingFolder);
+}
+
+// --- Entry text --------------------------------------------------------------------------------
+
+TEST(EntryText, ControlCharactersAreRefusedButTabsKept) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    const std::string before = dir.Read("march.qrv");
+    for (const std::string& text : {std::string("nul\0byte", 8), std::string("esc\x1b[31m"),
+                                    std::string("del\x7f"), std::string("bell\a")}) {
+        SCOPED_TRACE(text);
+        const CliRun run = RunTool({"add", "birthday", "3/5/1950", "-", "--dir", dir.Path()}, text);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("control character"), std::string::npos);
+        EXPECT_EQ(dir.Read("march.qrv"), before);
+
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 3, 5});
+        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
+        form.fields.kind = EntryEditorForm::kBirthday;
+        form.fields.birthdayDay = 5;
+        form.fields.birthdayMonth = 3;
+        form.fields.birthdayYear = 1950;
+        form.Open();
+        EXPECT_FALSE(form.PressOk({"first line", text}).close);
+        EXPECT_EQ(prompter.messages, Lines{kControlCharacterText});
+        form.Apply({text});
+        EXPECT_EQ(dir.Read("march.qrv"), before);
+    }
+    EXPECT_EQ(RunTool({"add", "birthday", "3/5/1950", "-", "--dir", dir.Path()}, "a\tb").status, 0);
+    EXPECT_EQ(dir.Read("march.qrv"), test::CrLfLines({"B03051950 a\tb"}));
+}
+
+// --- Dates and the day's selection ----------------------------------------------------------
+
+TEST(CalendarRules, TheYear2000IsALeapYear) {
+    struct Case {
+        int year;
+        int februaryDays;
+    };
+    // 2000 is the one century year of the almanac's years (1970..2037), and a leap year.
+    const Case cases[] = {{2000, 29}, {1972, 29}, {1999, 28}, {2024, 29}, {2036, 29}, {2037, 28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(CalendarDate::DaysInMonth(c.year, 2), c.februaryDays);
+        EXPECT_EQ(CalendarDate::IsLeapYear(c.year), c.februaryDays == 29);
+    }
+    test::TempDir dir;
+    dir.Write("february.qrv", test::CrLfLines({"B02291960 Leap baby"}));
+    dir.Write("remind.qrv", "");
+    const CliRun run = RunTool({"show", "2000-02-29", "--dir", dir.Path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Leap baby"), std::string::npos);
+}
+
+TEST(CalendarRules, TheToolTakesTheLastDayOfAMonthAndOneDayRanges) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"add", "birthday", "12/31/1999", "Eve"}, "december.qrv", "B12311999 Eve"},
+        {{"add", "birthday", "2/29/2024", "Leap"}, "february.qrv", "B02292024 Leap"},
+        {{"add", "event", "4/30/2020", "Month end"}, "april.qrv", "S04302020 Month end"},
+        {{"add", "reminder", "12/31", "--until", "1/31", "Winter"},
+         "remind.qrv",
+         "R12310131 Winter"},
+        {{"add", "reminder", "--any-month", "5-5", "Fifth"}, "remind.qrv", "R00050005 Fifth"},
+        {{"add", "reminder", "--any-month", "31-31", "Last"}, "remind.qrv", "R00310031 Last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::TempDir dir;
+        dir.WriteEmptyAlmanac();
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--dir", dir.Path()});
+        const CliRun run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(dir.Read(c.file), test::CrLfLines({c.line}));
+    }
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    dir.Write("december.qrv", test::CrLfLines({"B12311999 Eve"}));
+    EXPECT_EQ(RunTool({"show", "2037-12-31", "--dir", dir.Path()}).status, 0);
+    EXPECT_EQ(RunTool({"delete", "2030-12-31", "Eve", "--dir", dir.Path()}).status, 0);
+    EXPECT_EQ(dir.Read("december.qrv"), "");
+}
+
+TEST(DaySelection, HeadOnlyLinesAndLinesAfterAnEmptyLineAreNotShown) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    dir.Write("march.qrv", test::CrLfLines({"B03051950 ", "S03051990 ", "B03051960 Shown"}));
+    dir.Write("remind.qrv", test::CrLfLines({"R0305     Reminder", "", "R0305     Hidden"}));
+    test::MemorySettings settings;
+    settings.Set("Config", "QuorvDir", dir.Path());
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock({2026, 3, 5});
+    CQuorvaneDoc doc(settings, prompter, clock);
+    ASSERT_TRUE(doc.LoadDay({2026, 3, 5}));
+    EXPECT_EQ(doc.Birthdays().Lines(), Lines{"B03051960 Shown"});
+    EXPECT_TRUE(doc.Events().IsEmpty());
+    EXPECT_EQ(doc.Reminders().Lines(), Lines{"R0305     Reminder"});
+}
