@@ -1,5 +1,7 @@
 #include "dayview/EntryOperations.h"
 
+#include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
 #include "dayview/ExportFile.h"
 #include "dayview/SelectionKey.h"
 #include "ports/DateBarPort.h"
@@ -7,14 +9,11 @@
 #include "ports/EntryEditorPort.h"
 #include "ports/Prompter.h"
 #include "ports/SaveFileChooser.h"
-#include "store/CLineList.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
-#include "store/LineReader.h"
 #include "store/RecordLine.h"
-#include "store/SafeReplace.h"
+#include "store/TextLines.h"
 
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace qv {
@@ -23,21 +22,38 @@ namespace {
 
 constexpr const char* kLineBreak = "\r\n";
 
-// The text of the line under the list's cursor, followed by the texts of the continuation
-// lines right after it, each after `separator`. Leaves the list rewound.
-std::string JoinedText(CLineList& list, std::string_view separator) {
-    std::string text(record::Text(list.CurrentText()));
-    while (list.Advance() && record::IsContinuation(list.CurrentText())) {
-        text += separator;
-        text += record::Text(list.CurrentText());
+// The texts of the entry's lines, joined with `separator`.
+std::string JoinedText(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += record::Text(lines[i]);
     }
-    list.Rewind();
     return text;
 }
 
-std::string FailureReason(int error) {
-    return error == kDataFileKeptChanging ? "the file kept changing while it was being saved"
-                                          : DescribeError(error);
+// Whether `path` names one of the data files (or the scratch file) of `directory`.
+bool IsDataFile(const DataDirectory& directory, const std::string& path) {
+    struct stat chosen {};
+    if (::stat(path.c_str(), &chosen) != 0)
+        return false;
+    std::vector<std::string> files = {directory.ReminderFilePath(), directory.ScratchFilePath()};
+    for (int month = 1; month <= DataDirectory::kMonths; ++month)
+        files.push_back(directory.MonthFilePath(month));
+    for (const std::string& file : files) {
+        struct stat data {};
+        if (::stat(file.c_str(), &data) == 0 && data.st_dev == chosen.st_dev &&
+            data.st_ino == chosen.st_ino)
+            return true;
+    }
+    return false;
+}
+
+EntryChange Unchanged(EntryChange::Outcome outcome) {
+    EntryChange change;
+    change.outcome = outcome;
+    return change;
 }
 
 } // namespace
@@ -47,7 +63,7 @@ EntryOperations::EntryOperations(CQuorvaneDoc& doc, Ports ports)
 
 // --- Pieces --------------------------------------------------------------------------------
 
-EntryEditorFields EntryOperations::PrefillFields(const LocatedEntry* located,
+EntryEditorFields EntryOperations::PrefillFields(const SelectedEntry* selected,
                                                  const CalendarDate& displayed) {
     const int dd = displayed.day, dm = displayed.month, dy = displayed.year;
     EntryEditorFields f;
@@ -60,24 +76,24 @@ EntryEditorFields EntryOperations::PrefillFields(const LocatedEntry* located,
         f.startMonth = f.untilMonth = dm;
     };
 
-    if (located == nullptr || located->list == nullptr) { // a new birthday on the displayed day
-        f.kind = EntryEditorForm::kBirthday;
+    if (selected == nullptr) { // a new birthday on the displayed day
+        f.kind = EntryKind::Birthday;
         presetBirthdayAndEvent();
         f.birthdayYear = f.eventYear = dy;
         presetReminder();
         return f;
     }
 
-    const std::string& line = located->line;
+    const std::string& line = selected->FirstLine();
     const char marker = record::Marker(line);
     const bool column5Blank = line.size() <= 5 || line[5] == ' ';
     f.replacedFirstLine = line;
-    f.kind = located->kind;
-    const bool onlyOnList = located->kind == EntryEditorForm::kSpecialEvent && marker != ' ' &&
+    f.kind = selected->kind;
+    const bool onlyOnList = selected->kind == EntryKind::SpecialEvent && marker != ' ' &&
                             marker != record::kContinuation;
 
-    if (located->kind == EntryEditorForm::kReminder) {
-        f.entryText = JoinedText(*located->list, "");
+    if (selected->kind == EntryKind::Reminder) {
+        f.entryText = JoinedText(selected->lines, "");
         f.startDay = record::Day(line);
         f.startMonth = record::Month(line);
         f.displayUntil = !column5Blank && record::Month(line) != 0;
@@ -99,7 +115,7 @@ EntryEditorFields EntryOperations::PrefillFields(const LocatedEntry* located,
         return f;
     }
 
-    f.entryText = JoinedText(*located->list, " ");
+    f.entryText = JoinedText(selected->lines, " ");
     presetBirthdayAndEvent();
     if (onlyOnList) { // a special event with a weekday rule
         f.birthdayYear = f.eventYear = dy;
@@ -108,7 +124,7 @@ EntryEditorFields EntryOperations::PrefillFields(const LocatedEntry* located,
         return f;
     }
     f.birthdayYear = record::Year(line);
-    if (located->kind == EntryEditorForm::kBirthday || !column5Blank)
+    if (selected->kind == EntryKind::Birthday || !column5Blank)
         f.eventYear = record::Year(line);
     presetReminder();
     return f;
@@ -116,327 +132,206 @@ EntryEditorFields EntryOperations::PrefillFields(const LocatedEntry* located,
 
 std::string EntryOperations::FindText(std::string_view collectedText) {
     std::string text;
-    std::size_t pos = 0;
     bool first = true;
-    while (pos < collectedText.size()) {
-        std::size_t end = collectedText.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = collectedText.size();
-        if (end == pos)
+    for (const std::string_view line : SplitLines(collectedText)) {
+        if (line.empty())
             break; // an empty line ends the list
         if (!first)
             text += "\r\n\t\t";
-        text += collectedText.substr(pos, end - pos);
+        text += line;
         first = false;
-        if (end == collectedText.size())
-            break;
-        const bool pair = collectedText[end] == '\r' && end + 1 < collectedText.size() &&
-                          collectedText[end + 1] == '\n';
-        pos = end + (pair ? 2 : 1);
     }
     return text;
 }
 
-std::optional<EntryOperations::EditedEntry>
+EntryOperations::EditedEntry
 EntryOperations::ComposeEditedEntry(const EntryEditorFields& f,
                                     const std::vector<std::string>& textLines, int displayedYear) {
     EditedEntry edited;
-    NewEntry& entry = edited.entry;
-    std::string key;
-    char marker = ' ';
     switch (f.kind) {
-    case EntryEditorForm::kBirthday: {
+    case EntryKind::Birthday: {
         const CalendarDate date =
             CalendarDate::Normalised(displayedYear, f.birthdayMonth, f.birthdayDay);
         edited.date = date;
-        entry.kind = record::kBirthday;
-        key = std::string(1, entry.kind) + date.DateKey() + FourCharacterNumber(f.birthdayYear);
-        entry.month = f.birthdayMonth; // the field's month file, not the normalised date's
-        entry.day = date.day;
-        entry.year = f.birthdayYear;
-        break;
+        // The entry goes to the field's month file, not the normalised date's.
+        edited.entry = MakeNewEntry(f.kind, date.DateKey() + FourCharacterNumber(f.birthdayYear),
+                                    ' ', textLines, f.birthdayMonth, date.day, f.birthdayYear);
+        return edited;
     }
-    case EntryEditorForm::kSpecialEvent: {
+    case EntryKind::SpecialEvent: {
         const CalendarDate date = CalendarDate::Normalised(displayedYear, f.eventMonth, f.eventDay);
         edited.date = date;
-        entry.kind = record::kSpecialEvent;
-        key = std::string(1, entry.kind) + date.DateKey() +
-              (f.eventOnlyOn ? std::string("    ") : FourCharacterNumber(f.eventYear));
-        if (f.eventOnlyOn)
-            marker = WeekdayDigit(f.eventWeekday);
-        entry.month = f.eventMonth;
-        entry.day = date.day;
-        entry.year = f.eventOnlyOn ? 69 : f.eventYear;
+        edited.entry =
+            MakeNewEntry(f.kind,
+                         date.DateKey() + (f.eventOnlyOn ? std::string("    ")
+                                                         : FourCharacterNumber(f.eventYear)),
+                         f.eventOnlyOn ? WeekdayDigit(f.eventWeekday) : ' ', textLines,
+                         f.eventMonth, date.day, f.eventOnlyOn ? 69 : f.eventYear);
+        return edited;
+    }
+    case EntryKind::Reminder:
         break;
     }
-    case EntryEditorForm::kReminder: {
-        entry.kind = record::kReminder;
-        key = std::string(1, entry.kind);
-        if (f.anyMonth) {
-            key += FourCharacterNumber(f.fromDay) + FourCharacterNumber(f.toDay);
-        } else {
-            const CalendarDate date =
-                CalendarDate::Normalised(displayedYear, f.startMonth, f.startDay);
-            edited.date = date;
-            key += date.DateKey() + (f.displayUntil
-                                         ? FourCharacterNumber(f.untilMonth * 100 + f.untilDay)
-                                         : std::string("    "));
-            entry.day = date.day;
-        }
-        if (f.reminderOnlyOn)
-            marker = WeekdayDigit(f.reminderWeekday + 1);
-        break;
+    const char marker = f.reminderOnlyOn ? WeekdayDigit(f.reminderWeekday + 1) : ' ';
+    if (f.anyMonth) {
+        edited.entry =
+            MakeNewEntry(f.kind, FourCharacterNumber(f.fromDay) + FourCharacterNumber(f.toDay),
+                         marker, textLines);
+        return edited;
     }
-    default:
-        return std::nullopt;
-    }
-    entry.lines = EntryLines(key, marker, textLines);
+    const CalendarDate date = CalendarDate::Normalised(displayedYear, f.startMonth, f.startDay);
+    edited.date = date;
+    edited.entry = MakeNewEntry(
+        f.kind,
+        date.DateKey() + (f.displayUntil ? FourCharacterNumber(f.untilMonth * 100 + f.untilDay)
+                                         : std::string("    ")),
+        marker, textLines, 0, date.day);
     return edited;
-}
-
-bool EntryOperations::RemoveEntryFromFile(LineReader& source, LineWriter& out,
-                                          std::string_view firstLine,
-                                          std::vector<std::string>* removed) {
-    const std::string_view key = record::HeadKey(firstLine);
-    bool done = false;
-    std::string_view line = NextDataLine(source);
-    while (!line.empty()) {
-        if (!done && line == firstLine) {
-            if (removed != nullptr)
-                removed->emplace_back(line);
-            line = NextDataLine(source);
-            while (!line.empty() && record::IsContinuation(line) && record::HeadKey(line) == key) {
-                if (removed != nullptr)
-                    removed->emplace_back(line);
-                line = NextDataLine(source);
-            }
-            done = true;
-            continue;
-        }
-        if (!out.WriteLine(line))
-            return false;
-        line = NextDataLine(source);
-    }
-    return true;
-}
-
-// --- Files ---------------------------------------------------------------------------------
-
-std::string EntryOperations::MonthFilePath(int month) const {
-    if (month < 1 || month > DataDirectory::kMonths)
-        return {};
-    return doc_.Directory().MonthFilePath(month);
-}
-
-EntryOperations::FileChange
-EntryOperations::ChangeFile(const std::string& path, bool monthFile,
-                            const std::function<bool(LineReader&, LineWriter&)>& transform) {
-    FileChange change;
-    if (path.empty()) {
-        change.error = EINVAL;
-        return change;
-    }
-    // A missing file is created (after the user agreed) before anything else is made, so that
-    // a declined file leaves no scratch file behind.
-    {
-        LineReader probe;
-        const std::string folder = monthFile ? doc_.Directory().Path() : std::string();
-        if (!OpenDataFileForReading(path, MissingFileQuestion(path), folder, doc_.Prompts(),
-                                    probe)) {
-            change.outcome = Outcome::Declined;
-            return change;
-        }
-    }
-    const RewriteResult result =
-        RewriteDataFile(path, doc_.Directory().ScratchFilePath(), transform,
-                        ports_.fileOps != nullptr ? *ports_.fileOps : SystemFileOps());
-    change.outcome = result.replaced ? Outcome::Done : Outcome::Failed;
-    change.error = result.error;
-    return change;
-}
-
-EntryOperations::FileChange EntryOperations::WriteEdited(const EditedEntry& edited,
-                                                         const std::string& replacedFirstLine,
-                                                         std::string& path) {
-    const bool reminder = edited.entry.kind == record::kReminder;
-    path = reminder ? doc_.Directory().ReminderFilePath() : MonthFilePath(edited.entry.month);
-    return ChangeFile(path, !reminder, [&](LineReader& source, LineWriter& out) {
-        return MergeEntry(source, out, edited.entry, replacedFirstLine);
-    });
-}
-
-EntryOperations::FileChange EntryOperations::RemoveEntry(const std::string& path,
-                                                         const std::string& firstLine,
-                                                         std::vector<std::string>& removed) {
-    const bool monthFile = path != doc_.Directory().ReminderFilePath();
-    FileChange change = ChangeFile(path, monthFile, [&](LineReader& source, LineWriter& out) {
-        removed.clear(); // a second pass starts afresh
-        if (!RemoveEntryFromFile(source, out, firstLine, &removed))
-            return false;
-        return !removed.empty(); // nothing to remove: the file stays as it is
-    });
-    if (change.outcome == Outcome::Failed && change.error == ECANCELED && removed.empty())
-        change.outcome = Outcome::NotFound;
-    return change;
-}
-
-bool EntryOperations::IsDataFile(const std::string& path) const {
-    struct stat chosen {};
-    if (::stat(path.c_str(), &chosen) != 0)
-        return false;
-    const DataDirectory& directory = doc_.Directory();
-    std::vector<std::string> files = {directory.ReminderFilePath(), directory.ScratchFilePath()};
-    for (int month = 1; month <= DataDirectory::kMonths; ++month)
-        files.push_back(directory.MonthFilePath(month));
-    for (const std::string& file : files) {
-        struct stat data {};
-        if (::stat(file.c_str(), &data) == 0 && data.st_dev == chosen.st_dev &&
-            data.st_ino == chosen.st_ino)
-            return true;
-    }
-    return false;
-}
-
-void EntryOperations::ReportSaveFailure(const std::string& path, int error) {
-    doc_.Prompts().ShowMessage("Unable to save " + path + ": " + FailureReason(error) + ".",
-                               MessageIcon::Stop);
 }
 
 // --- The commands --------------------------------------------------------------------------
 
-std::string EntryOperations::CaptureView() {
-    DayViewPort* view = doc_.View();
-    savedFirstVisibleLine_ = view != nullptr ? view->FirstVisibleLine() : 0;
-    return view != nullptr ? view->SelectedText() : std::string();
+int EntryOperations::FirstVisibleLine() const {
+    const DayViewPort* view = doc_.View();
+    return view != nullptr ? view->FirstVisibleLine() : 0;
 }
 
-int EntryOperations::EditSelectedEntry() {
+const FileOps& EntryOperations::Ops() const {
+    return ports_.fileOps != nullptr ? *ports_.fileOps : SystemFileOps();
+}
+
+void EntryOperations::ReloadAndScroll(const CalendarDate& date, int firstVisibleLine) {
+    ShowDay(doc_, date);
+    if (DayViewPort* view = doc_.View())
+        view->ScrollDown(firstVisibleLine);
+}
+
+EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
     if (ports_.editor == nullptr)
-        return 0;
+        return Unchanged(EntryChange::Outcome::Failed);
     const CalendarDate displayed = doc_.CurrentDate();
-    const std::string key = SelectionKey(CaptureView());
+    const int firstVisibleLine = FirstVisibleLine();
+    const std::string key = SelectionKey(selectedText);
 
     EntryEditorForm form(doc_);
     if (key.empty()) {
         form.fields = PrefillFields(nullptr, displayed);
     } else {
-        const std::optional<LocatedEntry> located = doc_.FindSelectedEntry(key);
-        if (!located || !located->accepted) {
-            if (located)
-                located->list->Rewind();
+        const std::optional<SelectedEntry> selected = doc_.FindSelectedEntry(key);
+        if (!selected || !selected->accepted) {
             doc_.Prompts().ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
-            return 1;
+            return Unchanged(EntryChange::Outcome::Refused);
         }
-        form.fields = PrefillFields(&*located, displayed);
+        form.fields = PrefillFields(&*selected, displayed);
     }
 
     const bool closedWithOk = ports_.editor->Run(form);
-    if (!closedWithOk || form.Applied() || form.Error()) {
-        if (form.Applied() && !form.Error()) { // Apply wrote the entry: show it
-            doc_.LoadDay(displayed);
-            savedFirstVisibleLine_ = 0;
-        }
-        return form.Error() ? 0 : 1;
+    if (form.Error())
+        return Unchanged(EntryChange::Outcome::Failed);
+    if (form.Applied()) { // Apply wrote the entry: show it
+        ShowDay(doc_, displayed);
+        return Unchanged(EntryChange::Outcome::Done);
     }
+    if (!closedWithOk)
+        return Unchanged(EntryChange::Outcome::Cancelled);
 
     std::string collected = form.CollectedText();
-    if (collected.size() < 2 || collected.compare(collected.size() - 2, 2, kLineBreak) != 0)
-        collected += kLineBreak;
+    if (!collected.ends_with("\r\n"))
+        collected += "\r\n";
     const std::string findText = FindText(collected);
     const EntryEditorFields& fields = form.fields;
 
+    EntryChange result;
+    FileChange change;
     std::optional<CalendarDate> newDate;
-    if (fields.kind == EntryEditorForm::kDeleted) {
-        const int before = form.KindBeforeDelete();
-        std::string path;
-        if (before == EntryEditorForm::kReminder)
-            path = doc_.Directory().ReminderFilePath();
-        else if (before == EntryEditorForm::kBirthday)
-            path = MonthFilePath(fields.birthdayMonth);
-        else if (before == EntryEditorForm::kSpecialEvent)
-            path = MonthFilePath(fields.eventMonth);
-        if (before >= EntryEditorForm::kBirthday && before <= EntryEditorForm::kReminder) {
-            std::vector<std::string> removed;
-            const FileChange change = RemoveEntry(path, fields.replacedFirstLine, removed);
-            if (change.outcome == Outcome::Declined)
-                return 0;
-            if (change.outcome == Outcome::Failed) {
-                ReportSaveFailure(path, change.error);
-                return 0;
-            }
-        }
-    } else if (const std::optional<EditedEntry> edited =
-                   ComposeEditedEntry(fields, SplitTextLines(collected), displayed.year)) {
-        std::string path;
-        const FileChange change = WriteEdited(*edited, fields.replacedFirstLine, path);
-        if (change.outcome == Outcome::Declined)
-            return 0;
-        if (change.outcome != Outcome::Done) {
-            ReportSaveFailure(path, change.error);
-            return 0;
-        }
-        newDate = edited->date;
+    if (form.Deleted()) {
+        const int month = fields.kind == EntryKind::Birthday       ? fields.birthdayMonth
+                          : fields.kind == EntryKind::SpecialEvent ? fields.eventMonth
+                                                                   : 0;
+        change = DeleteEntry(doc_.Directory(), doc_.Prompts(), fields.kind, month,
+                             fields.replacedFirstLine, result.removedLines, Ops());
+    } else {
+        const EditedEntry edited =
+            ComposeEditedEntry(fields, SplitTextLines(collected), displayed.year);
+        change = WriteEntry(doc_.Directory(), doc_.Prompts(), edited.entry,
+                            fields.replacedFirstLine, Ops());
+        newDate = edited.date;
+    }
+    result.path = change.path;
+    result.error = change.error;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        return result;
+    case FileChange::Status::Failed:
+        doc_.Prompts().ShowMessage(UnableToSaveMessage(change.path, change.error),
+                                   MessageIcon::Stop);
+        result.outcome = EntryChange::Outcome::Failed;
+        return result;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
     }
 
     if (newDate && *newDate == displayed) {
         if (ports_.dateBar != nullptr)
             ports_.dateBar->ShowDate(*newDate);
-        doc_.LoadDay(*newDate);
+        ShowDay(doc_, *newDate);
         if (DayViewPort* view = doc_.View()) {
-            view->ScrollDown(savedFirstVisibleLine_);
+            view->ScrollDown(firstVisibleLine);
             view->FindAndSelect(findText);
         }
+    } else if (form.Deleted()) {
+        ReloadAndScroll(displayed, firstVisibleLine);
     } else {
-        doc_.LoadDay(displayed);
-        DayViewPort* view = doc_.View();
-        if (fields.kind == EntryEditorForm::kDeleted && view != nullptr)
-            view->ScrollDown(savedFirstVisibleLine_);
+        ShowDay(doc_, displayed);
     }
-    savedFirstVisibleLine_ = 0;
-    return 1;
+    return result;
 }
 
-int EntryOperations::DeleteSelectedEntry() {
-    removedLines_.clear();
-    removedFrom_.clear();
+EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) {
     Prompter& prompter = doc_.Prompts();
     const bool ask = ports_.confirmDelete ? ports_.confirmDelete() : true;
     if (ask && !prompter.AskYesNo(kConfirmDeleteText, MessageIcon::Stop))
-        return 0;
+        return Unchanged(EntryChange::Outcome::Cancelled);
 
-    const std::string key = SelectionKey(CaptureView());
-    const std::optional<LocatedEntry> located = doc_.FindSelectedEntry(key);
-    if (located)
-        located->list->Rewind();
-    if (!located || !located->accepted) {
+    const int firstVisibleLine = FirstVisibleLine();
+    const std::optional<SelectedEntry> selected =
+        doc_.FindSelectedEntry(SelectionKey(selectedText));
+    if (!selected || !selected->accepted) {
         prompter.ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
-        return 0;
+        return Unchanged(EntryChange::Outcome::Refused);
     }
 
     // The entry is removed from the file it was read from: the reminder file, or the month file
     // of the loaded day.
     const CalendarDate displayed = doc_.CurrentDate();
-    const std::string path = located->kind == EntryEditorForm::kReminder
-                                 ? doc_.Directory().ReminderFilePath()
-                                 : MonthFilePath(displayed.month);
-    std::vector<std::string> removed;
-    const FileChange change = RemoveEntry(path, located->line, removed);
-    if (change.outcome == Outcome::Declined)
-        return 0;
-    if (change.outcome == Outcome::Failed) {
+    EntryChange result;
+    const FileChange change =
+        DeleteEntry(doc_.Directory(), prompter, selected->kind, displayed.month,
+                    selected->FirstLine(), result.removedLines, Ops());
+    result.path = change.path;
+    result.error = change.error;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        return result;
+    case FileChange::Status::Failed:
         prompter.ShowMessage(NoChangesMessage(change.error), MessageIcon::Stop);
-        return 0;
+        result.outcome = EntryChange::Outcome::Failed;
+        return result;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
     }
-    if (change.outcome == Outcome::Done) {
-        removedLines_ = std::move(removed);
-        removedFrom_ = path;
-    }
-
-    doc_.LoadDay(displayed);
-    if (DayViewPort* view = doc_.View())
-        view->ScrollDown(savedFirstVisibleLine_);
-    savedFirstVisibleLine_ = 0;
-    return 1;
+    ReloadAndScroll(displayed, firstVisibleLine);
+    return result;
 }
 
 bool EntryOperations::SendToFile() {
@@ -446,14 +341,14 @@ bool EntryOperations::SendToFile() {
     if (!path || path->empty())
         return false;
     Prompter& prompter = doc_.Prompts();
-    if (IsDataFile(*path)) {
+    if (IsDataFile(doc_.Directory(), *path)) {
         prompter.ShowMessage(*path + " is one of the almanac's data files; the day is not written "
                                      "over it. Please choose another file.",
                              MessageIcon::Stop);
         return false;
     }
-    const int error = WriteExportFile(
-        *path, doc_.GetDayText(), ports_.fileOps != nullptr ? *ports_.fileOps : SystemFileOps());
+    const int error =
+        WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export), Ops());
     if (error != 0) {
         prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) + ".",
                              MessageIcon::Stop);

@@ -1,10 +1,12 @@
 #include "navigation/DateBarModel.h"
 
+#include "dayview/DayDisplay.h"
 #include "ports/CalendarWindow.h"
 #include "ports/Clock.h"
 #include "ports/DateBarFields.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DataFileChange.h"
 
 namespace qv {
 
@@ -114,7 +116,7 @@ bool DateBarModel::GoToDate(bool refreshCalendar) {
     fields_.ShowToday(IsToday(month_, day_));
     if (refreshCalendar && doc_.CalendarOpen() && calendar_ != nullptr)
         calendar_->SetDate(date);
-    return doc_.LoadDay(date);
+    return ShowDay(doc_, date);
 }
 
 void DateBarModel::ShowDate(const CalendarDate& date) {

@@ -40,11 +40,12 @@ bool CQuorvaneApp::InitInstance() {
     splash_->show();
     QApplication::processEvents();
 
-    CheckDataDirectorySetting(settings_, CurrentDirectory());
+    const std::string dataDirectory = CheckDataDirectorySetting(settings_, CurrentDirectory());
     display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
     RebuildDisplayFont();
 
-    document_ = std::make_unique<CQuorvaneDoc>(settings_, prompter_, clock_);
+    document_ = std::make_unique<CQuorvaneDoc>(prompter_, clock_);
+    document_->SetDirectory(DataDirectory(dataDirectory));
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
     frame_->SetView(view_);

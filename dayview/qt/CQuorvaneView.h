@@ -34,10 +34,6 @@ public:
     void ApplyDisplayFormat();
     bool FormatPending() const { return formatPending_; }
 
-    // The first visible line saved by the edit and delete operations around their reload.
-    int SavedFirstVisibleLine() const { return savedFirstVisibleLine_; }
-    void SetSavedFirstVisibleLine(int line) { savedFirstVisibleLine_ = line; }
-
     // Twips (1/1440 inch) as pixels at a resolution.
     static double TwipsToPixels(int twips, double dotsPerInch) {
         return twips * dotsPerInch / 1440;
@@ -68,7 +64,6 @@ private:
     CQuorvBar* dateBar_ = nullptr;
     const DisplaySettings& display_;
     const QFont& font_;
-    int savedFirstVisibleLine_ = 0;
     bool formatPending_ = true;
 };
 

@@ -24,7 +24,8 @@ DayCommands::DayCommands(CQuorvaneDoc& doc, CQuorvaneView& view, CQuorvBar& bar,
                   EntryOperations::Ports{&editor_, this, this, std::move(confirmDelete), nullptr}) {
     setObjectName(QStringLiteral("dayCommands"));
 
-    bar_.SetNewOrEditHandler([this] { return operations_.EditSelectedEntry() != 0; });
+    bar_.SetNewOrEditHandler(
+        [this] { return !operations_.EditSelectedEntry(view_.SelectedText()).Failed(); });
     bar_.SetSendToFileHandler([this] { SendToFile(); });
     bar_.SetPrintHandler([this] { Print(); });
 
@@ -81,8 +82,8 @@ bool DayCommands::NewOrEdit() {
     return bar_.NewOrEdit();
 }
 
-int DayCommands::DeleteItem() {
-    return operations_.DeleteSelectedEntry();
+EntryChange DayCommands::DeleteItem() {
+    return operations_.DeleteSelectedEntry(view_.SelectedText());
 }
 
 void DayCommands::Copy() {

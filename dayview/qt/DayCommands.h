@@ -47,7 +47,7 @@ public:
     // The date bar's new-or-edit handler: edits the selected entry or creates one; a failure is
     // reported by the bar.
     bool NewOrEdit();
-    int DeleteItem();
+    EntryChange DeleteItem();
     void Copy();
     // The print dialog, then the day's text on the printer.
     void Print();

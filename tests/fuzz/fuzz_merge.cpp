@@ -42,7 +42,7 @@ NewEntry FromBoxTexts(unsigned kind, unsigned flags, unsigned weekday, const std
     std::vector<std::string> box = SplitAt(fuzz::OneLine(boxes), '/');
     box.resize(6);
     EntryInput input;
-    input.kind = static_cast<int>(kind);
+    input.kind = static_cast<EntryKind>(kind);
     input.birthdayMonth = input.eventMonth = input.startMonth = box[0];
     input.birthdayDay = input.eventDay = input.startDay = box[1];
     input.birthdayYear = input.eventYear = box[2];
@@ -54,9 +54,7 @@ NewEntry FromBoxTexts(unsigned kind, unsigned flags, unsigned weekday, const std
     input.anyMonth = (flags & 4) != 0;
     input.eventWeekday = static_cast<int>(weekday % 12) - 1;
     input.reminderWeekday = static_cast<int>(weekday % 10) - 1;
-    const auto entry = ComposeEntry(input, textLines);
-    QV_FUZZ_CHECK(entry.has_value());
-    return *entry;
+    return ComposeEntry(input, textLines);
 }
 
 // An edit's validated fields: numbers in the ranges the editor lets through, and a little
@@ -64,7 +62,7 @@ NewEntry FromBoxTexts(unsigned kind, unsigned flags, unsigned weekday, const std
 NewEntry FromNumbers(unsigned kind, unsigned flags, unsigned weekday, fuzz::InputParts& parts,
                      const std::vector<std::string>& textLines) {
     EntryEditorFields f;
-    f.kind = static_cast<int>(kind);
+    f.kind = static_cast<EntryKind>(kind);
     f.birthdayMonth = f.eventMonth = f.startMonth = Number(parts, 0, 13);
     f.birthdayDay = f.eventDay = f.startDay = Number(parts, 0, 32);
     f.birthdayYear = f.eventYear = Number(parts, -1, 10000);
@@ -77,9 +75,7 @@ NewEntry FromNumbers(unsigned kind, unsigned flags, unsigned weekday, fuzz::Inpu
     f.eventWeekday = static_cast<int>(weekday % 12) - 1;
     f.reminderWeekday = static_cast<int>(weekday % 10) - 1;
     const int displayedYear = Number(parts, 1970, 2037);
-    const auto edited = EntryOperations::ComposeEditedEntry(f, textLines, displayedYear);
-    QV_FUZZ_CHECK(edited.has_value());
-    return edited->entry;
+    return EntryOperations::ComposeEditedEntry(f, textLines, displayedYear).entry;
 }
 
 } // namespace
@@ -103,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : FromBoxTexts(kind, flags, weekday, boxes, textLines);
     for (const std::string& line : entry.lines) {
         QV_FUZZ_CHECK(line.size() >= record::kHeadLength);
-        QV_FUZZ_CHECK(line[0] == entry.kind);
+        QV_FUZZ_CHECK(line[0] == KindLetter(entry.kind));
         QV_FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
         QV_FUZZ_CHECK(record::HeadKey(line) == record::HeadKey(entry.lines.front()));
     }
@@ -149,11 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !std::equal(rest.begin() + static_cast<long>(p), rest.end(),
                         after.begin() + static_cast<long>(p + n)))
             continue;
-        if (entry.kind == record::kReminder && p != 0)
+        if (entry.kind == EntryKind::Reminder && p != 0)
             continue;
         bool passedFairly = true;
         for (std::size_t i = 0; i < p; ++i)
-            if (rest[i][0] == entry.kind && record::Day(rest[i]) >= entry.day &&
+            if (rest[i][0] == KindLetter(entry.kind) && record::Day(rest[i]) >= entry.day &&
                 record::Year(rest[i]) >= entry.year)
                 passedFairly = false;
         placed = passedFairly;
