@@ -29,7 +29,8 @@ public:
     // Takes the current date and checks "Todays Date"; the bar's first state.
     void Create();
 
-    // 30 for months 4, 6, 9 and 11, 29 for month 2, 31 for any other value.
+    // The most days the month ever has: 30 for months 4, 6, 9 and 11, 29 for month 2, 31 for
+    // any other value.
     static int MaxDayOfMonth(int month);
     // A field's text read as a number; 0 when it holds no digits.
     static int FieldValue(std::string_view text);

@@ -163,7 +163,7 @@ std::optional<std::string> CollectText(const std::vector<std::string>& displayLi
             text += line;
             text += "\r\n";
         }
-        if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
+        if (!text.ends_with("\r\n"))
             text += "\r\n";
         return text;
     } catch (const std::bad_alloc&) {

@@ -135,7 +135,7 @@ TEST(CliAdd, InvalidInputWritesNothing) {
         const test::CliRun run = Add(args);
         EXPECT_NE(run.status, 0) << shown;
         EXPECT_EQ(run.out, "") << shown;
-        EXPECT_EQ(run.err.rfind("quorvane-cli add: ", 0), 0u) << shown << run.err;
+        EXPECT_TRUE(run.err.starts_with("quorvane-cli add: ")) << shown << run.err;
         EXPECT_EQ(FileCount(dir), 0u) << shown;
     }
     // An empty text from standard input too.

@@ -1,6 +1,7 @@
 #include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
+#include "store/TextLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -314,6 +315,14 @@ TEST(EntryWriter, CollectsAndSplitsTheText) {
     EXPECT_EQ(SplitTextLines("a\rb\nc"), (Lines{"a", "b", "c"}));
     EXPECT_EQ(SplitTextLines("\r\nb\r\n"), (Lines{"", "b"}));
     EXPECT_EQ(SplitTextLines("a\r\n\r\nb\r\n"), Lines{"a"});
+
+    // The one line splitter under all of them: CR LF, a lone CR and a lone LF each end a line.
+    using Views = std::vector<std::string_view>;
+    EXPECT_EQ(SplitLines(""), Views{""});
+    EXPECT_EQ(SplitLines("a"), Views{"a"});
+    EXPECT_EQ(SplitLines("a\r\n"), (Views{"a", ""}));
+    EXPECT_EQ(SplitLines("a\n\rb"), (Views{"a", "", "b"}));
+    EXPECT_EQ(SplitLines("\r\r\n\n"), (Views{"", "", "", ""}));
 }
 
 TEST(EntryWriter, MissingFilesAreCreatedOnlyAfterYes) {

@@ -108,7 +108,7 @@ private slots:
         chooser_.answer = data_->File("missing/day.txt");
         Frame().CommandAction(command::kSendToFile)->trigger();
         QCOMPARE(prompter_.messages.size(), 1u);
-        QVERIFY(prompter_.messages[0].rfind("Unable to write ", 0) == 0);
+        QVERIFY(prompter_.messages[0].starts_with("Unable to write "));
     }
 
     void printsTheDayInsideHalfInchMargins() {

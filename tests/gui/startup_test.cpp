@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(settings.values["Config/QuorvDir"], checked.toStdString());
         QCOMPARE(start.app.Document().Directory().Path(), checked.toStdString());
         const bool wroteDirectory =
-            !settings.writes.empty() && settings.writes.front().rfind("Config/QuorvDir=", 0) == 0;
+            !settings.writes.empty() && settings.writes.front().starts_with("Config/QuorvDir=");
         QCOMPARE(wroteDirectory, written);
     }
 
