@@ -2,7 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "dayview/DayDisplay.h"
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <ostream>

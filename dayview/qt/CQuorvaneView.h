@@ -39,11 +39,13 @@ public:
         return twips * dotsPerInch / 1440;
     }
 
+    // The selected text, with CR LF line breaks; the entry commands act on the entry it names.
+    std::string SelectedText() const;
+
     // DayViewPort
     void ShowDayText(const std::string& text) override;
     void ShowNoFileText(const std::string& text) override;
     void SetCaption(const std::string& caption) override;
-    std::string SelectedText() const override;
     int FirstVisibleLine() const override;
     void ScrollDown(int lines) override;
     bool FindAndSelect(const std::string& text) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "editor/qt/EntryEditorRunner.h"
 #include "ports/DateBarPort.h"
 #include "ports/SaveFileChooser.h"

@@ -1,4 +1,4 @@
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"

@@ -1,7 +1,7 @@
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
-#include "dayview/EntryOperations.h"
 #include "editor/EntryEditorForm.h"
+#include "editor/EntryOperations.h"
 #include "ports/DateBarPort.h"
 #include "ports/EntryEditorPort.h"
 #include "ports/SaveFileChooser.h"
@@ -146,6 +146,7 @@ protected:
     test::ScriptedPrompter prompter;
     test::FixedClock clock{{2025, 9, 1}};
     test::RecordingView view;
+    std::string selection; // the text the user selected in the view
     ScriptedEditor editor;
     RecordingDateBar bar;
     ScriptedChooser chooser;
@@ -194,9 +195,9 @@ TEST_F(EntryOperationsTest, PrefillsTheEditorFromEachList) {
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
-        view.selection = c.selection;
+        selection = c.selection;
         editor.opened.clear();
-        EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Cancelled);
+        EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Cancelled);
         ASSERT_EQ(editor.opened.size(), 1u);
         EXPECT_EQ(Describe(editor.opened[0]), c.fields);
     }
@@ -207,8 +208,8 @@ TEST_F(EntryOperationsTest, PrefillsTheEditorFromEachList) {
 
 TEST_F(EntryOperationsTest, RefusesASelectionThatIsNoFirstLine) {
     Start();
-    for (const char* selection : {"\t\tand her sister", "Happy Birthday To...", "Grandmoth"}) {
-        EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Refused);
+    for (const char* refused : {"\t\tand her sister", "Happy Birthday To...", "Grandmoth"}) {
+        EXPECT_EQ(ops->EditSelectedEntry(refused).outcome, Outcome::Refused);
     }
     EXPECT_TRUE(editor.opened.empty());
     ASSERT_EQ(prompter.messages.size(), 3u);
@@ -219,10 +220,10 @@ TEST_F(EntryOperationsTest, RefusesASelectionThatIsNoFirstLine) {
 
 TEST_F(EntryOperationsTest, AnEditInPlaceReplacesTheLinesAndSelectsTheNewText) {
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 4;
     editor.script = TypeAndOk({"Grandmother Ann", "and her sister"});
-    const EntryChange change = ops->EditSelectedEntry(view.selection);
+    const EntryChange change = ops->EditSelectedEntry(selection);
     EXPECT_EQ(change.outcome, Outcome::Done);
     EXPECT_EQ(change.path, dir.File("september.qrv"));
     EXPECT_FALSE(change.Failed());
@@ -250,10 +251,10 @@ TEST_F(EntryOperationsTest, AnEditInPlaceReplacesTheLinesAndSelectsTheNewText) {
 
 TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     prompter.answers = {true}; // create october.qrv
     editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "10"}});
-    EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Done);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("october.qrv"), test::CrLfLines({"B10011950 Grandmother"}));
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
     EXPECT_TRUE(bar.shown.empty()); // another date: the displayed day is reloaded as it was
@@ -264,7 +265,7 @@ TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
     // Declining to create the month file writes nothing and leaves no scratch file.
     prompter.answers = {false};
     editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "11"}});
-    const EntryChange declined = ops->EditSelectedEntry(view.selection);
+    const EntryChange declined = ops->EditSelectedEntry(selection);
     EXPECT_EQ(declined.outcome, Outcome::Declined);
     EXPECT_TRUE(declined.Failed()); // the date bar still reports it
     EXPECT_FALSE(dir.Exists("november.qrv"));
@@ -273,9 +274,9 @@ TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
 
 TEST_F(EntryOperationsTest, AnEditedReminderMovesToTheTop) {
     Start();
-    view.selection = "Mondays";
+    selection = "Mondays";
     editor.script = TypeAndOk({"Mondays at nine"});
-    EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Done);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
                                           "R0901    2Mondays at nine",
                                           "R08200915 Pay the",
@@ -285,9 +286,9 @@ TEST_F(EntryOperationsTest, AnEditedReminderMovesToTheTop) {
     EXPECT_EQ(view.searches, std::vector<std::string>{"Mondays at nine"});
 
     // An any-month reminder comes back with its from and to days and stays one.
-    view.selection = "Every day";
+    selection = "Every day";
     editor.script = TypeAndOk({"Every single day"});
-    EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Done);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
                                           "R00010031 Every single day",
                                           "R0901    2Mondays at nine",
@@ -300,7 +301,7 @@ TEST_F(EntryOperationsTest, ANewEntryOnThirtiethOfFebruaryGoesToTheFebruaryFile)
     dir.Write("february.qrv", "");
     Start({2025, 2, 10});
     editor.script = TypeAndOk({"Leap baby"}, {{Box::BirthdayDay, "30"}});
-    EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Done);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("february.qrv"), test::CrLfLines({"B03022025 Leap baby"}));
     EXPECT_FALSE(dir.Exists("march.qrv"));
     EXPECT_TRUE(bar.shown.empty()); // 2 March is not the displayed day
@@ -376,10 +377,10 @@ TEST(EditedEntry, FindTextJoinsTheLinesAsTheDayTextShowsThem) {
 
 TEST_F(EntryOperationsTest, TheEditorsDeleteRemovesTheEntryAndScrollsBack) {
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 2;
     editor.script = [](EntryEditorForm& form) { return form.PressDelete({"whatever"}).close; };
-    EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Done);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
                                              "B08151940 Uncle Bob",
                                              "B09012001 Tim",
@@ -401,7 +402,7 @@ TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
         form.Apply({"Apple"});
         return false;
     };
-    EXPECT_EQ(ops->EditSelectedEntry(view.selection).outcome, Outcome::Done);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_NE(dir.Read("september.qrv").find("B09012025 Apple\r\n"), std::string::npos);
     EXPECT_TRUE(Reloaded());
     EXPECT_TRUE(view.searches.empty());
@@ -410,9 +411,9 @@ TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
 TEST_F(EntryOperationsTest, AFailedRewriteKeepsTheFileAndLeavesNoScratchFile) {
     faults = FailingOps(2, EACCES); // the rename fails
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     editor.script = TypeAndOk({"Changed"});
-    const EntryChange change = ops->EditSelectedEntry(view.selection);
+    const EntryChange change = ops->EditSelectedEntry(selection);
     EXPECT_EQ(change.outcome, Outcome::Failed);
     EXPECT_EQ(change.error, EACCES);
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
@@ -434,10 +435,10 @@ TEST_F(EntryOperationsTest, DeleteRemovesTheEntryWithItsContinuationLines) {
                                    "B09012001 Tim",
                                }));
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 3;
     prompter.answers = {true};
-    const EntryChange change = ops->DeleteSelectedEntry(view.selection);
+    const EntryChange change = ops->DeleteSelectedEntry(selection);
     EXPECT_EQ(change.outcome, Outcome::Done);
     EXPECT_EQ(prompter.questions, std::vector<std::string>{EntryOperations::kConfirmDeleteText});
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
@@ -467,10 +468,10 @@ TEST_F(EntryOperationsTest, DeleteAsksWhenTheSettingSaysSo) {
         prompter.answers = c.answers;
         confirm = c.confirm;
         Start();
-        view.selection = "In 1990:\tSnow in town";
+        selection = "In 1990:\tSnow in town";
         view.scrolledBy.clear();
         const bool done = c.outcome == Outcome::Done;
-        EXPECT_EQ(ops->DeleteSelectedEntry(view.selection).outcome, c.outcome);
+        EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, c.outcome);
         EXPECT_EQ(prompter.questions.size(), c.questions);
         EXPECT_EQ(dir.Read("september.qrv").find("Snow in town") == std::string::npos, done);
         EXPECT_EQ(Reloaded(), done);
@@ -481,8 +482,8 @@ TEST_F(EntryOperationsTest, DeleteAsksWhenTheSettingSaysSo) {
 TEST_F(EntryOperationsTest, DeleteRefusesWhatIsNotAFirstLine) {
     Start();
     prompter.answers = {true, true};
-    for (const char* selection : {"\t\tand her sister", ""}) {
-        EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, Outcome::Refused);
+    for (const char* refused : {"\t\tand her sister", ""}) {
+        EXPECT_EQ(ops->DeleteSelectedEntry(refused).outcome, Outcome::Refused);
     }
     EXPECT_EQ(prompter.questions.size(), 2u); // the question comes first
     EXPECT_EQ(prompter.messages,
@@ -494,10 +495,10 @@ TEST_F(EntryOperationsTest, DeleteRefusesWhatIsNotAFirstLine) {
 TEST_F(EntryOperationsTest, DeleteTakesRemindersAndWeekdayEventsFromTheirFiles) {
     confirm = false;
     Start();
-    view.selection = "Pay the";
-    EXPECT_EQ(ops->DeleteSelectedEntry(view.selection).path, dir.File("remind.qrv"));
-    view.selection = "\tPicnic";
-    EXPECT_EQ(ops->DeleteSelectedEntry(view.selection).outcome, Outcome::Done);
+    selection = "Pay the";
+    EXPECT_EQ(ops->DeleteSelectedEntry(selection).path, dir.File("remind.qrv"));
+    selection = "\tPicnic";
+    EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("remind.qrv"),
               test::CrLfLines({"R00010031 Every day", "R0901    2Mondays"}));
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
@@ -513,8 +514,8 @@ TEST_F(EntryOperationsTest, DeleteTakesRemindersAndWeekdayEventsFromTheirFiles) 
     // A reminder file removed meanwhile is not created again when the user declines.
     ::unlink(dir.File("remind.qrv").c_str());
     prompter.answers = {false};
-    view.selection = "Mondays";
-    EXPECT_EQ(ops->DeleteSelectedEntry(view.selection).outcome, Outcome::Declined);
+    selection = "Mondays";
+    EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, Outcome::Declined);
     EXPECT_FALSE(dir.Exists("remind.qrv"));
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
@@ -526,8 +527,8 @@ TEST_F(EntryOperationsTest, AFailingDeleteKeepsTheFile) {
         faults = FailingOps(which, which == 0 ? ENOSPC : EIO);
         prompter.messages.clear();
         Start();
-        view.selection = "In 1950:\t[75]  Grandmother";
-        const EntryChange change = ops->DeleteSelectedEntry(view.selection);
+        selection = "In 1950:\t[75]  Grandmother";
+        const EntryChange change = ops->DeleteSelectedEntry(selection);
         EXPECT_EQ(change.outcome, Outcome::Failed);
         EXPECT_EQ(change.error, which == 0 ? ENOSPC : EIO);
         EXPECT_EQ(dir.Read("september.qrv"), kSeptember);

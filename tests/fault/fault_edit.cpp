@@ -10,7 +10,7 @@
 // bar shows then), 2 for a wrong command line.
 #include "cli/CliArguments.h"
 #include "dayview/DayDisplay.h"
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "editor/EntryEditorForm.h"
 #include "ports/EntryEditorPort.h"
 #include "ports/Prompter.h"

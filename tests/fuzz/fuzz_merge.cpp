@@ -6,7 +6,7 @@
 // head right after it), in order, and the new entry's lines exactly once, contiguous; a reminder
 // goes first; every line of the entry's kind before it is one the entry does not go before; every
 // line is written with CR LF.
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"

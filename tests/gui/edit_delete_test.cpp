@@ -2,7 +2,7 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/Commands.h"
 #include "controls/qt/CBarBitmapButton.h"
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "editor/qt/CEntryEditorDlg.h"

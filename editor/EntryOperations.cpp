@@ -1,4 +1,4 @@
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
