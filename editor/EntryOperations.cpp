@@ -20,8 +20,6 @@ namespace qv {
 
 namespace {
 
-constexpr const char* kLineBreak = "\r\n";
-
 // The texts of the entry's lines, joined with `separator`.
 std::string JoinedText(const std::vector<std::string>& lines, std::string_view separator) {
     std::string text;
