@@ -2,9 +2,9 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
-#include "ports/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
+#include "store/TextLines.h"
 
 #include <array>
 #include <charconv>
@@ -40,15 +40,9 @@ const char* DayName(int sundayFirst) {
     return sundayFirst >= 0 && sundayFirst < 7 ? names[sundayFirst] : "";
 }
 
-std::string TwoDigits(int value) {
-    const std::string text = std::to_string(value);
-    return text.size() < 2 ? "0" + text : text;
-}
-
 // A month and day that exist in some year (29 February included).
 bool IsCalendarDay(int month, int day) {
-    return month >= 1 && month <= 12 && day >= 1 &&
-           day <= (month == 2 ? 29 : CalendarDate::DaysInMonth(2001, month));
+    return month >= 1 && month <= 12 && day >= 1 && day <= CalendarDate::LongestMonth(month);
 }
 
 MonthDay ParseDate(const std::string& text, const char* what) {
@@ -97,7 +91,7 @@ AddArguments ReadArguments(std::vector<std::string> args) {
         std::string name = arg;
         std::optional<std::string> inlineValue;
         if (const auto equals = arg.find('=');
-            arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            arg.starts_with("--") && equals != std::string::npos) {
             name = arg.substr(0, equals);
             inlineValue = arg.substr(equals + 1);
         }
@@ -130,15 +124,9 @@ AddArguments ReadArguments(std::vector<std::string> args) {
 // out, as the editor leaves them out.
 std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > pos)
-            lines.push_back(text.substr(pos, end - pos));
-        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    for (const std::string_view line : SplitLines(text))
+        if (!line.empty())
+            lines.emplace_back(line);
     if (lines.empty())
         throw Refusal("the text is empty");
     for (const std::string& line : lines)
@@ -148,9 +136,18 @@ std::vector<std::string> TextLines(const std::string& text) {
     return lines;
 }
 
-// Fills the editor's boxes from the arguments; `description` tells the user what is added.
-EntryInput BuildInput(const AddArguments& args, std::string& description) {
-    EntryInput input;
+// The new entry's head and its place in the data file, built from the checked numbers; the
+// text lines come later.
+struct EntryHead {
+    EntryKind kind = EntryKind::Birthday;
+    std::string dateFields; // month, day, and year or display-until fields
+    char marker = ' ';
+    int month = 0, day = 0, year = 0;
+};
+
+// The entry the arguments describe; `description` tells the user what is added.
+EntryHead BuildHead(const AddArguments& args, std::string& description) {
+    EntryHead head;
     const auto needs = [&](std::size_t count, const char* form) {
         if (args.positional.size() != count)
             throw Refusal(std::string(args.positional.size() < count ? "missing" : "too many") +
@@ -167,42 +164,50 @@ EntryInput BuildInput(const AddArguments& args, std::string& description) {
         refuse(args.anyMonth, "--any-month");
         needs(2, "birthday MM/DD[/YYYY] TEXT");
         const MonthDay date = ParseDate(args.positional[0], "date (MM/DD or MM/DD/YYYY)");
-        input.kind = 0;
-        input.birthdayMonth = std::to_string(date.month);
-        input.birthdayDay = std::to_string(date.day);
-        input.birthdayYear = date.year ? std::to_string(*date.year) : std::string();
+        const int year = date.year.value_or(0); // "0000": no year known
+        head = {EntryKind::Birthday,
+                TwoDigits(date.month) + TwoDigits(date.day) + FourDigits(year),
+                ' ',
+                date.month,
+                date.day,
+                year};
         description = "birthday on " + TwoDigits(date.month) + "/" + TwoDigits(date.day) +
-                      (date.year ? "/" + YearFieldText(input.birthdayYear) : "");
+                      (date.year ? "/" + FourDigits(year) : "");
     } else if (args.kind == "event") {
         refuse(args.until, "--until");
         refuse(args.anyMonth, "--any-month");
-        input.kind = 1;
         if (args.onlyOn) {
             needs(2, "event MM/DD --only-on WEEKDAY TEXT");
             const MonthDay date = ParseDate(args.positional[0], "date (MM/DD)");
             if (date.year)
                 throw Refusal("an event shown only on a weekday has no year: give MM/DD");
-            input.eventOnlyOn = true;
-            input.eventWeekday = ParseWeekday(*args.onlyOn, true);
-            input.eventMonth = std::to_string(date.month);
-            input.eventDay = std::to_string(date.day);
+            const int weekday = ParseWeekday(*args.onlyOn, true);
+            head = {EntryKind::SpecialEvent,
+                    TwoDigits(date.month) + TwoDigits(date.day) + "    ",
+                    WeekdayDigit(weekday),
+                    date.month,
+                    date.day,
+                    0};
             const std::string when = TwoDigits(date.month) + "/" + TwoDigits(date.day);
-            description = input.eventWeekday == 0 ? "special event on " + when + " every year"
-                                                  : "special event on " + when + " when it is a " +
-                                                        DayName(input.eventWeekday - 1);
+            description =
+                weekday == 0 ? "special event on " + when + " every year"
+                             : "special event on " + when + " when it is a " + DayName(weekday - 1);
         } else {
             needs(2, "event MM/DD/YYYY TEXT");
             const MonthDay date = ParseDate(args.positional[0], "date (MM/DD/YYYY)");
             if (!date.year)
                 throw Refusal("an event needs its year (MM/DD/YYYY), or --only-on");
-            input.eventMonth = std::to_string(date.month);
-            input.eventDay = std::to_string(date.day);
-            input.eventYear = std::to_string(*date.year);
+            head = {EntryKind::SpecialEvent,
+                    TwoDigits(date.month) + TwoDigits(date.day) + FourDigits(*date.year),
+                    ' ',
+                    date.month,
+                    date.day,
+                    *date.year};
             description = "special event on " + TwoDigits(date.month) + "/" + TwoDigits(date.day) +
-                          "/" + YearFieldText(input.eventYear);
+                          "/" + FourDigits(*date.year);
         }
     } else if (args.kind == "reminder") {
-        input.kind = 2;
+        head.kind = EntryKind::Reminder;
         if (args.anyMonth) {
             if (args.until)
                 throw Refusal("--until does not go with --any-month");
@@ -219,9 +224,7 @@ EntryInput BuildInput(const AddArguments& args, std::string& description) {
                 throw Refusal("--any-month takes two days of the month, FROM-TO (such as 1-5), "
                               "not '" +
                               range + "'");
-            input.anyMonth = true;
-            input.fromDay = std::to_string(from);
-            input.toDay = std::to_string(to);
+            head.dateFields = "00" + TwoDigits(from) + "00" + TwoDigits(to);
             description = "reminder on days " + std::to_string(from) + " to " + std::to_string(to) +
                           " of every month";
         } else {
@@ -229,30 +232,28 @@ EntryInput BuildInput(const AddArguments& args, std::string& description) {
             const MonthDay date = ParseDate(args.positional[0], "date (MM/DD)");
             if (date.year)
                 throw Refusal("a reminder comes back every year: give MM/DD without a year");
-            input.startMonth = std::to_string(date.month);
-            input.startDay = std::to_string(date.day);
+            head.dateFields = TwoDigits(date.month) + TwoDigits(date.day) + "    ";
             const std::string when = TwoDigits(date.month) + "/" + TwoDigits(date.day);
             description = "reminder on " + when;
             if (args.until) {
                 const MonthDay until = ParseDate(*args.until, "date for --until (MM/DD)");
                 if (until.year)
                     throw Refusal("--until takes MM/DD without a year");
-                input.displayUntil = true;
-                input.untilMonth = std::to_string(until.month);
-                input.untilDay = std::to_string(until.day);
+                head.dateFields = TwoDigits(date.month) + TwoDigits(date.day) +
+                                  TwoDigits(until.month) + TwoDigits(until.day);
                 description = "reminder from " + when + " until " + TwoDigits(until.month) + "/" +
                               TwoDigits(until.day);
             }
         }
         if (args.onlyOn) {
-            input.reminderOnlyOn = true;
-            input.reminderWeekday = ParseWeekday(*args.onlyOn, false);
-            description += std::string(", only on a ") + DayName(input.reminderWeekday);
+            const int weekday = ParseWeekday(*args.onlyOn, false); // 0 = Sunday
+            head.marker = WeekdayDigit(weekday + 1);
+            description += std::string(", only on a ") + DayName(weekday);
         }
     } else {
         throw Refusal("cannot add '" + args.kind + "': say birthday, event or reminder");
     }
-    return input;
+    return head;
 }
 
 } // namespace
@@ -264,31 +265,30 @@ int RunAdd(std::vector<std::string> args, CliContext& context) {
         context.err << "quorvane-cli add: " << error << '\n';
         return 2;
     }
-    std::optional<NewEntry> entry;
+    NewEntry entry;
     std::vector<std::string> lines;
     std::string description;
     try {
         const AddArguments parsed = ReadArguments(std::move(args));
-        const EntryInput input = BuildInput(parsed, description);
+        const EntryHead head = BuildHead(parsed, description);
         std::string text = parsed.positional.back();
         if (text == "-")
             text.assign(std::istreambuf_iterator<char>(context.in),
                         std::istreambuf_iterator<char>());
         lines = TextLines(text);
-        entry = ComposeEntry(input, lines);
+        entry = MakeNewEntry(head.kind, head.dateFields, head.marker, lines, head.month, head.day,
+                             head.year);
     } catch (const Refusal& refusal) {
         context.err << "quorvane-cli add: " << refusal.message << '\n';
         return 2;
     }
 
-    const auto settings = OpenCommandSettings(context, directory);
-    if (!CheckDataFolder(*settings, context.err, "add"))
+    const DataDirectory dataDirectory = CommandDirectory(context, directory);
+    if (!CheckDataFolder(dataDirectory, context.err, "add"))
         return 1;
-    const DataDirectory dataDirectory(
-        settings->GetString(settings::kConfig, settings::kDataDirectory, ""));
     TerminalPrompter prompter(context.err, true); // a missing data file is created
-    const WriteResult result = WriteEntry(dataDirectory, prompter, *entry, "");
-    if (result.status != WriteResult::Status::Written) {
+    const FileChange result = WriteEntry(dataDirectory, prompter, entry, "");
+    if (result.status != FileChange::Status::Done) {
         std::string message = NoChangesMessage(result.error);
         for (char& c : message)
             if (c == '\n')

@@ -17,23 +17,6 @@ void TerminalPrompter::ShowMessage(const std::string& text, MessageIcon) {
     err_ << text << '\n';
 }
 
-int DirectoryOverride::GetInt(const std::string& section, const std::string& key,
-                              int fallback) const {
-    return stored_ ? stored_->GetInt(section, key, fallback) : fallback;
-}
-
-std::string DirectoryOverride::GetString(const std::string& section, const std::string& key,
-                                         const std::string& fallback) const {
-    if (directory_ && section == settings::kConfig && key == settings::kDataDirectory)
-        return *directory_;
-    std::string value = stored_ ? stored_->GetString(section, key, fallback) : fallback;
-    if (section == settings::kConfig && key == settings::kDataDirectory && value.empty()) {
-        std::error_code error;
-        value = std::filesystem::current_path(error).string();
-    }
-    return value;
-}
-
 bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
                          std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -46,7 +29,7 @@ bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::stri
             }
             value = args[i + 1];
             consumed = 2;
-        } else if (args[i].rfind("--dir=", 0) == 0) {
+        } else if (args[i].starts_with("--dir=")) {
             value = args[i].substr(6);
             consumed = 1;
         } else {
@@ -68,12 +51,17 @@ bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::stri
     return true;
 }
 
-std::unique_ptr<SettingsStore> OpenCommandSettings(CliContext& context,
-                                                   const std::optional<std::string>& directory) {
-    std::unique_ptr<SettingsStore> stored;
-    if (!directory)
-        stored = context.openSettings();
-    return std::make_unique<DirectoryOverride>(std::move(stored), directory);
+DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory) {
+    if (directory)
+        return DataDirectory(*directory);
+    const std::unique_ptr<SettingsStore> stored = context.openSettings();
+    std::string value =
+        stored ? stored->GetString(settings::kConfig, settings::kDataDirectory, "") : "";
+    if (value.empty()) {
+        std::error_code error;
+        value = std::filesystem::current_path(error).string();
+    }
+    return DataDirectory(value);
 }
 
 } // namespace qv::cli

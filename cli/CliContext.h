@@ -3,6 +3,7 @@
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
+#include "store/DataDirectory.h"
 
 #include <functional>
 #include <iosfwd>
@@ -36,30 +37,13 @@ private:
     bool answer_;
 };
 
-// The stored settings with the data directory replaced by `--dir`, when given.
-class DirectoryOverride final : public SettingsStore {
-public:
-    DirectoryOverride(std::unique_ptr<SettingsStore> stored, std::optional<std::string> directory)
-        : stored_(std::move(stored)), directory_(std::move(directory)) {}
-    int GetInt(const std::string& section, const std::string& key, int fallback) const override;
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& fallback) const override;
-    void WriteInt(const std::string&, const std::string&, int) override {}
-    void WriteString(const std::string&, const std::string&, const std::string&) override {}
-
-private:
-    std::unique_ptr<SettingsStore> stored_;
-    std::optional<std::string> directory_;
-};
-
 // Takes "--dir DIR" (or "--dir=DIR") out of `args`. Returns false, with a message in `error`,
 // when it is malformed.
 bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
                          std::string& error);
 
-// The data directory setting for a command: --dir, else the stored one, else the current
+// The data directory of a command: --dir, else the desktop program's setting, else the current
 // directory (the desktop program stores that on its first run too).
-std::unique_ptr<SettingsStore> OpenCommandSettings(CliContext& context,
-                                                   const std::optional<std::string>& directory);
+DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory);
 
 } // namespace qv::cli

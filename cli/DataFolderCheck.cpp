@@ -1,6 +1,5 @@
 #include "cli/DataFolderCheck.h"
 
-#include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 
 #include <cerrno>
@@ -29,10 +28,8 @@ std::string Printable(const std::string& path) {
 }
 } // namespace
 
-bool CheckDataFolder(const SettingsStore& settings, std::ostream& err,
+bool CheckDataFolder(const DataDirectory& directory, std::ostream& err,
                      std::string_view commandName) {
-    const DataDirectory directory(
-        settings.GetString(settings::kConfig, settings::kDataDirectory, ""));
     struct stat info {};
     // The path ends in '/', so a file in its place fails with ENOTDIR.
     if (::stat(directory.Path().c_str(), &info) == 0)

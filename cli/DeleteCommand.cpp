@@ -2,8 +2,8 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
-#include "dayview/EntryOperations.h"
-#include "ports/DayViewPort.h"
+#include "dayview/DayDisplay.h"
+#include "editor/EntryOperations.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <ostream>
@@ -11,24 +11,6 @@
 namespace qv::cli {
 
 namespace {
-
-// The terminal stands in for the view: the text given on the command line is its selection.
-class SelectionView final : public DayViewPort {
-public:
-    SelectionView(std::string selection, std::ostream& err)
-        : selection_(std::move(selection)), err_(err) {}
-    void ShowDayText(const std::string&) override {}
-    void ShowNoFileText(const std::string& text) override { err_ << text << '\n'; }
-    void SetCaption(const std::string&) override {}
-    std::string SelectedText() const override { return selection_; }
-    int FirstVisibleLine() const override { return 0; }
-    void ScrollDown(int) override {}
-    bool FindAndSelect(const std::string&) override { return false; }
-
-private:
-    std::string selection_;
-    std::ostream& err_;
-};
 
 constexpr const char* kName = "quorvane-cli delete: ";
 
@@ -68,31 +50,34 @@ int RunDelete(std::vector<std::string> args, CliContext& context) {
         return 2;
     }
 
-    const auto settings = OpenCommandSettings(context, directory);
-    if (!CheckDataFolder(*settings, context.err, "delete"))
+    const DataDirectory dataDirectory = CommandDirectory(context, directory);
+    if (!CheckDataFolder(dataDirectory, context.err, "delete"))
         return 1;
     TerminalPrompter prompter(context.err, false); // never creates a missing file
-    SelectionView view(positional[1], context.err);
-    CQuorvaneDoc doc(*settings, prompter, context.clock);
-    doc.AttachView(&view);
-    if (!doc.LoadDay(*date))
+    CQuorvaneDoc doc(prompter, context.clock);
+    doc.SetDirectory(dataDirectory);
+    if (!ShowDay(doc, *date)) { // without a view: only what went wrong is written
+        if (doc.CurrentLoad().status == LoadedDay::Status::NoMonthFile)
+            context.err << kNoFileText << '\n';
         return 1;
+    }
 
     EntryOperations::Ports ports;
     ports.confirmDelete = [] { return false; };
     EntryOperations operations(doc, ports);
-    if (operations.DeleteSelectedEntry() == 0)
-        return 1; // the reason has been written
-    if (operations.RemovedLines().empty()) {
+    const EntryChange change = operations.DeleteSelectedEntry(positional[1]);
+    if (change.outcome == EntryChange::Outcome::NotFound) {
         context.err << kName << "the entry is no longer in its data file\n";
         return 1;
     }
-    context.out << "Deleted from " << operations.RemovedFrom() << ":\n";
-    for (const std::string& line : operations.RemovedLines())
+    if (change.outcome != EntryChange::Outcome::Done)
+        return 1; // the reason has been written
+    context.out << "Deleted from " << change.path << ":\n";
+    for (const std::string& line : change.removedLines)
         context.out << line << '\n';
     context.out.flush();
     // A change that may not survive a power cut is no clean success (the prompter said why).
-    return context.out.good() && operations.SyncError() == 0 ? 0 : 1;
+    return context.out.good() && change.syncError == 0 ? 0 : 1;
 }
 
 } // namespace qv::cli

@@ -162,7 +162,7 @@ std::string IniSettingsReader::UnescapeValue(const std::string& raw) {
         }
     }
     // A leading '@' is doubled so that it is not taken for a type marker.
-    if (out.rfind("@@", 0) == 0)
+    if (out.starts_with("@@"))
         out.erase(0, 1);
     return out;
 }

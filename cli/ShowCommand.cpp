@@ -2,31 +2,13 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
-#include "ports/DayViewPort.h"
-#include "store/CQuorvaneDoc.h"
+#include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
+#include "store/DayLoader.h"
 
 #include <ostream>
 
 namespace qv::cli {
-
-namespace {
-// The terminal stands in for the view: only the no-file text is shown (on the error stream);
-// the day itself is printed in its export form once loading has finished.
-class TerminalView final : public DayViewPort {
-public:
-    explicit TerminalView(std::ostream& err) : err_(err) {}
-    void ShowDayText(const std::string&) override {}
-    void ShowNoFileText(const std::string& text) override { err_ << text << '\n'; }
-    void SetCaption(const std::string&) override {}
-    std::string SelectedText() const override { return {}; }
-    int FirstVisibleLine() const override { return 0; }
-    void ScrollDown(int) override {}
-    bool FindAndSelect(const std::string&) override { return false; }
-
-private:
-    std::ostream& err_;
-};
-} // namespace
 
 int RunShow(std::vector<std::string> args, CliContext& context) {
     std::optional<std::string> directory;
@@ -37,7 +19,7 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     }
     CalendarDate date = context.clock.Today();
     for (const std::string& arg : args) {
-        if (arg.rfind("-", 0) == 0) {
+        if (arg.starts_with("-")) {
             context.err << "quorvane-cli show: unknown option " << arg << '\n';
             return 2;
         }
@@ -56,16 +38,18 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
         date = *parsed;
     }
 
-    const auto settings = OpenCommandSettings(context, directory);
-    if (!CheckDataFolder(*settings, context.err, "show"))
+    const DataDirectory dataDirectory = CommandDirectory(context, directory);
+    if (!CheckDataFolder(dataDirectory, context.err, "show"))
         return 1;
     TerminalPrompter prompter(context.err, false); // showing never creates files
-    TerminalView view(context.err);
-    CQuorvaneDoc doc(*settings, prompter, context.clock);
-    doc.AttachView(&view);
-    if (!doc.LoadDay(date))
+    const LoadedDay loaded = ReadDay(dataDirectory, date, prompter);
+    if (loaded.status == LoadedDay::Status::NoMonthFile) {
+        context.err << kNoFileText << '\n';
         return 1;
-    context.out << doc.GetDayText();
+    }
+    if (!ReportPartialLoad(loaded, prompter))
+        return 1;
+    context.out << ComposeDayText(loaded.day, LineBreaks::Export);
     context.out.flush();
     return context.out.good() ? 0 : 1;
 }

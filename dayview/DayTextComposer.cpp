@@ -1,6 +1,6 @@
 #include "dayview/DayTextComposer.h"
 
-#include "store/CQuorvaneDoc.h"
+#include "store/Day.h"
 #include "store/RecordLine.h"
 
 #include <string_view>
@@ -26,30 +26,26 @@ long ParseLeadingNumber(std::string_view field) {
 
 class Composer {
 public:
-    Composer(CQuorvaneDoc& doc, LineBreaks breaks)
-        : doc_(doc), breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n") {}
+    Composer(const Day& day, LineBreaks breaks)
+        : day_(day), breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n") {}
 
     std::string Compose() {
-        doc_.Birthdays().SortByYear();
-        doc_.Events().SortByYear();
-        const bool anyEntries = !doc_.OnlyOn().IsEmpty() || !doc_.Birthdays().IsEmpty() ||
-                                !doc_.Events().IsEmpty() || !doc_.Reminders().IsEmpty();
-        if (anyEntries)
-            Add(doc_.DayTitle(), nl_);
+        if (day_.HasEntries())
+            Add(day_.title, nl_);
         else if (breaks_ == LineBreaks::Display)
             text_ += kNoEntriesText;
 
-        ForEachLine(doc_.OnlyOn(), [&](std::string_view line) {
+        ForEachLine(day_.onlyOn, [&](std::string_view line) {
             if (record::IsContinuation(line))
                 Add("\t", record::Text(line), nl_);
             else
                 Add(nl_, "\t", record::Text(line), nl_);
         });
 
-        if (!doc_.Birthdays().IsEmpty())
+        if (!day_.birthdays.IsEmpty())
             Add(nl_, nl_, "Happy Birthday To...", nl_);
-        const long currentYear = doc_.CurrentDate().year;
-        ForEachLine(doc_.Birthdays(), [&](std::string_view line) {
+        const long currentYear = day_.date.year;
+        ForEachLine(day_.birthdays, [&](std::string_view line) {
             if (record::IsContinuation(line)) {
                 Add(nl_, "\t\t", record::Text(line));
                 return;
@@ -58,12 +54,12 @@ public:
             const std::string age = std::to_string(currentYear - ParseLeadingNumber(year));
             Add(nl_, nl_, "In ", year, ":\t[", age, "]  ", record::Text(line));
         });
-        if (!doc_.Birthdays().IsEmpty())
+        if (!day_.birthdays.IsEmpty())
             Add(nl_);
 
-        if (!doc_.Events().IsEmpty())
+        if (!day_.events.IsEmpty())
             Add(nl_, nl_, "On This Day...", nl_);
-        ForEachLine(doc_.Events(), [&](std::string_view line) {
+        ForEachLine(day_.events, [&](std::string_view line) {
             const bool noYear = line.size() > 5 && line[5] == ' ';
             const bool continuation = record::IsContinuation(line);
             if (noYear && continuation)
@@ -77,9 +73,9 @@ public:
         });
         Add(nl_);
 
-        if (!doc_.Reminders().IsEmpty())
+        if (!day_.reminders.IsEmpty())
             Add(nl_, nl_, "And Remember...", nl_, nl_);
-        ForEachLine(doc_.Reminders(), [&](std::string_view line) {
+        ForEachLine(day_.reminders, [&](std::string_view line) {
             if (record::IsContinuation(line))
                 Add(record::Text(line), nl_);
             else
@@ -94,17 +90,12 @@ private:
         (text_.append(std::string_view(parts)), ...);
     }
 
-    // Walks the list with its cursor, exactly as many lines as it holds, and rewinds it.
-    template <typename Visit> static void ForEachLine(CLineList& list, Visit visit) {
-        list.Rewind();
-        for (std::size_t i = 0; i < list.Count(); ++i) {
-            visit(std::string_view(list.CurrentText()));
-            list.Advance();
-        }
-        list.Rewind();
+    template <typename Visit> static void ForEachLine(const CLineList& list, Visit visit) {
+        for (const std::string& line : list)
+            visit(std::string_view(line));
     }
 
-    CQuorvaneDoc& doc_;
+    const Day& day_;
     LineBreaks breaks_;
     std::string_view nl_;
     std::string text_;
@@ -112,8 +103,8 @@ private:
 
 } // namespace
 
-std::string ComposeDayText(CQuorvaneDoc& doc, LineBreaks breaks) {
-    return Composer(doc, breaks).Compose();
+std::string ComposeDayText(const Day& day, LineBreaks breaks) {
+    return Composer(day, breaks).Compose();
 }
 
 } // namespace qv

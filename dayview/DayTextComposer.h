@@ -4,17 +4,17 @@
 
 namespace qv {
 
-class CQuorvaneDoc;
+struct Day;
 
 enum class LineBreaks {
     Display, // CR LF, and a notice for a day without entries
     Export,  // LF, and nothing at all for a day without entries
 };
 
-// Lays out the loaded day: the title, the events with a weekday rule, the birthdays with the
-// age reached, the events of earlier years and the due reminders. Sorts the birthday and event
-// lists by year and leaves all four lists rewound.
-std::string ComposeDayText(CQuorvaneDoc& doc, LineBreaks breaks);
+// Lays out a day: the title, the events with a weekday rule, the birthdays with the age reached
+// in the day's year, the events of earlier years and the due reminders, each list in the order
+// the day holds it.
+std::string ComposeDayText(const Day& day, LineBreaks breaks);
 
 inline constexpr const char* kNoEntriesText = "No Date Information Saved for Today.";
 

@@ -111,16 +111,14 @@ void EntryEditorForm::LockBox(Box box) {
     SetBoxText(box, std::string());
 }
 
-void EntryEditorForm::LayOut(int kind) {
-    if (kind < kBirthday || kind > kReminder)
-        return; // a confirmed Delete changes nothing
+void EntryEditorForm::LayOut(EntryKind kind) {
     radioKind_ = kind;
     for (const Box box : kBirthdayBoxes)
-        kind == kBirthday ? OpenBox(box) : LockBox(box);
+        kind == EntryKind::Birthday ? OpenBox(box) : LockBox(box);
 
     for (const Box box : {Box::EventMonth, Box::EventDay})
-        kind == kSpecialEvent ? OpenBox(box) : LockBox(box);
-    if (kind == kSpecialEvent) {
+        kind == EntryKind::SpecialEvent ? OpenBox(box) : LockBox(box);
+    if (kind == EntryKind::SpecialEvent) {
         checks_[Index(Check::EventOnlyOn)] = {fields.eventOnlyOn, true};
         EventOnlyOnRule();
     } else {
@@ -129,7 +127,7 @@ void EntryEditorForm::LayOut(int kind) {
         LockBox(Box::EventYear);
     }
 
-    if (kind == kReminder) {
+    if (kind == EntryKind::Reminder) {
         for (const Box box : kStartBoxes)
             OpenBox(box);
         checks_[Index(Check::DisplayUntil)] = {fields.displayUntil, true};
@@ -201,15 +199,11 @@ void EntryEditorForm::AnyMonthRule() {
 void EntryEditorForm::Open() {
     textBox_ = fields.entryText;
     ++textBoxRevision_;
-    if (fields.kind < kBirthday || fields.kind > kReminder)
-        fields.kind = kBirthday;
     LayOut(fields.kind);
     applied_ = false;
 }
 
-void EntryEditorForm::ChooseKind(int kind) {
-    if (kind < kBirthday || kind > kReminder)
-        return;
+void EntryEditorForm::ChooseKind(EntryKind kind) {
     fields.kind = kind;
     LayOut(kind);
 }
@@ -289,14 +283,14 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
     // With the applied flag set only the shown kind is read.
     const bool everything = !applied_;
     fields.kind = radioKind_;
-    const auto covers = [&](int kind) { return everything || fields.kind == kind; };
+    const auto covers = [&](EntryKind kind) { return everything || fields.kind == kind; };
 
-    if (covers(kBirthday)) {
+    if (covers(EntryKind::Birthday)) {
         if (!ReadBox(Box::BirthdayDay, 1, 31, refused) ||
             !ReadBox(Box::BirthdayMonth, 1, 12, refused) || !ReadNumber(Box::BirthdayYear, refused))
             return false;
     }
-    if (covers(kSpecialEvent)) {
+    if (covers(EntryKind::SpecialEvent)) {
         fields.eventOnlyOn = checks_[Index(Check::EventOnlyOn)].checked;
         if (!ReadBox(Box::EventDay, 1, 31, refused) || !ReadBox(Box::EventMonth, 1, 12, refused))
             return false;
@@ -304,7 +298,7 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
         if (!fields.eventOnlyOn && !ReadNumber(Box::EventYear, refused))
             return false;
     }
-    if (covers(kReminder)) {
+    if (covers(EntryKind::Reminder)) {
         fields.reminderOnlyOn = checks_[Index(Check::ReminderOnlyOn)].checked;
         fields.displayUntil = checks_[Index(Check::DisplayUntil)].checked;
         if (fields.reminderOnlyOn)
@@ -321,11 +315,10 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
             return false;
     }
     if (everything) {
-        if (delete_) {
-            kindBeforeDelete_ = fields.kind;
-            fields.kind = kDeleted;
-        }
-        LayOut(fields.kind);
+        if (delete_)
+            deleted_ = true; // the editor closes on the entry as it was
+        else
+            LayOut(fields.kind);
     }
     return true;
 }
@@ -359,14 +352,14 @@ EntryEditorForm::Step EntryEditorForm::PressOk(const std::vector<std::string>& d
         SetBoxText(box, "1");
         filled.push_back(box);
     };
-    const int kind = radioKind_;
-    if (kind != kBirthday)
+    const EntryKind kind = radioKind_;
+    if (kind != EntryKind::Birthday)
         for (const Box box : kBirthdayBoxes)
             fill(box);
-    if (kind != kSpecialEvent)
+    if (kind != EntryKind::SpecialEvent)
         for (const Box box : kEventBoxes)
             fill(box);
-    if (kind != kReminder) {
+    if (kind != EntryKind::Reminder) {
         for (const auto& group : {kStartBoxes, kUntilBoxes, kAnyMonthBoxes})
             for (std::size_t i = 0; i < 2; ++i)
                 fill(group[i]);
@@ -444,13 +437,10 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& dis
     input.anyMonth = fields.anyMonth;
     input.fromDay = text(Box::FromDay);
     input.toDay = text(Box::ToDay);
-    const std::optional<NewEntry> entry = ComposeEntry(input, SplitTextLines(collectedText_));
-    if (!entry)
-        return {};
-
-    const WriteResult result = WriteEntry(directory_, *prompter_, *entry, fields.replacedFirstLine);
-    if (result.status != WriteResult::Status::Written) {
-        prompter_->ShowMessage(result.status == WriteResult::Status::Declined
+    const NewEntry entry = ComposeEntry(input, SplitTextLines(collectedText_));
+    const FileChange result = WriteEntry(directory_, *prompter_, entry, fields.replacedFirstLine);
+    if (result.status != FileChange::Status::Done) {
+        prompter_->ShowMessage(result.status == FileChange::Status::Declined
                                    ? std::string(kNoChangesText)
                                    : NoChangesMessage(result.error),
                                MessageIcon::None);
@@ -463,12 +453,12 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& dis
 void EntryEditorForm::ResetForNewEntry(int day, int month, int year) {
     textBox_.clear();
     ++textBoxRevision_;
-    fields.kind = kBirthday;
+    fields.kind = EntryKind::Birthday;
     fields.birthdayDay = fields.eventDay = fields.startDay = fields.untilDay = day;
     fields.birthdayMonth = fields.eventMonth = fields.startMonth = fields.untilMonth = month;
     fields.birthdayYear = fields.eventYear = year;
     fields.replacedFirstLine.clear();
-    LayOut(kBirthday);
+    LayOut(EntryKind::Birthday);
     applied_ = true; // filling the boxes cleared it
 }
 

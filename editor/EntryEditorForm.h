@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DataDirectory.h"
+#include "store/EntryKind.h"
 
 #include <array>
 #include <optional>
@@ -16,8 +17,8 @@ class Prompter;
 // The values the entry editor edits. The caller sets them before the editor opens and reads
 // them after it closed; the editor keeps the values of the kinds not shown.
 struct EntryEditorFields {
-    int kind = -1;         // 0 birthday, 1 special event, 2 reminder; 3 after a confirmed Delete
-    std::string entryText; // shown in the text box when the editor opens
+    EntryKind kind = EntryKind::Birthday;
+    std::string entryText;         // shown in the text box when the editor opens
     std::string replacedFirstLine; // the stored first line of the edited entry; empty for new
     int birthdayDay = 0, birthdayMonth = 0, birthdayYear = 0;
     int eventDay = 0, eventMonth = 0, eventYear = 0;
@@ -37,7 +38,6 @@ struct EntryEditorFields {
 // this state and reports the user's actions; tests drive it directly.
 class EntryEditorForm {
 public:
-    enum Kind { kBirthday = 0, kSpecialEvent = 1, kReminder = 2, kDeleted = 3 };
     // The date boxes, in the order of the kind groups.
     enum class Box {
         BirthdayMonth,
@@ -107,7 +107,7 @@ public:
     void Open();
 
     // --- The user's actions ---
-    void ChooseKind(int kind);
+    void ChooseKind(EntryKind kind);
     // A box's text as typed: digits only, up to the box's length; anything else is refused
     // (false) and changes nothing.
     bool EditBox(Box box, const std::string& text);
@@ -124,7 +124,7 @@ public:
     const BoxState& BoxAt(Box box) const { return boxes_[Index(box)]; }
     const CheckState& CheckAt(Check check) const { return checks_[Index(check)]; }
     const ListState& ListAt(List list) const { return lists_[Index(list)]; }
-    int SelectedKind() const { return radioKind_; }
+    EntryKind SelectedKind() const { return radioKind_; }
     // The text the program put into the text box, and a count that grows with every such set.
     const std::string& TextBoxText() const { return textBox_; }
     int TextBoxRevision() const { return textBoxRevision_; }
@@ -136,7 +136,8 @@ public:
     bool OkPressed() const { return okPressed_; }
     bool DeleteRequested() const { return delete_; }
     bool Error() const { return error_; }
-    int KindBeforeDelete() const { return kindBeforeDelete_; }
+    // Delete was confirmed: the entry of the fields' kind is to be removed, nothing written.
+    bool Deleted() const { return deleted_; }
     // The text box's lines joined with CR LF, built by OK and Apply.
     const std::string& CollectedText() const { return collectedText_; }
 
@@ -150,7 +151,7 @@ private:
     void OpenBox(Box box);
     void LockBox(Box box);
 
-    void LayOut(int kind);
+    void LayOut(EntryKind kind);
     void EventOnlyOnRule();
     void DisplayUntilRule();
     void ReminderOnlyOnRule();
@@ -171,7 +172,7 @@ private:
     std::array<BoxState, kBoxCount> boxes_{};
     std::array<CheckState, kCheckCount> checks_{};
     std::array<ListState, kListCount> lists_{};
-    int radioKind_ = kBirthday;
+    EntryKind radioKind_ = EntryKind::Birthday;
     std::string textBox_;
     int textBoxRevision_ = 0;
 
@@ -179,7 +180,7 @@ private:
     bool okPressed_ = false;
     bool delete_ = false;
     bool error_ = false;
-    int kindBeforeDelete_ = -1;
+    bool deleted_ = false;
     std::string collectedText_;
 };
 

@@ -16,7 +16,7 @@ namespace qv {
 namespace {
 
 bool SameEntry(const StoredEntry& entry, std::string_view continuation) {
-    if (record::Kind(continuation) != record::Kind(entry.firstLine))
+    if (continuation.substr(0, 1) != std::string_view(entry.firstLine).substr(0, 1))
         return false;
     if (entry.kind == EntryKind::Reminder)
         return true;
@@ -24,14 +24,13 @@ bool SameEntry(const StoredEntry& entry, std::string_view continuation) {
     return continuation.substr(3, 2) == std::string_view(entry.firstLine).substr(3, 2);
 }
 
+// The kind of a line that belongs in the file: reminders in the reminder file, birthdays and
+// events in a month file.
 std::optional<EntryKind> KindOf(char letter, bool reminderFile) {
-    if (reminderFile)
-        return letter == record::kReminder ? std::optional(EntryKind::Reminder) : std::nullopt;
-    if (letter == record::kBirthday)
-        return EntryKind::Birthday;
-    if (letter == record::kSpecialEvent)
-        return EntryKind::SpecialEvent;
-    return std::nullopt;
+    const std::optional<EntryKind> kind = KindOfLetter(letter);
+    if (!kind || (*kind == EntryKind::Reminder) != reminderFile)
+        return std::nullopt;
+    return kind;
 }
 
 // Appends the entries of one file. Returns an error text, empty on success.
@@ -56,7 +55,7 @@ std::string ReadFileEntries(const std::string& path, int fileMonth,
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
             return false; // the first empty line ends the data
-        const std::optional<EntryKind> kind = KindOf(record::Kind(line), reminderFile);
+        const std::optional<EntryKind> kind = KindOf(line[0], reminderFile);
         if (!kind || line.size() <= record::kHeadLength) {
             entryOpen = false;
             return true;

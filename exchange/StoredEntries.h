@@ -1,11 +1,11 @@
 #pragma once
 
+#include "store/EntryKind.h"
+
 #include <string>
 #include <vector>
 
 namespace qv {
-
-enum class EntryKind { Birthday, SpecialEvent, Reminder };
 
 // One entry as the data files hold it: its first line and the continuation lines that follow it,
 // byte for byte.

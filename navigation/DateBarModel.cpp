@@ -1,18 +1,16 @@
 #include "navigation/DateBarModel.h"
 
+#include "dayview/DayDisplay.h"
 #include "ports/CalendarWindow.h"
 #include "ports/Clock.h"
 #include "ports/DateBarFields.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DataFileChange.h"
+
+#include <algorithm>
 
 namespace qv {
-
-namespace {
-bool IsThirtyDayMonth(int month) {
-    return month == 4 || month == 6 || month == 9 || month == 11;
-}
-} // namespace
 
 DateBarModel::DateBarModel(CQuorvaneDoc& doc, DateBarFields& fields) : doc_(doc), fields_(fields) {}
 
@@ -22,9 +20,7 @@ void DateBarModel::Create() {
 }
 
 int DateBarModel::MaxDayOfMonth(int month) {
-    if (IsThirtyDayMonth(month))
-        return 30;
-    return month == 2 ? 29 : 31;
+    return CalendarDate::LongestMonth(month);
 }
 
 int DateBarModel::FieldValue(std::string_view text) {
@@ -114,7 +110,7 @@ bool DateBarModel::GoToDate(bool refreshCalendar) {
     fields_.ShowToday(IsToday(month_, day_));
     if (refreshCalendar && doc_.CalendarOpen() && calendar_ != nullptr)
         calendar_->SetDate(date);
-    return doc_.LoadDay(date);
+    return ShowDay(doc_, date);
 }
 
 void DateBarModel::ShowDate(const CalendarDate& date) {
@@ -130,20 +126,15 @@ bool DateBarModel::OnTodaysDate() {
 }
 
 void DateBarModel::StepDayForward() {
-    const int year = LoadedYear();
-    if (day_ == 30 && IsThirtyDayMonth(month_)) {
-        ++month_;
-        day_ = 1;
-    } else if (day_ == 31) {
+    const int length = CalendarDate::DaysInMonth(LoadedYear(), month_);
+    // The month's last day, or a day past it that the fields let through (31, 29 February).
+    if (day_ == length || day_ == 31 || (month_ == 2 && day_ == 29)) {
         if (month_ == 12) {
             month_ = 1;
             ++year_;
         } else {
             ++month_;
         }
-        day_ = 1;
-    } else if (month_ == 2 && (day_ == 29 || (day_ == 28 && !CalendarDate::IsLeapYear(year)))) {
-        month_ = 3;
         day_ = 1;
     } else {
         ++day_;
@@ -162,24 +153,13 @@ void DateBarModel::StepDayBackward() {
         } else {
             --month_;
         }
-        if (IsThirtyDayMonth(month_))
-            day_ = 30;
-        else if (month_ == 2)
-            day_ = CalendarDate::IsLeapYear(year) ? 29 : 28;
-        else
-            day_ = 31;
+        day_ = CalendarDate::DaysInMonth(year, month_);
     }
     WriteFields();
 }
 
 void DateBarModel::ClampDayToMonth() {
-    if (month_ == 2) {
-        const int last = CalendarDate::IsLeapYear(LoadedYear()) ? 29 : 28;
-        if (day_ > last)
-            day_ = last;
-    } else if (IsThirtyDayMonth(month_) && day_ > 30) {
-        day_ = 30;
-    }
+    day_ = std::min(day_, CalendarDate::DaysInMonth(LoadedYear(), month_));
 }
 
 void DateBarModel::StepMonthForward() {

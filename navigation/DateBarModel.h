@@ -29,7 +29,8 @@ public:
     // Takes the current date and checks "Todays Date"; the bar's first state.
     void Create();
 
-    // 30 for months 4, 6, 9 and 11, 29 for month 2, 31 for any other value.
+    // The most days the month ever has: 30 for months 4, 6, 9 and 11, 29 for month 2, 31 for
+    // any other value.
     static int MaxDayOfMonth(int month);
     // A field's text read as a number; 0 when it holds no digits.
     static int FieldValue(std::string_view text);
@@ -44,7 +45,7 @@ public:
     void ShowCurrentDate();
     // Loads the date of the fields. A month outside 1..12, a missing day, a day the month does
     // not have in the bar's year or a year outside 1970..2037 is refused with a message and
-    // nothing is loaded. Returns the result of the document's LoadDay otherwise.
+    // nothing is loaded. Otherwise shows the date's day (ShowDay) and returns its result.
     bool GoToDate(bool refreshCalendar = true);
     // Fields := the date's month and day, the "Todays Date" check follows; the year stays.
     void ShowDate(const CalendarDate& date);
@@ -65,7 +66,7 @@ public:
     // without refreshing the calendar.
     bool PickDate(const CalendarDate& date);
 
-    // Runs the new-or-edit operation; its failure is reported to the user.
+    // Runs the new-or-edit operation; its failure (false) is reported to the user.
     bool NewOrEdit(const std::function<bool()>& editSelectedEntry);
 
     // Creates the calendar picker, or shows and focuses the existing one.
@@ -83,7 +84,6 @@ public:
     static constexpr const char* kNoDayText = "Please enter a day of the month.";
     static constexpr const char* kYearRangeText =
         "Quorvane shows the dates from 01/01/1970 to 12/31/2037.";
-    static constexpr const char* kNoChangesText = "No changes made due to error.";
 
 private:
     bool FieldsFormADate();

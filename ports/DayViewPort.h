@@ -17,8 +17,7 @@ public:
     // The main window's caption follows the loaded day.
     virtual void SetCaption(const std::string& caption) = 0;
 
-    // Selection and scrolling, for editing and deleting the selected entry.
-    virtual std::string SelectedText() const = 0;
+    // Scrolling and selecting, for showing the day again after an edit or a delete.
     virtual int FirstVisibleLine() const = 0;
     virtual void ScrollDown(int lines) = 0;
     // Finds `text` (case-sensitive, whole words) and selects the first match.

@@ -6,8 +6,7 @@ class EntryEditorForm;
 
 // Runs the entry editor for the core. The caller fills `form.fields` (and sets the replaced
 // first line when an entry is edited), runs the editor, then reads the outcome from the form:
-// Applied(), Error(), fields.kind (3 after Delete, with KindBeforeDelete()), CollectedText() and
-// the validated fields.
+// Applied(), Error(), Deleted(), CollectedText() and the validated fields.
 class EntryEditorPort {
 public:
     virtual ~EntryEditorPort() = default;

@@ -8,8 +8,6 @@
 namespace qv {
 
 namespace {
-const std::string kNoLine;
-
 bool StartsEntry(const std::string& line) {
     return record::Marker(line) == ' ';
 }
@@ -36,41 +34,20 @@ std::vector<EntryRange> SplitIntoEntries(const std::vector<std::string>& lines) 
 constexpr std::size_t kChainWalkLimit = 4096;
 } // namespace
 
-void CLineList::Clear() {
-    lines_.clear();
-    cursor_ = 0;
-}
-
 bool CLineList::Append(std::string_view line) {
     try {
         lines_.emplace_back(line);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    cursor_ = lines_.size() - 1;
     return true;
 }
 
-void CLineList::Rewind() {
-    cursor_ = 0;
-}
-
-const std::string& CLineList::CurrentText() const {
-    return cursor_ < lines_.size() ? lines_[cursor_] : kNoLine;
-}
-
-bool CLineList::Advance() {
-    if (cursor_ < lines_.size())
-        ++cursor_;
-    return cursor_ < lines_.size();
-}
-
-bool CLineList::Find(std::string_view text) {
-    for (cursor_ = 0; cursor_ < lines_.size(); ++cursor_) {
-        if (record::Text(lines_[cursor_]) == text)
-            return true;
-    }
-    return false;
+std::optional<std::size_t> CLineList::Find(std::string_view text) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (record::Text(lines_[i]) == text)
+            return i;
+    return std::nullopt;
 }
 
 void CLineList::SortByYear() {
@@ -95,7 +72,6 @@ void CLineList::SortByYear() {
         for (std::size_t i = entry.begin; i < entry.end; ++i)
             sorted.push_back(std::move(lines_[i]));
     lines_ = std::move(sorted);
-    cursor_ = 0;
 }
 
 // The entry walk on a chain of lines: compare each entry with the one after it, swap them when
@@ -147,7 +123,6 @@ void CLineList::BubbleSortByYear() {
     for (std::size_t node = head; node != none; node = next[node])
         sorted.push_back(std::move(lines_[node]));
     lines_ = std::move(sorted);
-    cursor_ = 0;
 }
 
 } // namespace qv

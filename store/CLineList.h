@@ -1,30 +1,31 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qv {
 
-// The record lines selected for one day, in file order, with one cursor for reading. An entry
-// is a line together with the lines after it up to the next line whose marker is a space.
+// The record lines selected for one day, in file order. An entry is a line together with the
+// lines after it up to the next line whose marker is a space.
 class CLineList {
 public:
-    void Clear();
-    // Adds a copy of the line at the end and puts the cursor on it. Returns false, leaving the
-    // list unchanged, when memory runs out.
+    CLineList() = default;
+    CLineList(std::initializer_list<std::string> lines) : lines_(lines) {}
+
+    // Adds a copy of the line at the end. Returns false, leaving the list unchanged, when memory
+    // runs out.
     bool Append(std::string_view line);
     bool IsEmpty() const { return lines_.empty(); }
     std::size_t Count() const { return lines_.size(); }
+    const std::string& operator[](std::size_t index) const { return lines_[index]; }
+    auto begin() const { return lines_.begin(); }
+    auto end() const { return lines_.end(); }
 
-    void Rewind();
-    // The line under the cursor; empty when the cursor has run off the end.
-    const std::string& CurrentText() const;
-    // Moves to the next line; false when there is none.
-    bool Advance();
-    // Puts the cursor on the first line whose text (column 10 on) equals `text` exactly.
-    bool Find(std::string_view text);
+    // The index of the first line whose text (column 10 on) equals `text` exactly.
+    std::optional<std::size_t> Find(std::string_view text) const;
 
     // Orders the entries by their year field (digit rule), keeping equal years in their order
     // and every entry's lines together.
@@ -32,11 +33,12 @@ public:
 
     const std::vector<std::string>& Lines() const { return lines_; }
 
+    friend bool operator==(const CLineList&, const CLineList&) = default;
+
 private:
     void BubbleSortByYear();
 
     std::vector<std::string> lines_;
-    std::size_t cursor_ = 0; // == lines_.size() when off the end
 };
 
 } // namespace qv

@@ -23,6 +23,11 @@ int CalendarDate::DaysInMonth(int year, int month) {
     }
 }
 
+int CalendarDate::LongestMonth(int month) {
+    constexpr int kLeapYear = 1996;
+    return DaysInMonth(kLeapYear, month);
+}
+
 bool CalendarDate::IsValid() const {
     return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 &&
            day <= DaysInMonth(year, month);

@@ -19,7 +19,11 @@ struct CalendarDate {
     // The almanac's leap-year rule: (year - 1996) is a multiple of four. Within 1970..2037 it
     // agrees with the Gregorian rule.
     static bool IsLeapYear(int year);
+    // The length of `month` in `year`: 30 for April, June, September and November, 28 or 29 for
+    // February, 31 for every other value.
     static int DaysInMonth(int year, int month);
+    // The length of `month` in a leap year: the most days it ever has (29 for February).
+    static int LongestMonth(int month);
 
     // True when month and day name a real day and the year lies in the supported range.
     bool IsValid() const;

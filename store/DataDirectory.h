@@ -9,8 +9,9 @@ namespace qv {
 class DataDirectory {
 public:
     DataDirectory() = default;
-    // Takes the stored setting as it is and gives it the trailing separator.
-    explicit DataDirectory(const std::string& setting) : path_(Normalise(setting)) {}
+    // Takes a folder path (the setting, a folder chosen in the Options dialog, --dir) as it is
+    // and gives it the trailing separator.
+    explicit DataDirectory(const std::string& folder) : path_(Normalise(folder)) {}
 
     // An empty value or one that does not end in '/' gets one appended; a NUL and what follows
     // it are dropped.

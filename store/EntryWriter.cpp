@@ -7,8 +7,8 @@
 #include "store/LineWriter.h"
 #include "store/RecordLine.h"
 #include "store/SafeReplace.h"
+#include "store/TextLines.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <new>
@@ -102,6 +102,14 @@ std::string FourCharacterNumber(int number) {
     return text;
 }
 
+std::string TwoDigits(int value) {
+    return FixedWidth(std::to_string(value), 2);
+}
+
+std::string FourDigits(int value) {
+    return FixedWidth(std::to_string(value), 4);
+}
+
 std::vector<std::string> EntryLines(std::string_view headKey, char marker,
                                     const std::vector<std::string>& textLines) {
     std::vector<std::string> lines;
@@ -120,49 +128,47 @@ std::vector<std::string> EntryLines(std::string_view headKey, char marker,
     return lines;
 }
 
-std::optional<NewEntry> ComposeEntry(const EntryInput& input,
-                                     const std::vector<std::string>& textLines) {
+NewEntry MakeNewEntry(EntryKind kind, std::string_view dateFields, char marker,
+                      const std::vector<std::string>& textLines, int month, int day, int year) {
     NewEntry entry;
-    std::string key;
-    char marker = ' ';
-    switch (input.kind) {
-    case 0:
-        entry.kind = record::kBirthday;
-        key = std::string(1, entry.kind) + DateFieldText(input.birthdayMonth) +
-              DateFieldText(input.birthdayDay) + YearFieldText(input.birthdayYear);
-        entry.month = BoxNumber(input.birthdayMonth);
-        entry.day = BoxNumber(input.birthdayDay);
-        entry.year = BoxNumber(input.birthdayYear);
-        break;
-    case 1:
-        entry.kind = record::kSpecialEvent;
-        key = std::string(1, entry.kind) + DateFieldText(input.eventMonth) +
-              DateFieldText(input.eventDay) +
-              (input.eventOnlyOn ? std::string("    ") : YearFieldText(input.eventYear));
-        if (input.eventOnlyOn)
-            marker = WeekdayDigit(input.eventWeekday);
-        entry.month = BoxNumber(input.eventMonth);
-        entry.day = BoxNumber(input.eventDay);
-        entry.year = input.eventOnlyOn ? 0 : BoxNumber(input.eventYear);
-        break;
-    case 2:
-        entry.kind = record::kReminder;
-        key = std::string(1, entry.kind);
-        if (input.anyMonth)
-            key += "00" + DateFieldText(input.fromDay) + "00" + DateFieldText(input.toDay);
-        else if (input.displayUntil)
-            key += DateFieldText(input.startMonth) + DateFieldText(input.startDay) +
-                   DateFieldText(input.untilMonth) + DateFieldText(input.untilDay);
-        else
-            key += DateFieldText(input.startMonth) + DateFieldText(input.startDay) + "    ";
-        if (input.reminderOnlyOn)
-            marker = WeekdayDigit(input.reminderWeekday + 1);
-        break;
-    default:
-        return std::nullopt;
-    }
-    entry.lines = EntryLines(key, marker, textLines);
+    entry.kind = kind;
+    entry.month = month;
+    entry.day = day;
+    entry.year = year;
+    entry.lines = EntryLines(KindLetter(kind) + std::string(dateFields), marker, textLines);
     return entry;
+}
+
+NewEntry ComposeEntry(const EntryInput& input, const std::vector<std::string>& textLines) {
+    switch (input.kind) {
+    case EntryKind::Birthday:
+        return MakeNewEntry(input.kind,
+                            DateFieldText(input.birthdayMonth) + DateFieldText(input.birthdayDay) +
+                                YearFieldText(input.birthdayYear),
+                            ' ', textLines, BoxNumber(input.birthdayMonth),
+                            BoxNumber(input.birthdayDay), BoxNumber(input.birthdayYear));
+    case EntryKind::SpecialEvent:
+        return MakeNewEntry(
+            input.kind,
+            DateFieldText(input.eventMonth) + DateFieldText(input.eventDay) +
+                (input.eventOnlyOn ? std::string("    ") : YearFieldText(input.eventYear)),
+            input.eventOnlyOn ? WeekdayDigit(input.eventWeekday) : ' ', textLines,
+            BoxNumber(input.eventMonth), BoxNumber(input.eventDay),
+            input.eventOnlyOn ? 0 : BoxNumber(input.eventYear));
+    case EntryKind::Reminder:
+        break;
+    }
+    std::string fields;
+    if (input.anyMonth)
+        fields = "00" + DateFieldText(input.fromDay) + "00" + DateFieldText(input.toDay);
+    else if (input.displayUntil)
+        fields = DateFieldText(input.startMonth) + DateFieldText(input.startDay) +
+                 DateFieldText(input.untilMonth) + DateFieldText(input.untilDay);
+    else
+        fields = DateFieldText(input.startMonth) + DateFieldText(input.startDay) + "    ";
+    return MakeNewEntry(input.kind, fields,
+                        input.reminderOnlyOn ? WeekdayDigit(input.reminderWeekday + 1) : ' ',
+                        textLines);
 }
 
 std::optional<std::string> CollectText(const std::vector<std::string>& displayLines) {
@@ -174,7 +180,7 @@ std::optional<std::string> CollectText(const std::vector<std::string>& displayLi
             text += line;
             text += "\r\n";
         }
-        if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
+        if (!text.ends_with("\r\n"))
             text += "\r\n";
         return text;
     } catch (const std::bad_alloc&) {
@@ -184,27 +190,17 @@ std::optional<std::string> CollectText(const std::vector<std::string>& displayLi
 
 std::vector<std::string> SplitTextLines(std::string_view collectedText) {
     std::vector<std::string> lines;
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t end = collectedText.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = collectedText.size();
-        const std::string_view line = collectedText.substr(pos, end - pos);
+    for (const std::string_view line : SplitLines(collectedText)) {
         if (line.empty() && !lines.empty())
             break;
         lines.emplace_back(line);
-        if (end == collectedText.size())
-            break;
-        const bool pair = collectedText[end] == '\r' && end + 1 < collectedText.size() &&
-                          collectedText[end + 1] == '\n';
-        pos = end + (pair ? 2 : 1);
     }
     return lines;
 }
 
 bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
                 std::string_view replacedFirstLine) {
-    const char kind = entry.kind;
+    const char kind = KindLetter(entry.kind);
     const std::string_view replaced = replacedFirstLine;
     bool replacedSkipped = replaced.empty();
 
@@ -214,7 +210,8 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
     char previous = '\0';
     for (;;) {
         const bool placeReached =
-            kind == record::kReminder || line.empty() || previous == record::kContinuation ||
+            entry.kind == EntryKind::Reminder || line.empty() ||
+            previous == record::kContinuation ||
             (line[0] == kind && record::Day(line) >= entry.day && record::Year(line) >= entry.year);
         // Never directly before a continuation line: it would become the new entry's own, and
         // go with it when the entry is deleted.
@@ -259,57 +256,60 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
     return true;
 }
 
-WriteResult WriteEntry(const DataDirectory& directory, Prompter& prompter, const NewEntry& entry,
-                       std::string_view replacedFirstLine) {
-    WriteResult result;
-    std::string createFolder;
-    if (entry.kind == record::kReminder) {
-        result.path = directory.ReminderFilePath();
-    } else if (entry.month >= 1 && entry.month <= DataDirectory::kMonths) {
-        result.path = directory.MonthFilePath(entry.month);
-        createFolder = directory.Path();
-    } else {
-        result.error = EINVAL;
-        return result;
-    }
-
-    // The scratch file is made only once the data file is there to be replaced.
-    {
-        LineReader probe;
-        if (!OpenDataFileForReading(result.path, MissingFileQuestion(result.path), createFolder,
-                                    prompter, probe)) {
-            result.status = WriteResult::Status::Declined;
-            return result;
+bool RemoveEntry(LineReader& source, LineWriter& out, std::string_view firstLine,
+                 std::vector<std::string>* removed) {
+    const std::string_view key = record::HeadKey(firstLine);
+    bool done = false;
+    std::string_view line = NextDataLine(source);
+    while (!line.empty()) {
+        if (!done && line == firstLine) {
+            if (removed != nullptr)
+                removed->emplace_back(line);
+            line = NextDataLine(source);
+            while (!line.empty() && record::IsContinuation(line) && record::HeadKey(line) == key) {
+                if (removed != nullptr)
+                    removed->emplace_back(line);
+                line = NextDataLine(source);
+            }
+            done = true;
+            continue;
         }
+        if (!CopyDataLine(source, out, line))
+            return false;
+        line = NextDataLine(source);
     }
+    return true;
+}
+
+FileChange WriteEntry(const DataDirectory& directory, Prompter& prompter, const NewEntry& entry,
+                      std::string_view replacedFirstLine, const FileOps& ops) {
     const std::string replaced(replacedFirstLine);
-    const RewriteResult rewrite = RewriteDataFile(
-        result.path, directory.ScratchFilePath(), [&](LineReader& source, LineWriter& out) {
+    return ChangeDataFile(
+        directory, entry.kind, entry.month, prompter,
+        [&](LineReader& source, LineWriter& out) {
             return MergeEntry(source, out, entry, replaced);
-        });
-    result.status = rewrite.replaced ? WriteResult::Status::Written : WriteResult::Status::Failed;
-    result.error = rewrite.error;
-    result.syncError = rewrite.syncError;
-    if (result.syncError != 0)
-        prompter.ShowMessage(NotSyncedMessage(result.syncError), MessageIcon::Exclamation);
-    return result;
+        },
+        ops);
 }
 
-std::string NoChangesMessage(int error) {
-    std::string text = kNoChangesText;
-    if (error == 0)
-        return text;
-    std::string reason = error == kDataFileKeptChanging
-                             ? "the file kept changing while it was being saved"
-                             : DescribeError(error);
-    if (!reason.empty())
-        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-    return text + "\n" + reason + ".";
-}
-
-std::string NotSyncedMessage(int error) {
-    return "The change was written but the folder could not be synced: " + DescribeError(error) +
-           ".";
+FileChange DeleteEntry(const DataDirectory& directory, Prompter& prompter, EntryKind kind,
+                       int month, const std::string& firstLine, std::vector<std::string>& removed,
+                       const FileOps& ops) {
+    removed.clear();
+    FileChange change = ChangeDataFile(
+        directory, kind, month, prompter,
+        [&](LineReader& source, LineWriter& out) {
+            removed.clear(); // a second pass starts afresh
+            if (!RemoveEntry(source, out, firstLine, &removed))
+                return false;
+            return !removed.empty(); // nothing to remove: the file stays as it is
+        },
+        ops);
+    if (change.status == FileChange::Status::Failed && change.error == ECANCELED && removed.empty())
+        change.status = FileChange::Status::NotFound;
+    if (change.status != FileChange::Status::Done)
+        removed.clear(); // nothing was removed after all
+    return change;
 }
 
 } // namespace qv

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/DataFileChange.h"
+#include "store/EntryKind.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +15,10 @@ class LineReader;
 class LineWriter;
 class Prompter;
 
-// What the entry writer takes from the editor: the kind, the texts of the date boxes exactly as
-// they were typed, and the rule options. A locked box has an empty text.
+// What the entry writer takes from the editor's Apply: the kind, the texts of the date boxes
+// exactly as they were typed, and the rule options. A locked box has an empty text.
 struct EntryInput {
-    int kind = 0; // 0 birthday, 1 special event, 2 reminder
+    EntryKind kind = EntryKind::Birthday;
     std::string birthdayMonth, birthdayDay, birthdayYear;
     std::string eventMonth, eventDay, eventYear;
     bool eventOnlyOn = false;
@@ -32,10 +35,10 @@ struct EntryInput {
 // An entry ready to be merged into a data file.
 struct NewEntry {
     std::vector<std::string> lines; // the first line, then its continuation lines
-    char kind = 0;                  // 'B', 'S' or 'R'
-    int day = 0;                    // where it goes among the lines of its kind: day ...
-    int year = 0;                   // ... and year
-    int month = 0;                  // the month file of a birthday or event; 0 for a reminder
+    EntryKind kind = EntryKind::Birthday;
+    int day = 0;   // where it goes among the lines of its kind: day ...
+    int year = 0;  // ... and year
+    int month = 0; // the month file of a birthday or event; 0 for a reminder
 };
 
 // --- Field texts and line heads --------------------------------------------------------------
@@ -55,22 +58,33 @@ char WeekdayDigit(int index);
 // tens and units as digits, each outside 0..9 as a space (62 gives "0062", 0 gives "0000").
 std::string FourCharacterNumber(int number);
 
+// A number from 0 to 99 as a two-digit month or day field, and one from 0 to 9999 as a
+// four-digit year field ("0000" for no year).
+std::string TwoDigits(int value);
+std::string FourDigits(int value);
+
 // The first line (head key + marker + first text line) and one continuation line (head key +
 // "C") for each further text line. No text lines give a first line of the head only.
 std::vector<std::string> EntryLines(std::string_view headKey, char marker,
                                     const std::vector<std::string>& textLines);
 
-// The entry the editor's state describes, or nothing for a kind other than 0..2.
-std::optional<NewEntry> ComposeEntry(const EntryInput& input,
-                                     const std::vector<std::string>& textLines);
+// A new entry of `kind`: its head is the kind letter, the eight characters `dateFields` (month,
+// day, and year or display-until fields) and `marker`. A birthday or event goes to the month
+// file of `month`, among the lines of its kind at `day` and `year`; a reminder needs neither.
+NewEntry MakeNewEntry(EntryKind kind, std::string_view dateFields, char marker,
+                      const std::vector<std::string>& textLines, int month = 0, int day = 0,
+                      int year = 0);
+
+// The entry the editor's typed boxes describe.
+NewEntry ComposeEntry(const EntryInput& input, const std::vector<std::string>& textLines);
 
 // --- The entry's text --------------------------------------------------------------------------
 
 // The lines of the editor's text box as displayed, each non-empty one followed by CR LF; a box
 // without text gives a single CR LF. Nothing when memory runs out.
 std::optional<std::string> CollectText(const std::vector<std::string>& displayLines);
-// The text lines of a collected text: each runs up to the next CR or LF; the first may be
-// empty, and the first empty one after it ends the list.
+// The text lines of a collected text, as SplitLines cuts them: the first may be empty, and the
+// first empty one after it ends the list.
 std::vector<std::string> SplitTextLines(std::string_view collectedText);
 
 // Whether entry text holds a control character other than tab (NUL, ESC, DEL, ...); CR and LF
@@ -101,27 +115,23 @@ bool CopyDataLine(LineReader& source, LineWriter& out, std::string_view line);
 bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
                 std::string_view replacedFirstLine);
 
-struct WriteResult {
-    enum class Status { Written, Declined, Failed };
-    Status status = Status::Failed;
-    int error = 0;     // errno of a failure
-    int syncError = 0; // written, but the folder could not be flushed (the user has been told)
-    std::string path;  // the data file
-};
+// Copies `source` to `out` without the first entry whose first line is `firstLine` (that line
+// and the continuation lines of its head right after it). Every other line is copied in order;
+// empty lines, which no data file should hold, are dropped. The removed lines go to `removed`
+// when given. False when a write failed.
+bool RemoveEntry(LineReader& source, LineWriter& out, std::string_view firstLine,
+                 std::vector<std::string>* removed = nullptr);
 
 // Writes the entry into its data file (the month file of its month, or the reminder file) in
-// place of `replacedFirstLine`. A missing file is created only after the user agrees. The data
-// file is replaced safely: a declined or failed write leaves it as it was. A write whose folder
-// could not be flushed afterwards is told through `prompter` (NotSyncedMessage).
-WriteResult WriteEntry(const DataDirectory& directory, Prompter& prompter, const NewEntry& entry,
-                       std::string_view replacedFirstLine);
+// place of `replacedFirstLine`, through ChangeDataFile.
+FileChange WriteEntry(const DataDirectory& directory, Prompter& prompter, const NewEntry& entry,
+                      std::string_view replacedFirstLine, const FileOps& ops = SystemFileOps());
 
-// "No changes made due to error.", with the reason of a failure on a second line.
-std::string NoChangesMessage(int error);
-// What the user is told when a change is in place but its folder could not be flushed to the
-// disk, so that it may not survive a power cut.
-std::string NotSyncedMessage(int error);
-
-inline constexpr const char* kNoChangesText = "No changes made due to error.";
+// Removes the entry whose first line is `firstLine` from the data file of `kind` and `month`,
+// through ChangeDataFile. NotFound, with the file unchanged, when the file holds no such line.
+// The removed lines go to `removed`; it is empty unless the change is Done.
+FileChange DeleteEntry(const DataDirectory& directory, Prompter& prompter, EntryKind kind,
+                       int month, const std::string& firstLine, std::vector<std::string>& removed,
+                       const FileOps& ops = SystemFileOps());
 
 } // namespace qv

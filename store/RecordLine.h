@@ -12,9 +12,7 @@ inline constexpr std::size_t kHeadLength = 10;
 inline constexpr std::size_t kKeyLength = 9; // the head without its marker
 inline constexpr std::size_t kMarkerColumn = 9;
 
-inline constexpr char kBirthday = 'B';
-inline constexpr char kSpecialEvent = 'S';
-inline constexpr char kReminder = 'R';
+// The kind letters are KindLetter's (store/EntryKind.h); a continuation line has this marker.
 inline constexpr char kContinuation = 'C';
 
 // Every character but '1'..'9' counts 0, so blanks and damaged fields read as zero.
@@ -52,9 +50,6 @@ constexpr int UntilDay(std::string_view line) {
     return ReadNumber(line, 7, 2);
 }
 
-constexpr char Kind(std::string_view line) {
-    return line.empty() ? '\0' : line[0];
-}
 constexpr char Marker(std::string_view line) {
     return line.size() > kMarkerColumn ? line[kMarkerColumn] : '\0';
 }

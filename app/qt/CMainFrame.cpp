@@ -4,6 +4,7 @@
 #include "app/qt/CommandActions.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/QtChoosers.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "navigation/qt/COptionsDlg.h"
@@ -174,14 +175,14 @@ void CMainFrame::OnViewOptions() {
             app_.RebuildDisplayFont();
             if (view_ != nullptr)
                 view_->ApplyDisplayFormat();
-            app_.Document().ShowDayText();
+            ShowCurrentDay(app_.Document());
         },
         this);
     dialog.SetConfirmDelete(app_.Display().confirmDelete);
     if (dialog.exec() != QDialog::Accepted)
         return;
     app_.Display().confirmDelete = dialog.ConfirmDelete();
-    app_.Document().ReloadDataDirectory();
+    app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     quorvBar_->GoToDate();
 }
 

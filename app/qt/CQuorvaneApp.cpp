@@ -47,11 +47,12 @@ bool CQuorvaneApp::InitInstance() {
     splash_->show();
     QApplication::processEvents();
 
-    CheckDataDirectorySetting(settings_, CurrentDirectory());
+    const std::string dataDirectory = CheckDataDirectorySetting(settings_, CurrentDirectory());
     display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
     RebuildDisplayFont();
 
-    document_ = std::make_unique<CQuorvaneDoc>(settings_, prompter_, clock_);
+    document_ = std::make_unique<CQuorvaneDoc>(prompter_, clock_);
+    document_->SetDirectory(DataDirectory(dataDirectory));
     // A scratch file left by a rewrite that was killed holds up to a whole data file's size; it
     // goes now rather than at the next save. (A rewrite under way elsewhere keeps its own.)
     RemoveStaleScratchFile(document_->Directory().ScratchFilePath());

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
-        if (variable.rfind("HOME=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0)
+        if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_CONFIG_HOME="))
             variables.push_back(variable);
     }
     variables.push_back("HOME=" + home.string());

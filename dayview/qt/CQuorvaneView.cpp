@@ -2,6 +2,7 @@
 
 #include "app/qt/QtDisplayConversion.h"
 #include "controls/qt/CBarBitmapButton.h"
+#include "dayview/DayDisplay.h"
 #include "navigation/qt/ViewKeys.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
@@ -69,7 +70,7 @@ void CQuorvaneView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CQuorvaneView::OnInitialUpdate() {
-    document_.LoadDay(document_.ClockSource().Today());
+    ShowDay(document_, document_.ClockSource().Today());
 }
 
 void CQuorvaneView::ApplyDisplayFormat() {

@@ -37,20 +37,18 @@ public:
     void ApplyDisplayFormat();
     bool FormatPending() const { return formatPending_; }
 
-    // The first visible line saved by the edit and delete operations around their reload.
-    int SavedFirstVisibleLine() const { return savedFirstVisibleLine_; }
-    void SetSavedFirstVisibleLine(int line) { savedFirstVisibleLine_ = line; }
-
     // Twips (1/1440 inch) as pixels at a resolution.
     static double TwipsToPixels(int twips, double dotsPerInch) {
         return twips * dotsPerInch / 1440;
     }
 
+    // The selected text, with CR LF line breaks; the entry commands act on the entry it names.
+    std::string SelectedText() const;
+
     // DayViewPort
     void ShowDayText(const std::string& text) override;
     void ShowNoFileText(const std::string& text) override;
     void SetCaption(const std::string& caption) override;
-    std::string SelectedText() const override;
     int FirstVisibleLine() const override;
     void ScrollDown(int lines) override;
     bool FindAndSelect(const std::string& text) override;
@@ -72,7 +70,6 @@ private:
     const CommandActions* commands_ = nullptr;
     const DisplaySettings& display_;
     const QFont& font_;
-    int savedFirstVisibleLine_ = 0;
     bool formatPending_ = true;
 };
 

@@ -61,11 +61,12 @@ void DayCommands::UpdateSelectionCommands(bool selected) {
 }
 
 bool DayCommands::NewOrEdit() {
-    return bar_.Model().NewOrEdit([this] { return operations_.EditSelectedEntry() != 0; });
+    return bar_.Model().NewOrEdit(
+        [this] { return !operations_.EditSelectedEntry(view_.SelectedText()).Failed(); });
 }
 
-int DayCommands::DeleteItem() {
-    return operations_.DeleteSelectedEntry();
+EntryChange DayCommands::DeleteItem() {
+    return operations_.DeleteSelectedEntry(view_.SelectedText());
 }
 
 void DayCommands::Copy() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "editor/qt/EntryEditorRunner.h"
 #include "ports/DateBarPort.h"
 #include "ports/SaveFileChooser.h"
@@ -38,7 +38,7 @@ public:
     // "New Item" and "Edit Item": edits the selected entry or creates one; the date bar's model
     // reports a failure.
     bool NewOrEdit();
-    int DeleteItem();
+    EntryChange DeleteItem();
     void Copy();
     // The print dialog, then the day's text on the printer.
     void Print();

@@ -143,10 +143,10 @@ void CEntryEditorDlg::BuildLayout() {
         line->addStretch(1);
         grid->addLayout(line, row, 1);
     };
-    const auto group = [this](const QString& title, int kind) {
+    const auto group = [this](const QString& title, EntryKind kind) {
         auto* radio = new QRadioButton(title, this);
         static const char* const names[] = {"birthdayKind", "eventKind", "reminderKind"};
-        radio->setObjectName(QString::fromLatin1(names[kind]));
+        radio->setObjectName(QString::fromLatin1(names[static_cast<std::size_t>(kind)]));
         connect(radio, &QRadioButton::clicked, this, [this, kind] {
             form_.ChooseKind(kind);
             Sync();
@@ -162,17 +162,17 @@ void CEntryEditorDlg::BuildLayout() {
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
 
-    auto [birthdayRadio, birthday] = group(QStringLiteral("&Birthday"), 0);
+    auto [birthdayRadio, birthday] = group(QStringLiteral("&Birthday"), EntryKind::Birthday);
     dateRow(birthday, 0, MakeLabel(QStringLiteral("Date:"), Box::BirthdayMonth),
             {Box::BirthdayMonth, Box::BirthdayDay, Box::BirthdayYear});
 
-    auto [eventRadio, event] = group(QStringLiteral("&Special Event"), 1);
+    auto [eventRadio, event] = group(QStringLiteral("&Special Event"), EntryKind::SpecialEvent);
     dateRow(event, 0, MakeLabel(QStringLiteral("Date:"), Box::EventMonth),
             {Box::EventMonth, Box::EventDay, Box::EventYear});
     event->addWidget(MakeCheck(QStringLiteral("Only On:"), Check::EventOnlyOn), 1, 0);
     event->addWidget(MakeList(List::EventWeekday), 1, 1, Qt::AlignLeft);
 
-    auto [reminderRadio, reminder] = group(QStringLiteral("&Reminder"), 2);
+    auto [reminderRadio, reminder] = group(QStringLiteral("&Reminder"), EntryKind::Reminder);
     dateRow(reminder, 0, MakeLabel(QStringLiteral("Start Date:"), Box::StartMonth),
             {Box::StartMonth, Box::StartDay});
     dateRow(reminder, 1, MakeCheck(QStringLiteral("Display until:"), Check::DisplayUntil),
@@ -261,9 +261,7 @@ void CEntryEditorDlg::BuildLayout() {
 
 void CEntryEditorDlg::Sync() {
     syncing_ = true;
-    const int kind = form_.SelectedKind();
-    if (kind >= 0 && kind < 3)
-        kinds_[static_cast<std::size_t>(kind)]->setChecked(true);
+    kinds_[static_cast<std::size_t>(form_.SelectedKind())]->setChecked(true);
 
     for (int i = 0; i < EntryEditorForm::kBoxCount; ++i) {
         const auto box = static_cast<Box>(i);

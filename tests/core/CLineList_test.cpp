@@ -34,25 +34,20 @@ std::vector<std::string> ReferenceSort(std::vector<std::string> lines) {
 }
 } // namespace
 
-TEST(CLineList, CursorWalkAndFind) {
-    CLineList list = ListOf({"B03051950 Ann", "B03051950CAnn's sister", "B03051960 Ann"});
+TEST(CLineList, FindGivesTheFirstLineWithTheText) {
+    const CLineList list = ListOf({"B03051950 Ann", "B03051950CAnn's sister", "B03051960 Ann"});
     EXPECT_EQ(list.Count(), 3u);
-    list.Rewind();
-    EXPECT_EQ(list.CurrentText(), "B03051950 Ann");
-    EXPECT_TRUE(list.Advance());
-    EXPECT_TRUE(list.Advance());
-    EXPECT_FALSE(list.Advance());
-    EXPECT_EQ(list.CurrentText(), "");
+    EXPECT_EQ(list.Find("Ann"), 0u); // the first of two lines with the same text
+    EXPECT_EQ(list.Find("Ann's sister"), 1u);
+    EXPECT_EQ(list.Find("B03051950"), std::nullopt); // the head is not part of the text
+    EXPECT_EQ(list.Find("An"), std::nullopt);
+    EXPECT_EQ(list.Find("ann"), std::nullopt);
 
-    ASSERT_TRUE(list.Find("Ann")); // the first of two lines with the same text
-    EXPECT_EQ(list.CurrentText(), "B03051950 Ann");
-    EXPECT_FALSE(list.Find("B03051950")); // the head is not part of the text
-    EXPECT_FALSE(list.Find("An"));
-    EXPECT_FALSE(list.Find("ann"));
-
-    list.Clear();
-    EXPECT_TRUE(list.IsEmpty());
-    EXPECT_FALSE(list.Find(""));
+    const CLineList empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(empty.Find(""), std::nullopt);
+    // A line of the head only has an empty text.
+    EXPECT_EQ(ListOf({"B0305195 ", "B03051950 x"}).Find(""), 0u);
 }
 
 TEST(CLineList, SortByYearMovesWholeEntriesAndKeepsTies) {

@@ -1,7 +1,8 @@
 #include "exchange/CalendarExport.h"
 #include "exchange/EntrySchedule.h"
 #include "exchange/StoredEntries.h"
-#include "store/CQuorvaneDoc.h"
+#include "store/DataDirectory.h"
+#include "store/DayLoader.h"
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 #include "tests/support/TempDir.h"
@@ -208,28 +209,21 @@ private:
 
 struct ExportFixture : ::testing::Test {
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter;
-    test::FixedClock clock{{2026, 1, 1}};
-
-    std::unique_ptr<CQuorvaneDoc> MakeDoc() {
-        settings.Set("Config", "QuorvDir", dir.Path());
-        return std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
-    }
 };
 
 // The entries the day view shows on its loaded day, named as Identity() does.
-std::set<std::string> ShownEntries(CQuorvaneDoc& doc) {
+std::set<std::string> ShownEntries(const Day& day) {
     std::set<std::string> shown;
-    const auto add = [&](CLineList& list, int fileMonth) {
+    const auto add = [&](const CLineList& list, int fileMonth) {
         for (const std::string& line : list.Lines())
             if (!record::IsContinuation(line))
                 shown.insert(Identity(fileMonth, line));
     };
-    add(doc.Birthdays(), doc.CurrentDate().month);
-    add(doc.Events(), doc.CurrentDate().month);
-    add(doc.OnlyOn(), doc.CurrentDate().month);
-    add(doc.Reminders(), 0);
+    add(day.birthdays, day.date.month);
+    add(day.events, day.date.month);
+    add(day.onlyOn, day.date.month);
+    add(day.reminders, 0);
     return shown;
 }
 
@@ -265,7 +259,7 @@ TEST_F(ExportFixture, EveryEventFallsOnExactlyTheDaysTheDayViewShowsItsEntry) {
     const ExpandedCalendar calendar(exported.calendar, entryByKey, years);
     ASSERT_GT(calendar.Events(), 40);
 
-    const std::unique_ptr<CQuorvaneDoc> doc = MakeDoc();
+    const DataDirectory almanac(dir.Path());
     // Mismatching days by entry and kind of mismatch, so every faulty entry fails on its own.
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> mismatches;
     const auto report = [&](const std::string& entry, const CalendarDate& date, const char* what) {
@@ -274,8 +268,9 @@ TEST_F(ExportFixture, EveryEventFallsOnExactlyTheDaysTheDayViewShowsItsEntry) {
     for (const int year : years)
         for (auto day = Days(year, 1, 1); day <= Days(year, 12, 31); day += std::chrono::days{1}) {
             const CalendarDate date = DateOf(day);
-            ASSERT_TRUE(doc->LoadDay(date));
-            const std::set<std::string> shown = ShownEntries(*doc);
+            const LoadedDay loaded = ReadDay(almanac, date, prompter);
+            ASSERT_EQ(loaded.status, LoadedDay::Status::Loaded);
+            const std::set<std::string> shown = ShownEntries(loaded.day);
 
             // The pure schedule agrees with the day view on every entry, in every year.
             for (const auto& [identity, schedule] : schedules) {

@@ -1,32 +1,18 @@
-#include "cli/CliApp.h"
-#include "cli/IniSettingsReader.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 using namespace qv;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Add(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    test::FixedClock clock({2026, 12, 12});
-    cli::CliContext context{in, out, err, clock,
-                            [] { return std::make_unique<IniSettingsReader>("/nonexistent"); }};
+test::CliRun Add(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), "add");
-    const int status = cli::RunCli(args, context);
-    return {status, out.str(), err.str()};
+    return test::RunCli(args, "/nonexistent", input);
 }
 
 std::size_t FileCount(const test::TempDir& dir) {
@@ -85,7 +71,7 @@ TEST(CliAdd, WritesEachFormIntoItsFile) {
         std::vector<std::string> args = c.args;
         args.push_back("--dir");
         args.push_back(dir.Path());
-        const CliRun run = Add(args);
+        const test::CliRun run = Add(args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(dir.Read(c.file), c.content);
         EXPECT_EQ(run.out.rfind(c.said + dir.File(c.file) + ":\n", 0), 0u) << run.out;
@@ -98,7 +84,7 @@ TEST(CliAdd, JoinsTheDataFileAtTheEntrysPlace) {
     dir.Write("march.qrv", test::CrLfLines({"B03011950 A", "B03101940 C", "S03011990 E"}));
     dir.Write("remind.qrv", test::CrLfLines({"R0101     Old"}));
     // The text comes from standard input; its empty lines are left out.
-    const CliRun run =
+    const test::CliRun run =
         Add({"birthday", "3/20/1960", "-", "--dir", dir.Path()}, "New\r\n\r\nsecond line\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Added birthday on 03/20/1960 to " + dir.File("march.qrv") +
@@ -146,10 +132,10 @@ TEST(CliAdd, InvalidInputWritesNothing) {
             args.push_back("--dir");
             args.push_back(dir.Path());
         }
-        const CliRun run = Add(args);
+        const test::CliRun run = Add(args);
         EXPECT_NE(run.status, 0) << shown;
         EXPECT_EQ(run.out, "") << shown;
-        EXPECT_EQ(run.err.rfind("quorvane-cli add: ", 0), 0u) << shown << run.err;
+        EXPECT_TRUE(run.err.starts_with("quorvane-cli add: ")) << shown << run.err;
         EXPECT_EQ(FileCount(dir), 0u) << shown;
     }
     // An empty text from standard input too.
@@ -162,7 +148,7 @@ TEST(CliAdd, AFailedWriteSaysSoAndKeepsTheFile) {
     const std::string before = test::CrLfLines({"B03011950 A"});
     dir.Write("march.qrv", before);
     std::filesystem::create_directories(dir.File("Temp.fil/in the way"));
-    const CliRun run = Add({"birthday", "3/5", "X", "--dir", dir.Path()});
+    const test::CliRun run = Add({"birthday", "3/5", "X", "--dir", dir.Path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,

@@ -1,32 +1,18 @@
-#include "cli/CliApp.h"
-#include "cli/IniSettingsReader.h"
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 using namespace qv;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunIn(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    test::FixedClock clock({2026, 12, 12});
-    cli::CliContext context{in, out, err, clock,
-                            [] { return std::make_unique<IniSettingsReader>("/nonexistent"); }};
-    const int status = cli::RunCli(args, context);
-    return {status, out.str(), err.str()};
+test::CliRun RunIn(const std::vector<std::string>& args) {
+    return test::RunCli(args);
 }
 
 const std::string kSeptember = test::CrLfLines({
@@ -44,7 +30,7 @@ TEST(CliDelete, RemovesTheEntryAndPrintsItsLines) {
     dir.Write("september.qrv", kSeptember);
     dir.Write("remind.qrv", kReminders);
 
-    const CliRun birthday =
+    const test::CliRun birthday =
         RunIn({"delete", "2025-09-01", "In 1950:\t[75]  Grandmother", "--dir", dir.Path()});
     EXPECT_EQ(birthday.status, 0);
     EXPECT_EQ(birthday.out, "Deleted from " + dir.File("september.qrv") +
@@ -53,7 +39,7 @@ TEST(CliDelete, RemovesTheEntryAndPrintsItsLines) {
     EXPECT_EQ(dir.Read("september.qrv"),
               test::CrLfLines({"B09012001 Tim", "S09011990 Snow in town"}));
 
-    const CliRun reminder = RunIn({"delete", "--dir=" + dir.Path(), "2025-09-01", "Pay the"});
+    const test::CliRun reminder = RunIn({"delete", "--dir=" + dir.Path(), "2025-09-01", "Pay the"});
     EXPECT_EQ(reminder.status, 0);
     EXPECT_EQ(dir.Read("remind.qrv"), "");
     EXPECT_EQ(dir.Read("september.qrv"),
@@ -67,13 +53,13 @@ TEST(CliDelete, RefusesWhatIsNotAnEntrysFirstLine) {
     dir.Write("remind.qrv", kReminders);
     for (const char* text : {"Grandmoth", "and her sister", "tax", "", "Happy Birthday To..."}) {
         SCOPED_TRACE(text);
-        const CliRun run = RunIn({"delete", "2025-09-01", text, "--dir", dir.Path()});
+        const test::CliRun run = RunIn({"delete", "2025-09-01", text, "--dir", dir.Path()});
         EXPECT_NE(run.status, 0);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, std::string(EntryOperations::kSelectWholeLineText) + "\n");
     }
     // Another day has no such entry either.
-    const CliRun otherDay = RunIn({"delete", "2025-09-02", "Tim", "--dir", dir.Path()});
+    const test::CliRun otherDay = RunIn({"delete", "2025-09-02", "Tim", "--dir", dir.Path()});
     EXPECT_NE(otherDay.status, 0);
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
     EXPECT_EQ(dir.Read("remind.qrv"), kReminders);
@@ -82,14 +68,14 @@ TEST(CliDelete, RefusesWhatIsNotAnEntrysFirstLine) {
 TEST(CliDelete, NeverCreatesFiles) {
     test::TempDir dir;
     dir.Write("september.qrv", kSeptember);
-    const CliRun run = RunIn({"delete", "2025-09-01", "Tim", "--dir", dir.Path()});
+    const test::CliRun run = RunIn({"delete", "2025-09-01", "Tim", "--dir", dir.Path()});
     EXPECT_EQ(run.status, 0); // the reminders are missing, the birthday goes all the same
     EXPECT_FALSE(dir.Exists("remind.qrv"));
     EXPECT_EQ(dir.Read("september.qrv"),
               test::CrLfLines(
                   {"B09011950 Grandmother", "B09011950Cand her sister", "S09011990 Snow in town"}));
 
-    const CliRun noMonth = RunIn({"delete", "2025-10-01", "Tim", "--dir", dir.Path()});
+    const test::CliRun noMonth = RunIn({"delete", "2025-10-01", "Tim", "--dir", dir.Path()});
     EXPECT_EQ(noMonth.status, 1);
     EXPECT_NE(noMonth.err.find("No Quorv File Found."), std::string::npos);
     EXPECT_FALSE(dir.Exists("october.qrv"));
@@ -106,12 +92,12 @@ TEST(CliDelete, RefusesMalformedArguments) {
         {"delete", "2025-09-01", "Tim", "--dir"},
     };
     for (const auto& args : bad) {
-        const CliRun run = RunIn(args);
+        const test::CliRun run = RunIn(args);
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_FALSE(run.err.empty());
         EXPECT_EQ(run.out, "");
     }
-    const CliRun help = RunIn({"--help"});
+    const test::CliRun help = RunIn({"--help"});
     EXPECT_NE(help.out.find("delete YYYY-MM-DD TEXT"), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
-#include "cli/CliApp.h"
 #include "cli/CliArguments.h"
 #include "cli/IniSettingsReader.h"
-#include "store/CQuorvaneDoc.h"
+#include "dayview/DayDisplay.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -12,22 +12,9 @@
 using namespace qv;
 
 namespace {
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunIn(const std::vector<std::string>& args,
-             const std::string& settingsPath = "/nonexistent") {
-    std::istringstream in;
-    std::ostringstream out, err;
-    test::FixedClock clock({2026, 12, 12});
-    cli::CliContext context{in, out, err, clock, [settingsPath] {
-                                return std::make_unique<IniSettingsReader>(settingsPath);
-                            }};
-    const int status = cli::RunCli(args, context);
-    return {status, out.str(), err.str()};
+test::CliRun RunIn(const std::vector<std::string>& args,
+                   const std::string& settingsPath = "/nonexistent") {
+    return test::RunCli(args, settingsPath);
 }
 } // namespace
 
@@ -35,7 +22,7 @@ TEST(CliShow, PrintsTheExportTextOfTheDay) {
     test::TempDir dir;
     dir.Write("march.qrv", test::CrLfLines({"B03051950 Grandmother"}));
     dir.Write("remind.qrv", "");
-    const CliRun run = RunIn({"show", "1998-03-05", "--dir", dir.Path()});
+    const test::CliRun run = RunIn({"show", "1998-03-05", "--dir", dir.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "Events for March 05 1998:\n\n\nHappy Birthday To...\n\n\nIn 1950:\t[48]  "
                        "Grandmother\n\n\n");
@@ -44,22 +31,21 @@ TEST(CliShow, PrintsTheExportTextOfTheDay) {
     // Without a date it shows today; the directory setting comes from the settings file.
     dir.Write("december.qrv", test::CrLfLines({"S1212    0Every year"}));
     dir.Write("Quorvane.conf", "[Config]\nQuorvDir=" + dir.Path() + "\n");
-    const CliRun today = RunIn({"show"}, dir.File("Quorvane.conf"));
+    const test::CliRun today = RunIn({"show"}, dir.File("Quorvane.conf"));
     EXPECT_EQ(today.status, 0);
     EXPECT_EQ(today.out, "Events for December 12 2026:\n\n\tEvery year\n\n\n");
 }
 
 TEST(CliShow, MissingFilesAreNeverCreated) {
     test::TempDir dir;
-    const CliRun run = RunIn({"show", "2026-03-05", "--dir", dir.Path()});
+    const test::CliRun run = RunIn({"show", "2026-03-05", "--dir", dir.Path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "The file " + dir.Path() + "march.qrv not Found.\n" +
-                           CQuorvaneDoc::kNoFileText + "\n");
+    EXPECT_EQ(run.err, "The file " + dir.Path() + "march.qrv not Found.\n" + kNoFileText + "\n");
     EXPECT_FALSE(dir.Exists("march.qrv"));
 
     dir.Write("march.qrv", "");
-    const CliRun noReminders = RunIn({"show", "2026-03-05", "--dir=" + dir.Path()});
+    const test::CliRun noReminders = RunIn({"show", "2026-03-05", "--dir=" + dir.Path()});
     EXPECT_EQ(noReminders.status, 0);
     EXPECT_EQ(noReminders.out, "\n\n");
     EXPECT_EQ(noReminders.err,
@@ -82,12 +68,12 @@ TEST(CliShow, RefusesMalformedInput) {
         {},
     };
     for (const auto& args : bad) {
-        const CliRun run = RunIn(args);
+        const test::CliRun run = RunIn(args);
         EXPECT_NE(run.status, 0) << (args.empty() ? "" : args.back());
         EXPECT_FALSE(run.err.empty());
         EXPECT_EQ(run.out, "");
     }
-    const CliRun help = RunIn({"--help"});
+    const test::CliRun help = RunIn({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("show [YYYY-MM-DD]"), std::string::npos);
 }

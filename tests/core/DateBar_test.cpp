@@ -56,8 +56,8 @@ struct FakeCalendar final : CalendarWindow {
 struct DateBarFixture : ::testing::Test {
     DateBarFixture() {
         dir.WriteEmptyAlmanac();
-        settings.Set("Config", "QuorvDir", dir.Path());
-        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc = std::make_unique<CQuorvaneDoc>(prompter, clock);
+        doc->SetDirectory(DataDirectory(dir.Path()));
         doc->AttachView(&view);
         bar = std::make_unique<DateBarModel>(*doc, fields);
         bar->SetCalendarWindow(&calendar);
@@ -71,7 +71,6 @@ struct DateBarFixture : ::testing::Test {
     }
 
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter{false};
     test::FixedClock clock{{2026, 12, 5}};
     test::RecordingView view;

@@ -1,3 +1,4 @@
+#include "dayview/DayDisplay.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
@@ -11,22 +12,22 @@ using namespace std::string_literals;
 
 namespace {
 struct LoaderFixture : ::testing::Test {
+    void SetUp() override {
+        doc.SetDirectory(DataDirectory(dir.Path()));
+        doc.AttachView(&view);
+    }
+    // The day as the data files give it; nothing is shown.
+    Day Read(const CalendarDate& date) {
+        const LoadedDay loaded = ReadDay(DataDirectory(dir.Path()), date, prompter);
+        EXPECT_EQ(loaded.status, LoadedDay::Status::Loaded);
+        return loaded.day;
+    }
+
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter;
     test::FixedClock clock{{2026, 12, 12}};
     test::RecordingView view;
-
-    CQuorvaneDoc& Doc() {
-        if (!doc) {
-            settings.Set("Config", "QuorvDir", dir.Path());
-            doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
-            doc->AttachView(&view);
-        }
-        return *doc;
-    }
-    std::vector<std::string> Selected(CLineList& list) { return list.Lines(); }
-    std::unique_ptr<CQuorvaneDoc> doc;
+    CQuorvaneDoc doc{prompter, clock};
 };
 using Lines = std::vector<std::string>;
 } // namespace
@@ -49,29 +50,32 @@ TEST_F(LoaderFixture, SelectsTheLinesOfTheDayByKindAndMarker) {
                                    "Q09011990 Unknown kind",
                                }));
     dir.Write("remind.qrv", "");
-    ASSERT_TRUE(Doc().LoadDay({2025, 9, 1}));
-    EXPECT_EQ(Doc().Birthdays().Lines(),
+    const Day monday = Read({2025, 9, 1});
+    EXPECT_EQ(monday.date, (CalendarDate{2025, 9, 1}));
+    EXPECT_EQ(monday.birthdays.Lines(),
               (Lines{"B09011950 Grandmother", "B09011950Cand her sister"}));
-    EXPECT_EQ(Doc().Events().Lines(), (Lines{"S09011990 Snow", "S09011990Cin town"}));
-    EXPECT_EQ(Doc().OnlyOn().Lines(), (Lines{"S0901    2Picnic on Mondays",
-                                             "S0901    2Cbring bread", "S0901    0Every year"}));
-    EXPECT_EQ(Doc().DayTitle(), "Events for September 01 2025:");
-    EXPECT_EQ(view.caption, "Quorvane - 09/01/25");
+    EXPECT_EQ(monday.events.Lines(), (Lines{"S09011990 Snow", "S09011990Cin town"}));
+    EXPECT_EQ(monday.onlyOn.Lines(), (Lines{"S0901    2Picnic on Mondays", "S0901    2Cbring bread",
+                                            "S0901    0Every year"}));
+    EXPECT_EQ(monday.title, "Events for September 01 2025:");
+    EXPECT_TRUE(prompter.messages.empty());
 
-    ASSERT_TRUE(Doc().LoadDay({2026, 9, 1}));
-    EXPECT_EQ(Doc().OnlyOn().Lines(), (Lines{"S0901    0Every year"}));
+    EXPECT_EQ(Read({2026, 9, 1}).onlyOn.Lines(), (Lines{"S0901    0Every year"}));
+
+    // Shown, the day also gives the window its caption.
+    ASSERT_TRUE(ShowDay(doc, {2025, 9, 1}));
+    EXPECT_EQ(doc.CurrentDay().birthdays, monday.birthdays);
+    EXPECT_EQ(view.caption, "Quorvane - 09/01/25");
 }
 
 TEST_F(LoaderFixture, AnEmptyLineEndsTheDataAndLeapDaysStayPut) {
     dir.Write("february.qrv", test::CrLfLines({"B02291980 Leap", "", "B02281980 Hidden"}));
     dir.Write("remind.qrv", "");
-    ASSERT_TRUE(Doc().LoadDay({2028, 2, 29}));
-    EXPECT_EQ(Doc().Birthdays().Count(), 1u);
-    ASSERT_TRUE(Doc().LoadDay({2027, 2, 28}));
-    EXPECT_TRUE(Doc().Birthdays().IsEmpty());
+    EXPECT_EQ(Read({2028, 2, 29}).birthdays.Count(), 1u);
+    EXPECT_TRUE(Read({2027, 2, 28}).birthdays.IsEmpty());
 }
 
-TEST_F(LoaderFixture, ReminderRules) {
+TEST(ReminderApplies, ReminderRules) {
     struct Case {
         const char* line;
         CalendarDate date;
@@ -112,10 +116,7 @@ TEST_F(LoaderFixture, ReminderRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " on " + c.date.Iso());
-        dir.Write(std::string("remind.qrv"), test::CrLfLines({c.line}));
-        dir.Write(DataDirectory::MonthFileName(c.date.month), "");
-        ASSERT_TRUE(Doc().LoadDay(c.date));
-        EXPECT_EQ(Doc().Reminders().Count(), c.applies ? 1u : 0u);
+        EXPECT_EQ(ReminderApplies(c.line, c.date), c.applies);
     }
 }
 
@@ -131,24 +132,25 @@ TEST_F(LoaderFixture, ReminderContinuationsFollowTheirFirstLine) {
                                 "R0601    CStray after a foreign line",
                                 "R0601",
                             }));
-    ASSERT_TRUE(Doc().LoadDay({2029, 6, 1})); // a Friday
-    EXPECT_EQ(Doc().Reminders().Lines(),
+    EXPECT_EQ(Read({2029, 6, 1}).reminders.Lines(), // a Friday
               (Lines{"R0601    6Team lunch", "R0601    6Cat noon", "R0601     First"}));
 }
 
 TEST_F(LoaderFixture, MissingMonthFileAsksAndCreatesOnYes) {
     prompter.answers = {false};
-    EXPECT_FALSE(Doc().LoadDay({2026, 3, 5}));
+    EXPECT_FALSE(ShowDay(doc, {2026, 3, 5}));
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0],
               "The file " + dir.Path() + "march.qrv not Found.\nWould you like to create one?");
-    EXPECT_EQ(view.text, CQuorvaneDoc::kNoFileText);
+    EXPECT_EQ(doc.CurrentLoad().status, LoadedDay::Status::NoMonthFile);
+    EXPECT_EQ(view.text, kNoFileText);
     EXPECT_TRUE(view.showingNoFileText);
     EXPECT_EQ(view.caption, ""); // the caption stays as it was
     EXPECT_FALSE(dir.Exists("march.qrv"));
 
     prompter.answers = {true, false};
-    EXPECT_TRUE(Doc().LoadDay({2026, 3, 5}));
+    EXPECT_TRUE(ShowDay(doc, {2026, 3, 5}));
+    EXPECT_FALSE(doc.CurrentLoad().remindersRead);
     EXPECT_TRUE(dir.Exists("march.qrv"));
     EXPECT_EQ(dir.Read("march.qrv"), "");
     EXPECT_EQ(prompter.questions.back(),
@@ -160,23 +162,24 @@ TEST_F(LoaderFixture, MissingMonthFileAsksAndCreatesOnYes) {
 }
 
 TEST_F(LoaderFixture, MissingDirectoryIsCreatedOneLevelDeep) {
-    settings.Set("Config", "QuorvDir", dir.Path() + "almanac");
-    CQuorvaneDoc almanac(settings, prompter, clock);
     prompter.answers = {true, true};
-    EXPECT_TRUE(almanac.LoadDay({2026, 1, 1}));
+    const LoadedDay created =
+        ReadDay(DataDirectory(dir.Path() + "almanac"), {2026, 1, 1}, prompter);
+    EXPECT_EQ(created.status, LoadedDay::Status::Loaded);
+    EXPECT_TRUE(created.remindersRead);
     EXPECT_TRUE(dir.Exists("almanac/january.qrv"));
     EXPECT_TRUE(dir.Exists("almanac/remind.qrv"));
 
-    settings.Set("Config", "QuorvDir", dir.Path() + "a/b/c/");
-    almanac.ReloadDataDirectory();
     prompter.answers = {true};
-    EXPECT_FALSE(almanac.LoadDay({2026, 1, 1}));
+    EXPECT_EQ(ReadDay(DataDirectory(dir.Path() + "a/b/c/"), {2026, 1, 1}, prompter).status,
+              LoadedDay::Status::NoMonthFile);
     EXPECT_FALSE(dir.Exists("a"));
 }
 
 TEST_F(LoaderFixture, AnUnreadableMonthFileIsReportedNotRecreated) {
     std::filesystem::create_directory(dir.File("may.qrv"));
-    EXPECT_FALSE(Doc().LoadDay({2026, 5, 1}));
+    EXPECT_EQ(ReadDay(DataDirectory(dir.Path()), {2026, 5, 1}, prompter).status,
+              LoadedDay::Status::NoMonthFile);
     EXPECT_TRUE(prompter.questions.empty());
     ASSERT_FALSE(prompter.messages.empty());
     EXPECT_NE(prompter.messages[0].find("may.qrv"), std::string::npos);
@@ -197,17 +200,15 @@ TEST_F(LoaderFixture, DamagedFilesNeverCrash) {
     for (const std::string& content : nasty) {
         dir.Write("january.qrv", content);
         dir.Write("remind.qrv", content);
-        ASSERT_TRUE(Doc().LoadDay({2026, 1, 1}));
-        const bool titled = view.text.rfind("Events for January 01 2026:\r\n", 0) == 0 ||
+        ASSERT_TRUE(ShowDay(doc, {2026, 1, 1}));
+        const bool titled = view.text.starts_with("Events for January 01 2026:\r\n") ||
                             view.text == "No Date Information Saved for Today.\r\n\r\n";
         EXPECT_TRUE(titled) << view.text.substr(0, 80);
     }
     // Bytes such as NUL are data: the line is shown with them.
     dir.Write("january.qrv", std::string("B01011990 a\0b\r\n", 16));
-    ASSERT_TRUE(Doc().LoadDay({2026, 1, 1}));
-    EXPECT_EQ(Doc().Birthdays().Lines(), (Lines{std::string("B01011990 a\0b", 13)}));
+    EXPECT_EQ(Read({2026, 1, 1}).birthdays.Lines(), (Lines{std::string("B01011990 a\0b", 13)}));
     // A file without line breaks is one line; a lone CR does not split it.
     dir.Write("january.qrv", "B01011990 a\rB01011990 b");
-    ASSERT_TRUE(Doc().LoadDay({2026, 1, 1}));
-    EXPECT_EQ(Doc().Birthdays().Count(), 1u);
+    EXPECT_EQ(Read({2026, 1, 1}).birthdays.Count(), 1u);
 }

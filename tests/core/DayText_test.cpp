@@ -1,3 +1,5 @@
+#include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
@@ -9,22 +11,21 @@ using namespace qv;
 namespace {
 struct DayTextFixture : ::testing::Test {
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter;
     test::FixedClock clock{{2026, 12, 12}};
     test::RecordingView view;
     std::unique_ptr<CQuorvaneDoc> doc;
 
-    // Loads `date` from the given month file and reminder file lines; returns the export text.
+    // Shows `date` from the given month file and reminder file lines; returns the export text.
     std::string Load(CalendarDate date, std::initializer_list<std::string> monthLines,
                      std::initializer_list<std::string> reminderLines = {}) {
-        settings.Set("Config", "QuorvDir", dir.Path());
-        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc = std::make_unique<CQuorvaneDoc>(prompter, clock);
+        doc->SetDirectory(DataDirectory(dir.Path()));
         doc->AttachView(&view);
         dir.Write(DataDirectory::MonthFileName(date.month), test::CrLfLines(monthLines));
         dir.Write("remind.qrv", test::CrLfLines(reminderLines));
-        EXPECT_TRUE(doc->LoadDay(date));
-        return doc->GetDayText();
+        EXPECT_TRUE(ShowDay(*doc, date));
+        return ComposeDayText(doc->CurrentDay(), LineBreaks::Export);
     }
 };
 
@@ -91,8 +92,26 @@ TEST_F(DayTextFixture, BirthdaysSortedWithAges) {
                     "\n\nIn 1960:\t[66]  Same year"
                     "\n\nIn 2033:\t[-7]  Future"
                     "\n\n\n");
-    // The lists are left sorted and rewound.
-    EXPECT_EQ(doc->Birthdays().CurrentText(), "B06010000 No year");
+    // The loaded day holds the birthdays in that order.
+    EXPECT_EQ(doc->CurrentDay().birthdays.Lines().front(), "B06010000 No year");
+}
+
+TEST(DayText, ComposingOnlyReadsTheDay) {
+    // The composer lays out the lists in the order the day holds them: it sorts nothing.
+    Day day;
+    day.date = {2026, 6, 1};
+    day.title = "Title:";
+    day.birthdays = {"B06011960 Later", "B06011950 Earlier"};
+    const Day before = day;
+    const std::string text = ComposeDayText(day, LineBreaks::Export);
+    EXPECT_EQ(text, "Title:\n\n\nHappy Birthday To...\n"
+                    "\n\nIn 1960:\t[66]  Later"
+                    "\n\nIn 1950:\t[76]  Earlier"
+                    "\n\n\n");
+    EXPECT_EQ(ComposeDayText(day, LineBreaks::Export), text);
+    EXPECT_EQ(day.birthdays, before.birthdays);
+    EXPECT_EQ(ComposeDayText(Day{}, LineBreaks::Display),
+              "No Date Information Saved for Today.\r\n\r\n");
 }
 
 TEST_F(DayTextFixture, EventsWithAndWithoutYears) {
@@ -111,16 +130,15 @@ TEST_F(DayTextFixture, OddYearFieldsAreShownAsStored) {
 }
 
 TEST_F(DayTextFixture, ManyBirthdaysOnOneDay) {
-    settings.Set("Config", "QuorvDir", dir.Path());
     std::string content;
     for (int i = 0; i < 100000; ++i)
         content += "B0704" + std::to_string(1900 + (i * 31) % 120) + " Person " +
                    std::to_string(i) + "\r\n";
     dir.Write("july.qrv", content);
     dir.Write("remind.qrv", "");
-    doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
-    ASSERT_TRUE(doc->LoadDay({2026, 7, 4}));
-    const std::string text = doc->GetDayText();
-    EXPECT_EQ(doc->Birthdays().Count(), 100000u);
+    const LoadedDay loaded = ReadDay(DataDirectory(dir.Path()), {2026, 7, 4}, prompter);
+    ASSERT_EQ(loaded.status, LoadedDay::Status::Loaded);
+    const std::string text = ComposeDayText(loaded.day, LineBreaks::Export);
+    EXPECT_EQ(loaded.day.birthdays.Count(), 100000u);
     EXPECT_LT(text.find("In 1900:"), text.find("In 2019:"));
 }

@@ -21,7 +21,7 @@ protected:
     // A new entry as the day view opens it: a birthday on the displayed date.
     void OpenNew(int day = 5, int month = 3, int year = 1998) {
         auto& f = form.fields;
-        f.kind = 0;
+        f.kind = EntryKind::Birthday;
         f.birthdayDay = f.eventDay = f.startDay = f.untilDay = day;
         f.birthdayMonth = f.eventMonth = f.startMonth = f.untilMonth = month;
         f.birthdayYear = f.eventYear = year;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(EntryEditorFormTest, OpensLaidOutForTheKind) {
     OpenNew();
-    EXPECT_EQ(form.SelectedKind(), 0);
+    EXPECT_EQ(form.SelectedKind(), EntryKind::Birthday);
     EXPECT_EQ(Text(Box::BirthdayMonth), "3");
     EXPECT_EQ(Text(Box::BirthdayDay), "5");
     EXPECT_EQ(Text(Box::BirthdayYear), "1998");
@@ -59,7 +59,7 @@ TEST_F(EntryEditorFormTest, OpensLaidOutForTheKind) {
 
     // An any-month reminder opened for editing.
     EntryEditorForm edit(DataDirectory(dir.Path()), prompter, clock);
-    edit.fields.kind = 2;
+    edit.fields.kind = EntryKind::Reminder;
     edit.fields.entryText = "Water plants";
     edit.fields.replacedFirstLine = "R00010005 Water plants";
     edit.fields.anyMonth = true;
@@ -85,15 +85,15 @@ TEST_F(EntryEditorFormTest, SwitchingKindsRefillsFromTheFields) {
     EXPECT_FALSE(form.EditBox(Box::BirthdayDay, "1a"));  // digits only
     EXPECT_FALSE(form.EditBox(Box::BirthdayDay, "123")); // two digits at most
     EXPECT_FALSE(form.EditBox(Box::EventDay, "4"));      // locked
-    form.ChooseKind(1);
+    form.ChooseKind(EntryKind::SpecialEvent);
     EXPECT_EQ(Text(Box::BirthdayDay), "");
     EXPECT_FALSE(IsOpen(Box::BirthdayDay));
     EXPECT_EQ(Text(Box::EventDay), "5");
     EXPECT_EQ(Text(Box::EventYear), "1998");
     EXPECT_TRUE(form.CheckAt(Check::EventOnlyOn).enabled);
-    form.ChooseKind(0);
+    form.ChooseKind(EntryKind::Birthday);
     EXPECT_EQ(Text(Box::BirthdayDay), "5"); // what was typed before leaving is gone
-    form.ChooseKind(2);
+    form.ChooseKind(EntryKind::Reminder);
     EXPECT_EQ(Text(Box::StartMonth), "3");
     EXPECT_FALSE(IsOpen(Box::UntilMonth));
     EXPECT_TRUE(form.CheckAt(Check::DisplayUntil).enabled);
@@ -102,7 +102,7 @@ TEST_F(EntryEditorFormTest, SwitchingKindsRefillsFromTheFields) {
 
 TEST_F(EntryEditorFormTest, CheckBoxRules) {
     OpenNew();
-    form.ChooseKind(1);
+    form.ChooseKind(EntryKind::SpecialEvent);
     form.SelectWeekday(List::EventWeekday, 3); // off: ignored
     form.SetCheck(Check::EventOnlyOn, true);
     EXPECT_TRUE(form.ListAt(List::EventWeekday).enabled);
@@ -117,7 +117,7 @@ TEST_F(EntryEditorFormTest, CheckBoxRules) {
     form.SetCheck(Check::EventOnlyOn, true);
     EXPECT_EQ(form.ListAt(List::EventWeekday).selection, 3);
 
-    form.ChooseKind(2);
+    form.ChooseKind(EntryKind::Reminder);
     form.SetCheck(Check::DisplayUntil, true);
     EXPECT_TRUE(IsOpen(Box::UntilDay));
     EXPECT_EQ(Text(Box::UntilDay), "5");
@@ -169,21 +169,22 @@ TEST_F(EntryEditorFormTest, ValidationShowsTheStandardMessages) {
     EXPECT_EQ(form.CollectedText(), "Text\r\n");
 
     EntryEditorForm any(DataDirectory(dir.Path()), prompter, clock);
-    any.fields.kind = 2;
+    any.fields.kind = EntryKind::Reminder;
     any.fields.anyMonth = true;
     any.Open();
     any.EditBox(Box::FromDay, "40");
     any.EditBox(Box::ToDay, "45");
     EXPECT_TRUE(any.PressOk({}).close);
     EXPECT_EQ(any.fields.toDay, 45);
-    EXPECT_EQ(any.fields.kind, 2);
+    EXPECT_EQ(any.fields.kind, EntryKind::Reminder);
     EXPECT_FALSE(any.fields.displayUntil);
     EXPECT_EQ(any.CollectedText(), "\r\n");
 }
 
 TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
     dir.Write("march.qrv", test::CrLfLines({"B03051950 Old", "B03051950COld more"}));
-    form.fields.kind = 1; // edited from the event list, turned into a birthday
+    form.fields.kind =
+        EntryKind::SpecialEvent; // edited from the event list, turned into a birthday
     form.fields.replacedFirstLine = "B03051950 Old";
     form.fields.entryText = "Old more";
     form.fields.birthdayDay = 5;
@@ -192,7 +193,7 @@ TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
     form.fields.eventOnlyOn = true;
     form.fields.eventWeekday = 2;
     form.Open();
-    form.ChooseKind(0);
+    form.ChooseKind(EntryKind::Birthday);
     form.EditText();
     form.Apply({"Grandmother", "and her sister"});
     EXPECT_EQ(dir.Read("march.qrv"),
@@ -201,7 +202,7 @@ TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
     // Reset: an empty birthday on the clock's date, nothing replaced, the applied flag set.
     EXPECT_TRUE(form.Applied());
     EXPECT_EQ(form.TextBoxText(), "");
-    EXPECT_EQ(form.SelectedKind(), 0);
+    EXPECT_EQ(form.SelectedKind(), EntryKind::Birthday);
     EXPECT_EQ(Text(Box::BirthdayMonth), "12");
     EXPECT_EQ(Text(Box::BirthdayDay), "12");
     EXPECT_EQ(Text(Box::BirthdayYear), "2026");
@@ -232,11 +233,11 @@ TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
 TEST_F(EntryEditorFormTest, TheAppliedFlagFollowsTheBoxes) {
     dir.Write("remind.qrv", "");
     OpenNew();
-    form.ChooseKind(2);
+    form.ChooseKind(EntryKind::Reminder);
     form.Apply({"Call"});
     ASSERT_EQ(dir.Read("remind.qrv"), test::CrLfLines({"R0305     Call"}));
     EXPECT_TRUE(form.Applied());
-    form.ChooseKind(2);
+    form.ChooseKind(EntryKind::Reminder);
     EXPECT_FALSE(form.Applied()); // laying out fills the boxes
 
     // An Apply that wrote nothing keeps the reminder on show, with the flag set.
@@ -244,7 +245,7 @@ TEST_F(EntryEditorFormTest, TheAppliedFlagFollowsTheBoxes) {
     prompter.answers = {false};
     form.Apply({"Call"});
     ASSERT_TRUE(form.Applied());
-    ASSERT_EQ(form.SelectedKind(), 2);
+    ASSERT_EQ(form.SelectedKind(), EntryKind::Reminder);
     // Controls that fill no box leave the flag set.
     form.SetCheck(Check::ReminderOnlyOn, true);
     form.SelectWeekday(List::ReminderWeekday, 2);
@@ -260,7 +261,7 @@ TEST_F(EntryEditorFormTest, TheAppliedFlagFollowsTheBoxes) {
     form.EditBox(Box::UntilMonth, "4");
     EXPECT_TRUE(form.PressOk({"Call"}).close);
     EXPECT_FALSE(form.Applied());
-    EXPECT_EQ(form.fields.kind, 2);
+    EXPECT_EQ(form.fields.kind, EntryKind::Reminder);
     EXPECT_EQ(form.fields.untilMonth, 4);
     EXPECT_TRUE(form.fields.displayUntil);
     EXPECT_EQ(form.fields.reminderWeekday, 2);
@@ -289,7 +290,7 @@ TEST_F(EntryEditorFormTest, ApplyFailuresSayNoChangesWereMade) {
 }
 
 TEST_F(EntryEditorFormTest, DeleteReportsTheKindItDeletes) {
-    form.fields.kind = 1;
+    form.fields.kind = EntryKind::SpecialEvent;
     form.fields.replacedFirstLine = "S03051990 Snow";
     form.fields.eventDay = 5;
     form.fields.eventMonth = 3;
@@ -304,20 +305,20 @@ TEST_F(EntryEditorFormTest, DeleteReportsTheKindItDeletes) {
     // OK after the refused Delete hands over an entry, not a deletion.
     form.EditBox(Box::EventMonth, "4");
     EXPECT_TRUE(form.PressOk({"Snow"}).close);
-    EXPECT_EQ(form.fields.kind, 1);
+    EXPECT_EQ(form.fields.kind, EntryKind::SpecialEvent);
     EXPECT_EQ(form.fields.eventMonth, 4);
 
     EntryEditorForm del(DataDirectory(dir.Path()), prompter, clock);
     del.fields = EntryEditorFields{};
-    del.fields.kind = 2;
+    del.fields.kind = EntryKind::Reminder;
     del.fields.replacedFirstLine = "R0601     Lunch";
     del.fields.startDay = 1;
     del.fields.startMonth = 6;
     del.Open();
     step = del.PressDelete({"Lunch"});
     EXPECT_TRUE(step.close);
-    EXPECT_EQ(del.fields.kind, 3);
-    EXPECT_EQ(del.KindBeforeDelete(), 2);
+    EXPECT_TRUE(del.Deleted());
+    EXPECT_EQ(del.fields.kind, EntryKind::Reminder); // the kind of the entry to delete
     EXPECT_TRUE(del.DeleteRequested());
     EXPECT_FALSE(del.Applied());
 }

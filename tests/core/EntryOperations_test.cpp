@@ -1,5 +1,7 @@
-#include "dayview/EntryOperations.h"
+#include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
 #include "editor/EntryEditorForm.h"
+#include "editor/EntryOperations.h"
 #include "ports/DateBarPort.h"
 #include "ports/EntryEditorPort.h"
 #include "ports/SaveFileChooser.h"
@@ -25,6 +27,7 @@ using namespace qv;
 namespace {
 
 using Box = EntryEditorForm::Box;
+using Outcome = EntryChange::Outcome;
 using EditorScript = std::function<bool(EntryEditorForm&)>;
 
 // Plays the user in the editor: opens the form as the dialog does, keeps the inputs it was
@@ -65,11 +68,11 @@ EditorScript TypeAndOk(std::vector<std::string> lines,
 
 std::string Describe(const EntryEditorFields& f) {
     std::ostringstream out;
-    out << "kind " << f.kind << " text [" << f.entryText << "] replaced [" << f.replacedFirstLine
-        << "] birthday " << f.birthdayMonth << '/' << f.birthdayDay << '/' << f.birthdayYear
-        << " event " << f.eventMonth << '/' << f.eventDay << '/' << f.eventYear << " only-on "
-        << f.eventOnlyOn << ':' << f.eventWeekday << " start " << f.startMonth << '/' << f.startDay
-        << " until " << f.displayUntil << ':' << f.untilMonth << '/' << f.untilDay
+    out << "kind " << static_cast<int>(f.kind) << " text [" << f.entryText << "] replaced ["
+        << f.replacedFirstLine << "] birthday " << f.birthdayMonth << '/' << f.birthdayDay << '/'
+        << f.birthdayYear << " event " << f.eventMonth << '/' << f.eventDay << '/' << f.eventYear
+        << " only-on " << f.eventOnlyOn << ':' << f.eventWeekday << " start " << f.startMonth << '/'
+        << f.startDay << " until " << f.displayUntil << ':' << f.untilMonth << '/' << f.untilDay
         << " reminder-only-on " << f.reminderOnlyOn << ':' << f.reminderWeekday << " any-month "
         << f.anyMonth << ':' << f.fromDay << '-' << f.toDay;
     return out.str();
@@ -116,14 +119,14 @@ const std::string kReminders = test::CrLfLines({
 class EntryOperationsTest : public ::testing::Test {
 protected:
     EntryOperationsTest() {
-        settings.Set("Config", "QuorvDir", dir.Path());
         dir.Write("september.qrv", kSeptember);
         dir.Write("remind.qrv", kReminders);
     }
 
     // Loads the day (1 September 2025 is a Monday) with everything wired to the doubles.
     void Start(CalendarDate date = {2025, 9, 1}) {
-        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc = std::make_unique<CQuorvaneDoc>(prompter, clock);
+        doc->SetDirectory(DataDirectory(dir.Path()));
         doc->AttachView(&view);
         EntryOperations::Ports ports;
         ports.editor = &editor;
@@ -133,17 +136,17 @@ protected:
         if (faults)
             ports.fileOps = &*faults;
         ops = std::make_unique<EntryOperations>(*doc, ports);
-        ASSERT_TRUE(doc->LoadDay(date));
+        ASSERT_TRUE(ShowDay(*doc, date));
         shows = view.showCount;
     }
 
     bool Reloaded() const { return view.showCount > shows; }
 
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter;
     test::FixedClock clock{{2025, 9, 1}};
     test::RecordingView view;
+    std::string selection; // the text the user selected in the view
     ScriptedEditor editor;
     RecordingDateBar bar;
     ScriptedChooser chooser;
@@ -192,24 +195,21 @@ TEST_F(EntryOperationsTest, PrefillsTheEditorFromEachList) {
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
-        view.selection = c.selection;
+        selection = c.selection;
         editor.opened.clear();
-        EXPECT_EQ(ops->EditSelectedEntry(), 1); // cancelled
+        EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Cancelled);
         ASSERT_EQ(editor.opened.size(), 1u);
         EXPECT_EQ(Describe(editor.opened[0]), c.fields);
     }
     EXPECT_FALSE(Reloaded());
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
     EXPECT_EQ(dir.Read("remind.qrv"), kReminders);
-    // The list of the last entry (a reminder) is left rewound.
-    EXPECT_EQ(doc->Reminders().CurrentText(), doc->Reminders().Lines().front());
 }
 
 TEST_F(EntryOperationsTest, RefusesASelectionThatIsNoFirstLine) {
     Start();
-    for (const char* selection : {"\t\tand her sister", "Happy Birthday To...", "Grandmoth"}) {
-        view.selection = selection;
-        EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    for (const char* refused : {"\t\tand her sister", "Happy Birthday To...", "Grandmoth"}) {
+        EXPECT_EQ(ops->EditSelectedEntry(refused).outcome, Outcome::Refused);
     }
     EXPECT_TRUE(editor.opened.empty());
     ASSERT_EQ(prompter.messages.size(), 3u);
@@ -220,10 +220,13 @@ TEST_F(EntryOperationsTest, RefusesASelectionThatIsNoFirstLine) {
 
 TEST_F(EntryOperationsTest, AnEditInPlaceReplacesTheLinesAndSelectsTheNewText) {
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 4;
     editor.script = TypeAndOk({"Grandmother Ann", "and her sister"});
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    const EntryChange change = ops->EditSelectedEntry(selection);
+    EXPECT_EQ(change.outcome, Outcome::Done);
+    EXPECT_EQ(change.path, dir.File("september.qrv"));
+    EXPECT_FALSE(change.Failed());
 
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
                                              "B08151940 Uncle Bob",
@@ -243,16 +246,15 @@ TEST_F(EntryOperationsTest, AnEditInPlaceReplacesTheLinesAndSelectsTheNewText) {
     ASSERT_EQ(view.searches.size(), 1u);
     EXPECT_EQ(view.searches[0], "Grandmother Ann\r\n\t\tand her sister");
     EXPECT_EQ(view.selection, view.searches[0]); // found in the new day text
-    EXPECT_EQ(ops->SavedFirstVisibleLine(), 0);
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
 
 TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     prompter.answers = {true}; // create october.qrv
     editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "10"}});
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("october.qrv"), test::CrLfLines({"B10011950 Grandmother"}));
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
     EXPECT_TRUE(bar.shown.empty()); // another date: the displayed day is reloaded as it was
@@ -263,16 +265,18 @@ TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
     // Declining to create the month file writes nothing and leaves no scratch file.
     prompter.answers = {false};
     editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "11"}});
-    EXPECT_EQ(ops->EditSelectedEntry(), 0);
+    const EntryChange declined = ops->EditSelectedEntry(selection);
+    EXPECT_EQ(declined.outcome, Outcome::Declined);
+    EXPECT_TRUE(declined.Failed()); // the date bar still reports it
     EXPECT_FALSE(dir.Exists("november.qrv"));
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
 
 TEST_F(EntryOperationsTest, AnEditedReminderMovesToTheTop) {
     Start();
-    view.selection = "Mondays";
+    selection = "Mondays";
     editor.script = TypeAndOk({"Mondays at nine"});
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
                                           "R0901    2Mondays at nine",
                                           "R08200915 Pay the",
@@ -282,9 +286,9 @@ TEST_F(EntryOperationsTest, AnEditedReminderMovesToTheTop) {
     EXPECT_EQ(view.searches, std::vector<std::string>{"Mondays at nine"});
 
     // An any-month reminder comes back with its from and to days and stays one.
-    view.selection = "Every day";
+    selection = "Every day";
     editor.script = TypeAndOk({"Every single day"});
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
                                           "R00010031 Every single day",
                                           "R0901    2Mondays at nine",
@@ -297,7 +301,7 @@ TEST_F(EntryOperationsTest, ANewEntryOnThirtiethOfFebruaryGoesToTheFebruaryFile)
     dir.Write("february.qrv", "");
     Start({2025, 2, 10});
     editor.script = TypeAndOk({"Leap baby"}, {{Box::BirthdayDay, "30"}});
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("february.qrv"), test::CrLfLines({"B03022025 Leap baby"}));
     EXPECT_FALSE(dir.Exists("march.qrv"));
     EXPECT_TRUE(bar.shown.empty()); // 2 March is not the displayed day
@@ -308,23 +312,25 @@ TEST(EditedEntry, HeadsAreBuiltFromTheNumbers) {
         const char* name;
         std::function<void(EntryEditorFields&)> set;
         int year;
-        const char* firstLine; // empty: nothing is written
+        const char* firstLine;
         int month, day, insertionYear;
     };
     const auto birthday = [](int month, int day, int year) {
         return [=](EntryEditorFields& f) {
-            f.kind = 0, f.birthdayMonth = month, f.birthdayDay = day, f.birthdayYear = year;
+            f.kind = EntryKind::Birthday, f.birthdayMonth = month, f.birthdayDay = day,
+            f.birthdayYear = year;
         };
     };
     const auto event = [](int year, bool onlyOn, int weekday) {
         return [=](EntryEditorFields& f) {
-            f.kind = 1, f.eventMonth = 9, f.eventDay = 1, f.eventYear = year;
+            f.kind = EntryKind::SpecialEvent, f.eventMonth = 9, f.eventDay = 1, f.eventYear = year;
             f.eventOnlyOn = onlyOn, f.eventWeekday = weekday;
         };
     };
     const auto reminder = [](bool until, bool any, bool onlyOn, int weekday) {
         return [=](EntryEditorFields& f) {
-            f.kind = 2, f.startMonth = 10, f.startDay = 10, f.displayUntil = until;
+            f.kind = EntryKind::Reminder, f.startMonth = 10, f.startDay = 10,
+            f.displayUntil = until;
             f.untilMonth = 11, f.untilDay = 15, f.anyMonth = any, f.fromDay = 1, f.toDay = 31;
             f.reminderOnlyOn = onlyOn, f.reminderWeekday = weekday;
         };
@@ -345,25 +351,20 @@ TEST(EditedEntry, HeadsAreBuiltFromTheNumbers) {
         {"reminder on Sundays", reminder(false, false, true, 0), 2025, "R1010    1x", 0, 10, 0},
         {"reminder only on, no day", reminder(false, false, true, -1), 2025, "R1010    0x", 0, 10,
          0},
-        {"deleted", [](EntryEditorFields& f) { f.kind = 3; }, 2025, "", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EntryEditorFields fields;
         c.set(fields);
         const auto edited = EntryOperations::ComposeEditedEntry(fields, {"x", "y"}, c.year);
-        if (*c.firstLine == '\0') {
-            EXPECT_FALSE(edited);
-            continue;
-        }
-        ASSERT_TRUE(edited);
-        ASSERT_EQ(edited->entry.lines.size(), 2u);
-        EXPECT_EQ(edited->entry.lines[0], c.firstLine);
-        EXPECT_EQ(edited->entry.lines[1], std::string(c.firstLine, 9) + "Cy");
-        EXPECT_EQ(edited->entry.month, c.month);
-        EXPECT_EQ(edited->entry.day, c.day);
-        EXPECT_EQ(edited->entry.year, c.insertionYear);
-        EXPECT_EQ(edited->date.has_value(), !fields.anyMonth);
+        ASSERT_EQ(edited.entry.lines.size(), 2u);
+        EXPECT_EQ(edited.entry.kind, fields.kind);
+        EXPECT_EQ(edited.entry.lines[0], c.firstLine);
+        EXPECT_EQ(edited.entry.lines[1], std::string(c.firstLine, 9) + "Cy");
+        EXPECT_EQ(edited.entry.month, c.month);
+        EXPECT_EQ(edited.entry.day, c.day);
+        EXPECT_EQ(edited.entry.year, c.insertionYear);
+        EXPECT_EQ(edited.date.has_value(), !fields.anyMonth);
     }
 }
 
@@ -376,10 +377,10 @@ TEST(EditedEntry, FindTextJoinsTheLinesAsTheDayTextShowsThem) {
 
 TEST_F(EntryOperationsTest, TheEditorsDeleteRemovesTheEntryAndScrollsBack) {
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 2;
     editor.script = [](EntryEditorForm& form) { return form.PressDelete({"whatever"}).close; };
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
                                              "B08151940 Uncle Bob",
                                              "B09012001 Tim",
@@ -401,7 +402,7 @@ TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
         form.Apply({"Apple"});
         return false;
     };
-    EXPECT_EQ(ops->EditSelectedEntry(), 1);
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_NE(dir.Read("september.qrv").find("B09012025 Apple\r\n"), std::string::npos);
     EXPECT_TRUE(Reloaded());
     EXPECT_TRUE(view.searches.empty());
@@ -410,9 +411,11 @@ TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
 TEST_F(EntryOperationsTest, AFailedRewriteKeepsTheFileAndLeavesNoScratchFile) {
     faults = FailingOps(2, EACCES); // the rename fails
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     editor.script = TypeAndOk({"Changed"});
-    EXPECT_EQ(ops->EditSelectedEntry(), 0);
+    const EntryChange change = ops->EditSelectedEntry(selection);
+    EXPECT_EQ(change.outcome, Outcome::Failed);
+    EXPECT_EQ(change.error, EACCES);
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
     EXPECT_FALSE(dir.Exists("Temp.fil"));
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -432,30 +435,32 @@ TEST_F(EntryOperationsTest, DeleteRemovesTheEntryWithItsContinuationLines) {
                                    "B09012001 Tim",
                                }));
     Start();
-    view.selection = "In 1950:\t[75]  Grandmother";
+    selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 3;
     prompter.answers = {true};
-    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    const EntryChange change = ops->DeleteSelectedEntry(selection);
+    EXPECT_EQ(change.outcome, Outcome::Done);
     EXPECT_EQ(prompter.questions, std::vector<std::string>{EntryOperations::kConfirmDeleteText});
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
-    EXPECT_EQ(ops->RemovedLines(),
+    EXPECT_EQ(change.removedLines,
               (std::vector<std::string>{"B09011950 Grandmother", "B09011950Cand her sister",
                                         "B09011950Cand her cat"}));
-    EXPECT_EQ(ops->RemovedFrom(), dir.File("september.qrv"));
+    EXPECT_EQ(change.path, dir.File("september.qrv"));
     EXPECT_TRUE(Reloaded());
-    EXPECT_EQ(doc->Birthdays().Count(), 1u);
+    EXPECT_EQ(doc->CurrentDay().birthdays.Count(), 1u);
     EXPECT_EQ(view.scrolledBy, std::vector<int>{3});
-    EXPECT_EQ(ops->SavedFirstVisibleLine(), 0);
 }
 
 TEST_F(EntryOperationsTest, DeleteAsksWhenTheSettingSaysSo) {
     struct Case {
         bool confirm;
         std::deque<bool> answers;
-        int result;
+        Outcome outcome;
         std::size_t questions;
     };
-    const Case cases[] = {{true, {true}, 1, 1}, {true, {false}, 0, 1}, {false, {}, 1, 0}};
+    const Case cases[] = {{true, {true}, Outcome::Done, 1},
+                          {true, {false}, Outcome::Cancelled, 1},
+                          {false, {}, Outcome::Done, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.confirm);
         dir.Write("september.qrv", kSeptember);
@@ -463,23 +468,22 @@ TEST_F(EntryOperationsTest, DeleteAsksWhenTheSettingSaysSo) {
         prompter.answers = c.answers;
         confirm = c.confirm;
         Start();
-        view.selection = "In 1990:\tSnow in town";
+        selection = "In 1990:\tSnow in town";
         view.scrolledBy.clear();
-        EXPECT_EQ(ops->DeleteSelectedEntry(), c.result);
+        const bool done = c.outcome == Outcome::Done;
+        EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, c.outcome);
         EXPECT_EQ(prompter.questions.size(), c.questions);
-        EXPECT_EQ(dir.Read("september.qrv").find("Snow in town") == std::string::npos,
-                  c.result == 1);
-        EXPECT_EQ(Reloaded(), c.result == 1);
-        EXPECT_EQ(view.scrolledBy.empty(), c.result == 0);
+        EXPECT_EQ(dir.Read("september.qrv").find("Snow in town") == std::string::npos, done);
+        EXPECT_EQ(Reloaded(), done);
+        EXPECT_EQ(view.scrolledBy.empty(), !done);
     }
 }
 
 TEST_F(EntryOperationsTest, DeleteRefusesWhatIsNotAFirstLine) {
     Start();
     prompter.answers = {true, true};
-    for (const char* selection : {"\t\tand her sister", ""}) {
-        view.selection = selection;
-        EXPECT_EQ(ops->DeleteSelectedEntry(), 0);
+    for (const char* refused : {"\t\tand her sister", ""}) {
+        EXPECT_EQ(ops->DeleteSelectedEntry(refused).outcome, Outcome::Refused);
     }
     EXPECT_EQ(prompter.questions.size(), 2u); // the question comes first
     EXPECT_EQ(prompter.messages,
@@ -491,10 +495,10 @@ TEST_F(EntryOperationsTest, DeleteRefusesWhatIsNotAFirstLine) {
 TEST_F(EntryOperationsTest, DeleteTakesRemindersAndWeekdayEventsFromTheirFiles) {
     confirm = false;
     Start();
-    view.selection = "Pay the";
-    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
-    view.selection = "\tPicnic";
-    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    selection = "Pay the";
+    EXPECT_EQ(ops->DeleteSelectedEntry(selection).path, dir.File("remind.qrv"));
+    selection = "\tPicnic";
+    EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("remind.qrv"),
               test::CrLfLines({"R00010031 Every day", "R0901    2Mondays"}));
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
@@ -510,8 +514,8 @@ TEST_F(EntryOperationsTest, DeleteTakesRemindersAndWeekdayEventsFromTheirFiles) 
     // A reminder file removed meanwhile is not created again when the user declines.
     ::unlink(dir.File("remind.qrv").c_str());
     prompter.answers = {false};
-    view.selection = "Mondays";
-    EXPECT_EQ(ops->DeleteSelectedEntry(), 0);
+    selection = "Mondays";
+    EXPECT_EQ(ops->DeleteSelectedEntry(selection).outcome, Outcome::Declined);
     EXPECT_FALSE(dir.Exists("remind.qrv"));
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
@@ -523,13 +527,15 @@ TEST_F(EntryOperationsTest, AFailingDeleteKeepsTheFile) {
         faults = FailingOps(which, which == 0 ? ENOSPC : EIO);
         prompter.messages.clear();
         Start();
-        view.selection = "In 1950:\t[75]  Grandmother";
-        EXPECT_EQ(ops->DeleteSelectedEntry(), 0);
+        selection = "In 1950:\t[75]  Grandmother";
+        const EntryChange change = ops->DeleteSelectedEntry(selection);
+        EXPECT_EQ(change.outcome, Outcome::Failed);
+        EXPECT_EQ(change.error, which == 0 ? ENOSPC : EIO);
         EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
         EXPECT_FALSE(dir.Exists("Temp.fil"));
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0], NoChangesMessage(which == 0 ? ENOSPC : EIO));
-        EXPECT_TRUE(ops->RemovedLines().empty());
+        EXPECT_TRUE(change.removedLines.empty());
         EXPECT_FALSE(Reloaded());
     }
     EXPECT_EQ(NoChangesMessage(ENOSPC), "No changes made due to error.\nThe disk is full.");
@@ -539,15 +545,15 @@ TEST_F(EntryOperationsTest, AnEntryGoneFromTheFileLeavesTheFileAlone) {
     confirm = false;
     Start();
     dir.Write("september.qrv", test::CrLfLines({"B09012001 Tim"})); // changed behind our back
-    view.selection = "In 1950:\t[75]  Grandmother";
-    EXPECT_EQ(ops->DeleteSelectedEntry(), 1);
+    const EntryChange change = ops->DeleteSelectedEntry("In 1950:\t[75]  Grandmother");
+    EXPECT_EQ(change.outcome, Outcome::NotFound);
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B09012001 Tim"}));
-    EXPECT_TRUE(ops->RemovedLines().empty());
+    EXPECT_TRUE(change.removedLines.empty());
     EXPECT_TRUE(Reloaded());
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
 
-TEST(RemoveEntryFromFile, RemovesTheFirstOccurrenceOnly) {
+TEST(RemoveEntry, RemovesTheFirstOccurrenceOnly) {
     struct Case {
         const char* name;
         std::string input;
@@ -586,7 +592,7 @@ TEST(RemoveEntryFromFile, RemovesTheFirstOccurrenceOnly) {
         ASSERT_GE(fd, 0);
         {
             LineWriter out(fd);
-            EXPECT_TRUE(EntryOperations::RemoveEntryFromFile(source, out, c.firstLine));
+            EXPECT_TRUE(RemoveEntry(source, out, c.firstLine));
             EXPECT_TRUE(out.Flush());
         }
         ::close(fd);
@@ -602,7 +608,7 @@ TEST_F(EntryOperationsTest, SendToFileWritesTheExportTextWithCrLf) {
     chooser.answer = dir.File("day.txt");
     EXPECT_TRUE(ops->SendToFile());
     std::string expected;
-    for (const char c : doc->GetDayText())
+    for (const char c : ComposeDayText(doc->CurrentDay(), LineBreaks::Export))
         expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(dir.Read("day.txt"), expected);
     EXPECT_NE(expected.find("In 1950:\t[75]  Grandmother\r\n\t\tand her sister\r\n"),
@@ -611,7 +617,7 @@ TEST_F(EntryOperationsTest, SendToFileWritesTheExportTextWithCrLf) {
     // A day without entries gives two line breaks.
     dir.Write("october.qrv", "");
     dir.Write("remind.qrv", "");
-    ASSERT_TRUE(doc->LoadDay({2025, 10, 2}));
+    ASSERT_TRUE(ShowDay(*doc, {2025, 10, 2}));
     EXPECT_TRUE(ops->SendToFile());
     EXPECT_EQ(dir.Read("day.txt"), "\r\n\r\n");
     EXPECT_TRUE(prompter.messages.empty());

@@ -1,6 +1,7 @@
 #include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
+#include "store/TextLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 EntryInput Birthday(std::string month, std::string day, std::string year) {
     EntryInput input;
-    input.kind = 0;
+    input.kind = EntryKind::Birthday;
     input.birthdayMonth = std::move(month);
     input.birthdayDay = std::move(day);
     input.birthdayYear = std::move(year);
@@ -21,7 +22,7 @@ EntryInput Birthday(std::string month, std::string day, std::string year) {
 
 EntryInput Event(std::string month, std::string day, std::string year) {
     EntryInput input;
-    input.kind = 1;
+    input.kind = EntryKind::SpecialEvent;
     input.eventMonth = std::move(month);
     input.eventDay = std::move(day);
     input.eventYear = std::move(year);
@@ -37,7 +38,7 @@ EntryInput EventOnlyOn(std::string month, std::string day, int weekday) {
 
 EntryInput Reminder(std::string month, std::string day) {
     EntryInput input;
-    input.kind = 2;
+    input.kind = EntryKind::Reminder;
     input.startMonth = std::move(month);
     input.startDay = std::move(day);
     return input;
@@ -243,10 +244,9 @@ TEST(EntryWriter, MergesTheEntryAtItsPlace) {
         const DataDirectory directory(dir.Path());
         dir.Write(c.file, c.before);
         test::ScriptedPrompter prompter;
-        const auto entry = ComposeEntry(c.input, c.text);
-        ASSERT_TRUE(entry);
-        const WriteResult result = WriteEntry(directory, prompter, *entry, c.replaced);
-        EXPECT_EQ(result.status, WriteResult::Status::Written);
+        const NewEntry entry = ComposeEntry(c.input, c.text);
+        const FileChange result = WriteEntry(directory, prompter, entry, c.replaced);
+        EXPECT_EQ(result.status, FileChange::Status::Done);
         EXPECT_EQ(result.path, dir.File(c.file));
         EXPECT_EQ(dir.Read(c.file), c.after);
         EXPECT_FALSE(dir.Exists("Temp.fil"));
@@ -286,15 +286,23 @@ TEST(EntryWriter, FieldTextsKeepTheHeadColumns) {
     wideReminder.displayUntil = true;
     wideReminder.untilMonth = "1234";
     for (const EntryInput& input : {wide, wideEvent, wideReminder}) {
-        const auto entry = ComposeEntry(input, {"T", "U"});
-        ASSERT_TRUE(entry);
-        ASSERT_EQ(entry->lines.size(), 2u);
-        EXPECT_EQ(entry->lines[0].size(), 11u) << entry->lines[0];
-        EXPECT_EQ(entry->lines[1].substr(0, 10), entry->lines[0].substr(0, 9) + "C");
+        const NewEntry entry = ComposeEntry(input, {"T", "U"});
+        ASSERT_EQ(entry.lines.size(), 2u);
+        EXPECT_EQ(entry.lines[0].size(), 11u) << entry.lines[0];
+        EXPECT_EQ(entry.lines[1].substr(0, 10), entry.lines[0].substr(0, 9) + "C");
     }
-    EntryInput noKind;
-    noKind.kind = 3;
-    EXPECT_FALSE(ComposeEntry(noKind, {"T"}));
+
+    // The number form the command-line tool builds entries from.
+    EXPECT_EQ(TwoDigits(7), "07");
+    EXPECT_EQ(TwoDigits(31), "31");
+    EXPECT_EQ(FourDigits(0), "0000");
+    EXPECT_EQ(FourDigits(62), "0062");
+    EXPECT_EQ(FourDigits(1950), "1950");
+    const NewEntry made = MakeNewEntry(EntryKind::SpecialEvent, "03050000", '2', {"a", "b"}, 3, 5);
+    EXPECT_EQ(made.lines, (std::vector<std::string>{"S030500002a", "S03050000Cb"}));
+    EXPECT_EQ(made.month, 3);
+    EXPECT_EQ(made.day, 5);
+    EXPECT_EQ(made.year, 0);
 }
 
 TEST(EntryWriter, CollectsAndSplitsTheText) {
@@ -307,40 +315,48 @@ TEST(EntryWriter, CollectsAndSplitsTheText) {
     EXPECT_EQ(SplitTextLines("a\rb\nc"), (Lines{"a", "b", "c"}));
     EXPECT_EQ(SplitTextLines("\r\nb\r\n"), (Lines{"", "b"}));
     EXPECT_EQ(SplitTextLines("a\r\n\r\nb\r\n"), Lines{"a"});
+
+    // The one line splitter under all of them: CR LF, a lone CR and a lone LF each end a line.
+    using Views = std::vector<std::string_view>;
+    EXPECT_EQ(SplitLines(""), Views{""});
+    EXPECT_EQ(SplitLines("a"), Views{"a"});
+    EXPECT_EQ(SplitLines("a\r\n"), (Views{"a", ""}));
+    EXPECT_EQ(SplitLines("a\n\rb"), (Views{"a", "", "b"}));
+    EXPECT_EQ(SplitLines("\r\r\n\n"), (Views{"", "", "", ""}));
 }
 
 TEST(EntryWriter, MissingFilesAreCreatedOnlyAfterYes) {
     test::TempDir dir;
     const DataDirectory directory(dir.Path() + "data");
-    const auto birthday = ComposeEntry(Birthday("3", "5", "1950"), {"Grandmother"});
-    const auto reminder = ComposeEntry(Reminder("6", "1"), {"Lunch"});
+    const NewEntry birthday = ComposeEntry(Birthday("3", "5", "1950"), {"Grandmother"});
+    const NewEntry reminder = ComposeEntry(Reminder("6", "1"), {"Lunch"});
 
     // No: nothing is created, not even the scratch file.
     test::ScriptedPrompter no(false);
-    WriteResult result = WriteEntry(directory, no, *birthday, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Declined);
+    FileChange result = WriteEntry(directory, no, birthday, "");
+    EXPECT_EQ(result.status, FileChange::Status::Declined);
     EXPECT_EQ(no.questions, std::vector<std::string>{"The file " + dir.Path() +
                                                      "data/march.qrv not Found.\nWould you like "
                                                      "to create one?"});
     EXPECT_FALSE(dir.Exists("data"));
 
     // The reminder file's folder is never created.
-    result = WriteEntry(directory, no, *reminder, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Declined);
+    result = WriteEntry(directory, no, reminder, "");
+    EXPECT_EQ(result.status, FileChange::Status::Declined);
     test::ScriptedPrompter yes(true);
-    result = WriteEntry(directory, yes, *reminder, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Declined);
+    result = WriteEntry(directory, yes, reminder, "");
+    EXPECT_EQ(result.status, FileChange::Status::Declined);
     EXPECT_FALSE(dir.Exists("data"));
     ASSERT_EQ(yes.questions.size(), 1u);
     EXPECT_EQ(yes.questions[0], "The file " + dir.Path() +
                                     "data/remind.qrv not Found.\nWould you like to create one?");
 
     // Yes: the month file's folder and the file are made, and the file holds just the entry.
-    result = WriteEntry(directory, yes, *birthday, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Written);
+    result = WriteEntry(directory, yes, birthday, "");
+    EXPECT_EQ(result.status, FileChange::Status::Done);
     EXPECT_EQ(dir.Read("data/march.qrv"), test::CrLfLines({"B03051950 Grandmother"}));
-    result = WriteEntry(directory, yes, *reminder, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Written);
+    result = WriteEntry(directory, yes, reminder, "");
+    EXPECT_EQ(result.status, FileChange::Status::Done);
     EXPECT_EQ(dir.Read("data/remind.qrv"), test::CrLfLines({"R0601     Lunch"}));
     EXPECT_FALSE(dir.Exists("data/Temp.fil"));
 }
@@ -370,11 +386,10 @@ TEST(EntryWriter, ReplacingAnEntryWhoseLinesStraddleAReadBufferEdge) {
     test::TempDir dir;
     dir.Write("march.qrv", filler + old + after);
     test::ScriptedPrompter prompter;
-    const auto entry = ComposeEntry(Birthday("3", "5", "1950"), {"Grandma", "and her sister"});
-    ASSERT_TRUE(entry);
-    const WriteResult result =
-        WriteEntry(DataDirectory(dir.Path()), prompter, *entry, "B03051950 Grandmother");
-    ASSERT_EQ(result.status, WriteResult::Status::Written);
+    const NewEntry entry = ComposeEntry(Birthday("3", "5", "1950"), {"Grandma", "and her sister"});
+    const FileChange result =
+        WriteEntry(DataDirectory(dir.Path()), prompter, entry, "B03051950 Grandmother");
+    ASSERT_EQ(result.status, FileChange::Status::Done);
     EXPECT_EQ(dir.Read("march.qrv"),
               filler + "B03051950 Grandma\r\nB03051950Cand her sister\r\n" + after);
 }

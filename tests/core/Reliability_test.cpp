@@ -1,15 +1,18 @@
 // Hostile files, foreign folders, locks and failures that must never cost the user a line.
 #include "cli/CliApp.h"
 #include "cli/IniSettingsReader.h"
-#include "dayview/EntryOperations.h"
+#include "dayview/DayDisplay.h"
 #include "editor/EntryEditorForm.h"
+#include "editor/EntryOperations.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/CalendarDate.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
+#include "store/DayLoader.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/SafeReplace.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -33,26 +36,19 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
 // The command-line tool in-process; `storedDirectory` is the desktop program's setting.
 CliRun RunTool(std::vector<std::string> args, const std::string& input = "",
                std::optional<std::string> storedDirectory = std::nullopt) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    test::FixedClock clock({2026, 12, 12});
-    cli::CliContext context{in, out, err, clock, [storedDirectory] {
-                                auto settings = std::make_unique<test::MemorySettings>();
-                                if (storedDirectory)
-                                    settings->Set("Config", "QuorvDir", *storedDirectory);
-                                return settings;
-                            }};
-    const int status = cli::RunCli(args, context);
-    return {status, out.str(), err.str()};
+    if (!storedDirectory)
+        return test::RunCli(std::move(args), "/nonexistent", input);
+    test::TempDir settings;
+    std::string value; // escaped the way the desktop program's settings file stores it
+    for (const char c : *storedDirectory)
+        value += c == '\n' ? std::string("\\n") : std::string(1, c);
+    settings.Write("Quorvane.conf", "[Config]\nQuorvDir=" + value + "\n");
+    return test::RunCli(std::move(args), settings.File("Quorvane.conf"), input);
 }
 
 bool AppendLine(LineReader& source, LineWriter& out) {
@@ -233,25 +229,21 @@ TEST(FolderSync, TheFolderIsFlushedAfterTheRenameAndAFailureIsTold) {
     EXPECT_EQ(result.syncError, EIO);
     EXPECT_EQ(dir.Read("march.qrv"), test::CrLfLines({"B03011950 A", "B03051950 Added"}));
 
-    // The day view's delete tells the user, and the tool's status depends on SyncError().
+    // The day view's delete tells the user, and the tool's status depends on syncError.
     dir.Write("remind.qrv", "");
-    test::MemorySettings settings;
-    settings.Set("Config", "QuorvDir", dir.Path());
-    settings.Set("Settings", "ConfirmDel", "0");
     test::ScriptedPrompter prompter;
     test::FixedClock clock({2026, 3, 1});
-    test::RecordingView view;
-    CQuorvaneDoc doc(settings, prompter, clock);
-    doc.AttachView(&view);
-    ASSERT_TRUE(doc.LoadDay({2026, 3, 1}));
-    view.selection = "A";
+    CQuorvaneDoc doc(prompter, clock);
+    doc.SetDirectory(DataDirectory(dir.Path()));
+    ASSERT_TRUE(ShowDay(doc, {2026, 3, 1}));
     const FileOps ops = FailingFolderSync();
     EntryOperations::Ports ports;
     ports.fileOps = &ops;
     ports.confirmDelete = [] { return false; };
     EntryOperations operations(doc, ports);
-    EXPECT_EQ(operations.DeleteSelectedEntry(), 1);
-    EXPECT_EQ(operations.SyncError(), EIO);
+    const EntryChange change = operations.DeleteSelectedEntry("A");
+    EXPECT_EQ(change.outcome, EntryChange::Outcome::Done);
+    EXPECT_EQ(change.syncError, EIO);
     EXPECT_EQ(prompter.messages,
               Lines{"The change was written but the folder could not be synced: " +
                     DescribeError(EIO) + "."});
@@ -391,17 +383,16 @@ TEST(StrayContinuationLines, AnEditedReminderMovesToTheTop) {
     test::TempDir dir;
     dir.Write("in.qrv", test::CrLfLines({"R0101     First", "R0301     Edited", "R0301    Cmore"}));
     EntryInput input;
-    input.kind = 2;
+    input.kind = EntryKind::Reminder;
     input.startMonth = "6";
     input.startDay = "1";
-    const auto entry = ComposeEntry(input, {"Edited later"});
-    ASSERT_TRUE(entry);
+    const NewEntry entry = ComposeEntry(input, {"Edited later"});
     LineReader source;
     ASSERT_TRUE(source.Open(dir.File("in.qrv")));
     const int fd = ::open(dir.File("out.qrv").c_str(), O_WRONLY | O_CREAT, 0600);
     {
         LineWriter out(fd);
-        ASSERT_TRUE(MergeEntry(source, out, *entry, "R0301     Edited"));
+        ASSERT_TRUE(MergeEntry(source, out, entry, "R0301     Edited"));
         ASSERT_TRUE(out.Flush());
     }
     ::close(fd);
@@ -464,7 +455,7 @@ TEST(EntryText, ControlCharactersAreRefusedButTabsKept) {
         test::ScriptedPrompter prompter;
         test::FixedClock clock({2026, 3, 5});
         EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        form.fields.kind = EntryEditorForm::kBirthday;
+        form.fields.kind = EntryKind::Birthday;
         form.fields.birthdayDay = 5;
         form.fields.birthdayMonth = 3;
         form.fields.birthdayYear = 1950;
@@ -539,13 +530,10 @@ TEST(DaySelection, HeadOnlyLinesAndLinesAfterAnEmptyLineAreNotShown) {
     dir.WriteEmptyAlmanac();
     dir.Write("march.qrv", test::CrLfLines({"B03051950 ", "S03051990 ", "B03051960 Shown"}));
     dir.Write("remind.qrv", test::CrLfLines({"R0305     Reminder", "", "R0305     Hidden"}));
-    test::MemorySettings settings;
-    settings.Set("Config", "QuorvDir", dir.Path());
     test::ScriptedPrompter prompter;
-    test::FixedClock clock({2026, 3, 5});
-    CQuorvaneDoc doc(settings, prompter, clock);
-    ASSERT_TRUE(doc.LoadDay({2026, 3, 5}));
-    EXPECT_EQ(doc.Birthdays().Lines(), Lines{"B03051960 Shown"});
-    EXPECT_TRUE(doc.Events().IsEmpty());
-    EXPECT_EQ(doc.Reminders().Lines(), Lines{"R0305     Reminder"});
+    const LoadedDay loaded = ReadDay(DataDirectory(dir.Path()), {2026, 3, 5}, prompter);
+    ASSERT_EQ(loaded.status, LoadedDay::Status::Loaded);
+    EXPECT_EQ(loaded.day.birthdays.Lines(), Lines{"B03051960 Shown"});
+    EXPECT_TRUE(loaded.day.events.IsEmpty());
+    EXPECT_EQ(loaded.day.reminders.Lines(), Lines{"R0305     Reminder"});
 }

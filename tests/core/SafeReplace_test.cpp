@@ -233,10 +233,10 @@ TEST(SafeReplace, ARealFullDiskKeepsTheOldFile) {
 
     // The entry is written through the writer, with text enough to overflow the disk.
     std::vector<std::string> text(600, std::string(60, 't'));
-    const auto entry = ComposeEntry(MarchFifth(), text);
+    const NewEntry entry = ComposeEntry(MarchFifth(), text);
     test::ScriptedPrompter prompter;
-    const WriteResult result = WriteEntry(DataDirectory(dir.File("small")), prompter, *entry, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Failed);
+    const FileChange result = WriteEntry(DataDirectory(dir.File("small")), prompter, entry, "");
+    EXPECT_EQ(result.status, FileChange::Status::Failed);
     EXPECT_EQ(result.error, ENOSPC);
     EXPECT_EQ(dir.Read("small/march.qrv"), before);
     EXPECT_FALSE(dir.Exists("small/Temp.fil"));
@@ -254,10 +254,10 @@ TEST(SafeReplace, AReadOnlyFolderKeepsTheOldFile) {
         ::chmod(dir.File("small").c_str(), 0555); // permission bits hold for other users
         expected = EACCES;
     }
-    const auto entry = ComposeEntry(MarchFifth(), {"N"});
+    const NewEntry entry = ComposeEntry(MarchFifth(), {"N"});
     test::ScriptedPrompter prompter;
-    const WriteResult result = WriteEntry(DataDirectory(dir.File("small")), prompter, *entry, "");
-    EXPECT_EQ(result.status, WriteResult::Status::Failed);
+    const FileChange result = WriteEntry(DataDirectory(dir.File("small")), prompter, entry, "");
+    EXPECT_EQ(result.status, FileChange::Status::Failed);
     EXPECT_EQ(result.error, expected);
     EXPECT_EQ(dir.Read("small/march.qrv"), before);
     EXPECT_FALSE(dir.Exists("small/Temp.fil"));

@@ -1,7 +1,6 @@
 #include "dayview/SelectionKey.h"
-#include "store/CQuorvaneDoc.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TestDoubles.h"
+#include "store/Day.h"
+#include "store/SelectedEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,50 +31,85 @@ TEST(SelectionKey, MapsTheDisplayLayoutBackToStoredText) {
 }
 
 TEST(FindSelectedEntry, SearchesTheListsInOrderAndRefusesNonFirstLines) {
-    test::TempDir dir;
-    test::MemorySettings settings;
-    settings.Set("Config", "QuorvDir", dir.Path());
-    test::ScriptedPrompter prompter;
-    test::FixedClock clock({2025, 9, 1}); // a Monday
-    dir.Write("september.qrv", test::CrLfLines({
-                                   "B09011950 Same text",
-                                   "B09011950Cand her sister",
-                                   "S09011990 Same text",
-                                   "S09011990 Snow",
-                                   "S0901    2Picnic",
-                                   "S0901    CBring bread",
-                               }));
-    dir.Write("remind.qrv", test::CrLfLines({"R0901     Pay the tax", "R0901    Cbefore noon"}));
-    CQuorvaneDoc doc(settings, prompter, clock);
-    ASSERT_TRUE(doc.LoadDay({2025, 9, 1}));
+    // The lists as the loader gives them for 1 September 2025, a Monday.
+    Day day;
+    day.date = {2025, 9, 1};
+    day.birthdays = {"B09011950 Same text", "B09011950Cand her sister"};
+    day.events = {"S09011990 Same text", "S09011990 Snow"};
+    day.reminders = {"R0901     Pay the tax", "R0901    Cbefore noon"};
+    day.onlyOn = {"S0901    2Picnic", "S0901    CBring bread"};
 
+    using List = SelectedEntry::List;
     struct Case {
         const char* key;
         bool found;
-        int kind;
+        EntryKind kind;
+        List list;
+        std::size_t index;
         bool accepted;
-        const char* line;
+        std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"Same text", true, 0, true, "B09011950 Same text"}, // the birthday list comes first
-        {"Snow", true, 1, true, "S09011990 Snow"},
-        {"Pay the tax", true, 2, true, "R0901     Pay the tax"},
-        {"Picnic", true, 1, true, "S0901    2Picnic"},
-        {"and her sister", true, 0, false, "B09011950Cand her sister"},
-        {"before noon", true, 2, false, "R0901    Cbefore noon"},
-        {"Bring bread", true, 1, false, "S0901    CBring bread"},
-        {"Snow in", false, 0, false, ""},
-        {"", false, 0, false, ""},
+        // the birthday list comes first; the entry's continuation lines come with it
+        {"Same text",
+         true,
+         EntryKind::Birthday,
+         List::Birthdays,
+         0,
+         true,
+         {"B09011950 Same text", "B09011950Cand her sister"}},
+        {"Snow", true, EntryKind::SpecialEvent, List::Events, 1, true, {"S09011990 Snow"}},
+        {"Pay the tax",
+         true,
+         EntryKind::Reminder,
+         List::Reminders,
+         0,
+         true,
+         {"R0901     Pay the tax", "R0901    Cbefore noon"}},
+        {"Picnic",
+         true,
+         EntryKind::SpecialEvent,
+         List::OnlyOn,
+         0,
+         true,
+         {"S0901    2Picnic", "S0901    CBring bread"}},
+        {"and her sister",
+         true,
+         EntryKind::Birthday,
+         List::Birthdays,
+         1,
+         false,
+         {"B09011950Cand her sister"}},
+        {"before noon",
+         true,
+         EntryKind::Reminder,
+         List::Reminders,
+         1,
+         false,
+         {"R0901    Cbefore noon"}},
+        {"Bring bread",
+         true,
+         EntryKind::SpecialEvent,
+         List::OnlyOn,
+         1,
+         false,
+         {"S0901    CBring bread"}},
+        {"Snow in", false, EntryKind::Birthday, List::Birthdays, 0, false, {}},
+        {"", false, EntryKind::Birthday, List::Birthdays, 0, false, {}},
     };
+    const Day before = day;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const auto entry = doc.FindSelectedEntry(c.key);
+        const std::optional<SelectedEntry> entry = FindSelectedEntry(day, c.key);
         ASSERT_EQ(entry.has_value(), c.found);
         if (!entry)
             continue;
         EXPECT_EQ(entry->kind, c.kind);
+        EXPECT_EQ(entry->list, c.list);
+        EXPECT_EQ(entry->index, c.index);
         EXPECT_EQ(entry->accepted, c.accepted);
-        EXPECT_EQ(entry->line, c.line);
-        EXPECT_EQ(entry->list->CurrentText(), c.line);
+        EXPECT_EQ(entry->lines, c.lines);
+        EXPECT_EQ(entry->FirstLine(), c.lines.front());
     }
+    EXPECT_EQ(day.birthdays, before.birthdays); // finding changes nothing
 }

@@ -1,7 +1,7 @@
 // The command-line tool reads the desktop program's settings file: garbage in it must neither
 // stop the tool nor make it write anywhere but into a usable data directory.
-#include "cli/CliApp.h"
 #include "cli/IniSettingsReader.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -17,20 +17,8 @@ using namespace qv;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunWithSettings(std::vector<std::string> args, const std::string& settingsFile) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    test::FixedClock clock({2026, 12, 5});
-    cli::CliContext context{in, out, err, clock,
-                            [&] { return std::make_unique<IniSettingsReader>(settingsFile); }};
-    const int status = cli::RunCli(std::move(args), context);
-    return {status, out.str(), err.str()};
+test::CliRun RunWithSettings(std::vector<std::string> args, const std::string& settingsFile) {
+    return test::RunCli(std::move(args), settingsFile, "", {2026, 12, 5});
 }
 
 // Every file below `root` with its content.
@@ -78,7 +66,7 @@ TEST(SettingsGarbage, TheDataDirectoryIsFoundAmongGarbageLines) {
     EXPECT_EQ(reader.GetInt("Settings", "ConfirmDel", 1), 1);
     EXPECT_EQ(reader.GetInt("Settings", "lfHeight", 0), 0);
 
-    const CliRun run = RunWithSettings({"show", "2026-12-05"}, dir.File("settings.conf"));
+    const test::CliRun run = RunWithSettings({"show", "2026-12-05"}, dir.File("settings.conf"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Grandmother"), std::string::npos);
 }
@@ -115,7 +103,7 @@ TEST(SettingsGarbage, AnUnusableDataDirectoryIsReportedAndNothingIsWritten) {
             dir.Write("settings.conf", settings + "\n");
             const auto before = Snapshot(dir.Path());
 
-            const CliRun run = RunWithSettings(command, dir.File("settings.conf"));
+            const test::CliRun run = RunWithSettings(command, dir.File("settings.conf"));
             EXPECT_NE(run.status, 0);
             EXPECT_TRUE(std::regex_search(run.err, std::regex(c.said))) << run.err;
             EXPECT_EQ(Snapshot(dir.Path()), before);

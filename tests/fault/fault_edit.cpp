@@ -9,8 +9,9 @@
 // created. Exit status: 0 when the edit was stored, 1 when it failed (after the message the date
 // bar shows then), 2 for a wrong command line.
 #include "cli/CliArguments.h"
-#include "dayview/EntryOperations.h"
+#include "dayview/DayDisplay.h"
 #include "editor/EntryEditorForm.h"
+#include "editor/EntryOperations.h"
 #include "ports/EntryEditorPort.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
@@ -69,17 +70,13 @@ int main(int argc, char** argv) {
     const std::string newText = argv[4];
     const bool remove = newText == "--delete";
 
-    test::MemorySettings settings;
-    settings.Set("Config", "QuorvDir", argv[1]);
     StderrPrompter prompter;
     test::FixedClock clock(*date);
     test::RecordingView view;
-    view.selection = argv[3];
-    CQuorvaneDoc doc(settings, prompter, clock);
+    CQuorvaneDoc doc(prompter, clock);
+    doc.SetDirectory(DataDirectory(argv[1]));
     doc.AttachView(&view);
-    if (!doc.LoadDay(*date))
-        return 1;
-    if (view.showingNoFileText) {
+    if (!ShowDay(doc, *date)) {
         std::cerr << "fault_edit: the day could not be loaded\n";
         return 1;
     }
@@ -89,10 +86,13 @@ int main(int argc, char** argv) {
     ports.editor = &editor;
     EntryOperations operations(doc, ports);
     const int messagesBefore = prompter.messages;
-    if (operations.EditSelectedEntry() == 0) {
+    const EntryChange change = operations.EditSelectedEntry(argv[3]);
+    if (change.Failed()) {
         prompter.ShowMessage(kNoChangesText, MessageIcon::None); // as the date bar's handler
         return 1;
     }
-    // 1 also covers a refused selection, whose message has been shown: not an edit.
-    return prompter.messages == messagesBefore ? 0 : 1;
+    // A refused selection, whose message has been shown, is not an edit.
+    return change.outcome == EntryChange::Outcome::Refused || prompter.messages != messagesBefore
+               ? 1
+               : 0;
 }

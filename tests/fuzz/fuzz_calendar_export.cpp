@@ -4,7 +4,8 @@
 // agrees with what the day view shows.
 #include "exchange/CalendarExport.h"
 #include "exchange/EntrySchedule.h"
-#include "store/CQuorvaneDoc.h"
+#include "store/DataDirectory.h"
+#include "store/DayLoader.h"
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -110,18 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    test::MemorySettings settings;
-    settings.Set("Config", "QuorvDir", dir);
     test::ScriptedPrompter prompter;
-    test::FixedClock clock({year, month, 1});
-    CQuorvaneDoc doc(settings, prompter, clock);
+    const DataDirectory almanac(dir);
     for (const int day : probeDays) {
         const CalendarDate date = CalendarDate::Normalised(year, month, day);
         if (date.month != month)
             continue;
-        QV_FUZZ_CHECK(doc.LoadDay(date));
+        const LoadedDay loaded = ReadDay(almanac, date, prompter);
+        QV_FUZZ_CHECK(loaded.status == LoadedDay::Status::Loaded);
         std::set<std::string> shown;
-        for (CLineList* list : {&doc.Birthdays(), &doc.Events(), &doc.OnlyOn(), &doc.Reminders()})
+        const Day& shownDay = loaded.day;
+        for (const CLineList* list :
+             {&shownDay.birthdays, &shownDay.events, &shownDay.onlyOn, &shownDay.reminders})
             for (const std::string& line : list->Lines())
                 if (!record::IsContinuation(line))
                     shown.insert(line);

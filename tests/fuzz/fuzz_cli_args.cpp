@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t end = std::min(argumentText.find('\0', pos), argumentText.size());
             std::string arg = argumentText.substr(pos, end - pos);
             // Only the scratch directory may be written: directory options are the harness's.
-            if (arg != "--dir" && arg.rfind("--dir=", 0) != 0)
+            if (arg != "--dir" && !arg.starts_with("--dir="))
                 args.push_back(std::move(arg));
             pos = end + 1;
         }
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Snapshot after = Take(dir);
     QV_FUZZ_CHECK(status == 0 || status == 1 || status == 2);
     QV_FUZZ_CHECK(after.find("Temp.fil") == after.end());
-    const bool help = out.str().rfind("Usage:", 0) == 0; // "--help" anywhere
+    const bool help = out.str().starts_with("Usage:"); // "--help" anywhere
     if (status != 0 || help || (command != "add" && command != "delete")) {
         QV_FUZZ_CHECK(after == before);
         return 0;

@@ -7,7 +7,7 @@
 // before a continuation line; a reminder goes first but for continuation lines; every other line
 // of the entry's kind before it is one the entry does not go before; every line is written with
 // CR LF.
-#include "dayview/EntryOperations.h"
+#include "editor/EntryOperations.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"
@@ -43,7 +43,7 @@ NewEntry FromBoxTexts(unsigned kind, unsigned flags, unsigned weekday, const std
     std::vector<std::string> box = SplitAt(fuzz::OneLine(boxes), '/');
     box.resize(6);
     EntryInput input;
-    input.kind = static_cast<int>(kind);
+    input.kind = static_cast<EntryKind>(kind);
     input.birthdayMonth = input.eventMonth = input.startMonth = box[0];
     input.birthdayDay = input.eventDay = input.startDay = box[1];
     input.birthdayYear = input.eventYear = box[2];
@@ -55,9 +55,7 @@ NewEntry FromBoxTexts(unsigned kind, unsigned flags, unsigned weekday, const std
     input.anyMonth = (flags & 4) != 0;
     input.eventWeekday = static_cast<int>(weekday % 12) - 1;
     input.reminderWeekday = static_cast<int>(weekday % 10) - 1;
-    const auto entry = ComposeEntry(input, textLines);
-    QV_FUZZ_CHECK(entry.has_value());
-    return *entry;
+    return ComposeEntry(input, textLines);
 }
 
 // An edit's validated fields: numbers in the ranges the editor lets through, and a little
@@ -65,7 +63,7 @@ NewEntry FromBoxTexts(unsigned kind, unsigned flags, unsigned weekday, const std
 NewEntry FromNumbers(unsigned kind, unsigned flags, unsigned weekday, fuzz::InputParts& parts,
                      const std::vector<std::string>& textLines) {
     EntryEditorFields f;
-    f.kind = static_cast<int>(kind);
+    f.kind = static_cast<EntryKind>(kind);
     f.birthdayMonth = f.eventMonth = f.startMonth = Number(parts, 0, 13);
     f.birthdayDay = f.eventDay = f.startDay = Number(parts, 0, 32);
     f.birthdayYear = f.eventYear = Number(parts, -1, 10000);
@@ -78,9 +76,7 @@ NewEntry FromNumbers(unsigned kind, unsigned flags, unsigned weekday, fuzz::Inpu
     f.eventWeekday = static_cast<int>(weekday % 12) - 1;
     f.reminderWeekday = static_cast<int>(weekday % 10) - 1;
     const int displayedYear = Number(parts, 1970, 2037);
-    const auto edited = EntryOperations::ComposeEditedEntry(f, textLines, displayedYear);
-    QV_FUZZ_CHECK(edited.has_value());
-    return edited->entry;
+    return EntryOperations::ComposeEditedEntry(f, textLines, displayedYear).entry;
 }
 
 } // namespace
@@ -104,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : FromBoxTexts(kind, flags, weekday, boxes, textLines);
     for (const std::string& line : entry.lines) {
         QV_FUZZ_CHECK(line.size() >= record::kHeadLength);
-        QV_FUZZ_CHECK(line[0] == entry.kind);
+        QV_FUZZ_CHECK(line[0] == KindLetter(entry.kind));
         QV_FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
         QV_FUZZ_CHECK(record::HeadKey(line) == record::HeadKey(entry.lines.front()));
     }
@@ -157,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < p; ++i) {
             if (record::IsContinuation(rest[i]))
                 continue;
-            if (entry.kind == record::kReminder ||
-                (rest[i][0] == entry.kind && record::Day(rest[i]) >= entry.day &&
+            if (entry.kind == EntryKind::Reminder ||
+                (rest[i][0] == KindLetter(entry.kind) && record::Day(rest[i]) >= entry.day &&
                  record::Year(rest[i]) >= entry.year))
                 passedFairly = false;
         }

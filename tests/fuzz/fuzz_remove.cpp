@@ -4,7 +4,7 @@
 // the continuation lines of its head right after it) or the file's lines unchanged; it is
 // exactly the first occurrence of the chosen line with its continuation lines that goes, and the
 // reported lines are those; every line is written with CR LF.
-#include "dayview/EntryOperations.h"
+#include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"
 #include "tests/fuzz/DataFileModel.h"
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LineReader source;
         source.Adopt(in);
         LineWriter writer(out);
-        QV_FUZZ_CHECK(EntryOperations::RemoveEntryFromFile(source, writer, firstLine, &removed));
+        QV_FUZZ_CHECK(RemoveEntry(source, writer, firstLine, &removed));
         QV_FUZZ_CHECK(writer.Flush());
         QV_FUZZ_CHECK(source.Error() == 0);
     }

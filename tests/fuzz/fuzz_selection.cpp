@@ -1,11 +1,16 @@
 // Maps an arbitrary selected text to a key and looks it up in a loaded day.
 // Properties: the key is a piece of the selection's first line; a found entry's stored text
-// is the key; an accepted entry is a first line.
+// is the key and stands where the entry says; an accepted entry is a first line, followed by
+// its continuation lines.
 #include "dayview/SelectionKey.h"
-#include "store/CQuorvaneDoc.h"
+#include "store/DataDirectory.h"
+#include "store/DayLoader.h"
 #include "store/RecordLine.h"
+#include "store/SelectedEntry.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/TestDoubles.h"
+
+#include <optional>
 
 using namespace qv;
 
@@ -17,26 +22,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string key = SelectionKey(selection);
     QV_FUZZ_CHECK(key.find_first_of("\r\n") == std::string::npos);
     const std::string firstLine = selection.substr(0, selection.find_first_of("\r\n"));
-    QV_FUZZ_CHECK(firstLine.size() >= key.size() &&
-                  firstLine.compare(firstLine.size() - key.size(), key.size(), key) == 0);
+    QV_FUZZ_CHECK(firstLine.ends_with(key));
 
     const CalendarDate date{2024, 2, 29};
     const std::string& dir = fuzz::ScratchDirectory();
     fuzz::WriteFile(dir + "february.qrv", monthContent);
     fuzz::WriteFile(dir + "remind.qrv", monthContent);
-    test::MemorySettings settings;
-    settings.Set("Config", "QuorvDir", dir);
     test::ScriptedPrompter prompter;
-    test::FixedClock clock(date);
-    CQuorvaneDoc doc(settings, prompter, clock);
-    QV_FUZZ_CHECK(doc.LoadDay(date));
+    const LoadedDay loaded = ReadDay(DataDirectory(dir), date, prompter);
+    QV_FUZZ_CHECK(loaded.status == LoadedDay::Status::Loaded);
 
-    const auto entry = doc.FindSelectedEntry(key);
+    const std::optional<SelectedEntry> entry = FindSelectedEntry(loaded.day, key);
     if (entry) {
-        QV_FUZZ_CHECK(record::Text(entry->line) == key);
-        QV_FUZZ_CHECK(entry->list->CurrentText() == entry->line);
+        QV_FUZZ_CHECK(record::Text(entry->FirstLine()) == key);
+        const CLineList* lists[] = {&loaded.day.birthdays, &loaded.day.events,
+                                    &loaded.day.reminders, &loaded.day.onlyOn};
+        const CLineList& list = *lists[static_cast<std::size_t>(entry->list)];
+        QV_FUZZ_CHECK(entry->index + entry->lines.size() <= list.Count());
+        for (std::size_t i = 0; i < entry->lines.size(); ++i) {
+            QV_FUZZ_CHECK(list[entry->index + i] == entry->lines[i]);
+            QV_FUZZ_CHECK(i == 0 || record::IsContinuation(entry->lines[i]));
+        }
         if (entry->accepted)
-            QV_FUZZ_CHECK(!record::IsContinuation(entry->line));
+            QV_FUZZ_CHECK(!record::IsContinuation(entry->FirstLine()));
     }
     return 0;
 }

@@ -26,8 +26,8 @@ namespace {
 struct CalendarSetup {
     CalendarSetup() {
         dir.WriteEmptyAlmanac();
-        settings.Set("Config", "QuorvDir", dir.Path());
-        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc = std::make_unique<CQuorvaneDoc>(prompter, clock);
+        doc->SetDirectory(DataDirectory(dir.Path()));
         doc->AttachView(&view);
         bar = std::make_unique<CQuorvBar>(*doc, actions);
         bar->show();
@@ -59,7 +59,6 @@ struct CalendarSetup {
     }
 
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter{false};
     test::FixedClock clock{{2026, 12, 5}};
     test::RecordingView view;

@@ -32,8 +32,8 @@ using Look = ButtonPicture::Look;
 struct BarSetup {
     BarSetup() {
         dir.WriteEmptyAlmanac();
-        settings.Set("Config", "QuorvDir", dir.Path());
-        doc = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        doc = std::make_unique<CQuorvaneDoc>(prompter, clock);
+        doc->SetDirectory(DataDirectory(dir.Path()));
         doc->AttachView(&view);
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
@@ -55,7 +55,6 @@ struct BarSetup {
     }
 
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter{false};
     test::FixedClock clock{{2026, 12, 5}};
     test::RecordingView view;

@@ -1,4 +1,5 @@
 #include "app/qt/QtDisplayConversion.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "settings/DisplaySettings.h"
 #include "store/CQuorvaneDoc.h"
@@ -19,15 +20,14 @@ namespace {
 // A view on a document of its own, with its own display settings.
 struct ViewFixture {
     ViewFixture() {
-        settings.Set("Config", "QuorvDir", dir.Path());
-        document = std::make_unique<CQuorvaneDoc>(settings, prompter, clock);
+        document = std::make_unique<CQuorvaneDoc>(prompter, clock);
+        document->SetDirectory(DataDirectory(dir.Path()));
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(14);
         view = std::make_unique<CQuorvaneView>(*document, display, font);
         view->resize(300, 200);
     }
     test::TempDir dir;
-    test::MemorySettings settings;
     test::ScriptedPrompter prompter;
     test::FixedClock clock{{2026, 12, 5}};
     std::unique_ptr<CQuorvaneDoc> document;
@@ -110,7 +110,7 @@ private slots:
     void theNoFileTextKeepsTheViewEditable() {
         ViewFixture f;
         f.display.backgroundColour = 0x0000FF;
-        f.view->ShowNoFileText(CQuorvaneDoc::kNoFileText);
+        f.view->ShowNoFileText(kNoFileText);
         QVERIFY(!f.view->FormatPending());
         QVERIFY(!f.view->isReadOnly());
         QCOMPARE(f.view->palette().color(QPalette::Base), QColor(255, 0, 0));

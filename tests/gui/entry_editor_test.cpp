@@ -20,7 +20,7 @@ namespace {
 // A new birthday on 5 March 1998, as the day view opens the editor.
 void FillNew(EntryEditorForm& form) {
     auto& f = form.fields;
-    f.kind = 0;
+    f.kind = EntryKind::Birthday;
     f.birthdayDay = f.eventDay = f.startDay = f.untilDay = 5;
     f.birthdayMonth = f.eventMonth = f.startMonth = f.untilMonth = 3;
     f.birthdayYear = f.eventYear = 1998;
@@ -185,7 +185,7 @@ private slots:
         dialog.OkButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(form.fields.kind, 2);
+        QCOMPARE(form.fields.kind, EntryKind::Reminder);
         QCOMPARE(form.fields.toDay, 45);
         QVERIFY(form.fields.anyMonth);
         QVERIFY(!form.Applied());
@@ -198,7 +198,7 @@ private slots:
         test::FixedClock clock({2026, 12, 12});
         EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
         FillNew(form);
-        form.fields.kind = 1;
+        form.fields.kind = EntryKind::SpecialEvent;
         form.fields.eventYear = 1990;
         form.fields.replacedFirstLine = "S03051990 Snow in town";
         form.fields.entryText = "Snow in town";
@@ -208,8 +208,8 @@ private slots:
         QVERIFY(dialog.DeleteButton()->isEnabled());
         dialog.DeleteButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(form.fields.kind, 3);
-        QCOMPARE(form.KindBeforeDelete(), 1);
+        QVERIFY(form.Deleted());
+        QCOMPARE(form.fields.kind, EntryKind::SpecialEvent);
         QCOMPARE(form.fields.eventMonth, 3);
     }
 

@@ -51,7 +51,7 @@ Writes CustomColourWrites(ColorRef colour) {
 
 // The writes of a close without the bar layout's value (which is Qt's own record).
 Writes WithoutLayoutValue(Writes writes) {
-    if (!writes.empty() && writes.front().rfind("QuorvBarState/Layout=", 0) == 0)
+    if (!writes.empty() && writes.front().starts_with("QuorvBarState/Layout="))
         writes.front() = "QuorvBarState/Layout";
     return writes;
 }
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(fontWrites[5], std::string("Settings/lfItalic=1"));
         QCOMPARE(fontWrites[13], std::string("Settings/lfFaceName=DejaVu Sans Mono"));
         QCOMPARE(fontWrites[14], std::string("Settings/fontColor=8388608"));
-        QVERIFY(fontWrites[15].rfind("Settings/fontSize=", 0) == 0);
+        QVERIFY(fontWrites[15].starts_with("Settings/fontSize="));
         QCOMPARE(written.back(), std::string("Settings/BGColor=65535"));
 
         // The next start shows the chosen font.

@@ -6,6 +6,7 @@
 #include "controls/qt/Choosers.h"
 #include "controls/qt/FontColourDialog.h"
 #include "controls/qt/QtChoosers.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
@@ -276,10 +277,10 @@ private slots:
         // The real day view, refreshed the way the main window does it.
         test::TempDir directory;
         test::MemorySettings settings;
-        settings.Set("Config", "QuorvDir", directory.Path());
         test::ScriptedPrompter prompter;
         test::FixedClock clock({2026, 12, 5});
-        CQuorvaneDoc document(settings, prompter, clock);
+        CQuorvaneDoc document(prompter, clock);
+        document.SetDirectory(DataDirectory(directory.Path()));
         DisplaySettings display;
         display.backgroundColour = 0xEFEFEF;
         display.customColours[0] = 0x112233;
@@ -288,14 +289,14 @@ private slots:
         document.AttachView(&view);
         view.resize(300, 200);
         view.show();
-        document.ShowDayText();
+        ShowCurrentDay(document);
 
         ScriptedChoosers choosers;
         choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
         COptionsDlg dialog(display, settings, choosers, [&] {
             font = FontFromDescription(display.font, display.fontSize);
             view.ApplyDisplayFormat();
-            document.ShowDayText();
+            ShowCurrentDay(document);
         });
         dialog.show();
         QCOMPARE(PixelAt(dialog.findChild<QLabel*>("colourSwatch"), {40, 10}),

@@ -1,6 +1,8 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "controls/qt/CBarBitmapButton.h"
+#include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "dayview/qt/DayPrinter.h"
@@ -89,7 +91,7 @@ private slots:
         QTest::keyClick(app_->View(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(chooser_.asked, 1);
         std::string expected;
-        for (const char c : app_->Document().GetDayText())
+        for (const char c : ComposeDayText(app_->Document().CurrentDay(), LineBreaks::Export))
             expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
         QCOMPARE(data_->Read("day.txt"), expected);
         QVERIFY(expected.find("In 1950:\t[75]  Grandmother\r\n\t\tand her sister\r\n") !=
@@ -105,7 +107,7 @@ private slots:
         chooser_.answer = data_->File("missing/day.txt");
         Frame().findChild<QAction*>("actionSendToFile")->trigger();
         QCOMPARE(prompter_.messages.size(), 1u);
-        QVERIFY(prompter_.messages[0].rfind("Unable to write ", 0) == 0);
+        QVERIFY(prompter_.messages[0].starts_with("Unable to write "));
     }
 
     void printsTheDayInsideHalfInchMargins() {
@@ -175,7 +177,7 @@ private slots:
     void printsInTheViewsFontAndColour() {
         app_->ChooseDisplayFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12), QColor(200, 0, 0));
         app_->View()->ApplyDisplayFormat();
-        app_->Document().ShowDayText();
+        ShowCurrentDay(app_->Document());
         Frame().findChild<QAction*>("actionPrint")->trigger();
         const QString pdf = QString::fromStdString(data_->File("day.pdf"));
         QVERIFY(Poppler("pdffonts", {pdf}).contains(QLatin1String("DejaVuSansMono")));

@@ -5,6 +5,7 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/QtSettingsStore.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
@@ -182,7 +183,7 @@ private slots:
         if (created)
             QCOMPARE(shown, QStringLiteral("No Date Information Saved for Today.\n\n"));
         else
-            QCOMPARE(shown.toStdString(), std::string(CQuorvaneDoc::kNoFileText));
+            QCOMPARE(shown.toStdString(), std::string(kNoFileText));
     }
 
     void everythingAtOnceStillStarts() {

@@ -3,6 +3,7 @@
 #include "app/qt/CSplashDlg.h"
 #include "app/qt/QtDisplayConversion.h"
 #include "app/qt/QtSettingsStore.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
@@ -97,7 +98,7 @@ private slots:
         QCOMPARE(start.prompter.questions,
                  std::vector<std::string>{MissingFileQuestion(dataDir + "december.qrv")});
         CQuorvaneView* view = start.app.View();
-        QCOMPARE(view->toPlainText().toStdString(), std::string(CQuorvaneDoc::kNoFileText));
+        QCOMPARE(view->toPlainText().toStdString(), std::string(kNoFileText));
         QVERIFY(!view->isReadOnly());
         QVERIFY(!view->FormatPending());
         QCOMPARE(TabStops(*view), ExpectedTabStops(*view, 440, 1100));
@@ -125,7 +126,7 @@ private slots:
         QCOMPARE(settings.values["Config/QuorvDir"], checked.toStdString());
         QCOMPARE(start.app.Document().Directory().Path(), checked.toStdString());
         const bool wroteDirectory =
-            !settings.writes.empty() && settings.writes.front().rfind("Config/QuorvDir=", 0) == 0;
+            !settings.writes.empty() && settings.writes.front().starts_with("Config/QuorvDir=");
         QCOMPARE(wroteDirectory, written);
     }
 
@@ -210,7 +211,7 @@ private slots:
             QVERIFY(view->isReadOnly());
         } else {
             QCOMPARE(start.prompter.questions.size(), std::size_t{1});
-            QCOMPARE(view->toPlainText().toStdString(), std::string(CQuorvaneDoc::kNoFileText));
+            QCOMPARE(view->toPlainText().toStdString(), std::string(kNoFileText));
             QVERIFY(!view->isReadOnly());
         }
         QCOMPARE(start.app.MainFrame()->windowTitle(), QStringLiteral("Quorvane - 12/05/26"));
@@ -262,8 +263,7 @@ private slots:
         QCOMPARE(start.prompter.messages.size(), std::size_t{1});
         QCOMPARE(start.prompter.messages.front(),
                  "Unable to read " + monthFile + ": " + DescribeError(ENOTDIR) + ".");
-        QCOMPARE(start.app.View()->toPlainText().toStdString(),
-                 std::string(CQuorvaneDoc::kNoFileText));
+        QCOMPARE(start.app.View()->toPlainText().toStdString(), std::string(kNoFileText));
     }
 
     void theSplashPictureIsDrawn() {

@@ -62,7 +62,6 @@ public:
     void ShowDayText(const std::string& text) override;
     void ShowNoFileText(const std::string& text) override;
     void SetCaption(const std::string& newCaption) override { caption = newCaption; }
-    std::string SelectedText() const override { return selection; }
     int FirstVisibleLine() const override { return firstVisibleLine; }
     void ScrollDown(int lines) override { scrolledBy.push_back(lines); }
     bool FindAndSelect(const std::string& text) override;
@@ -72,7 +71,7 @@ public:
     bool readOnly = false;
     bool showingNoFileText = false;
     int showCount = 0;
-    std::string selection;
+    std::string selection; // the text FindAndSelect selected
     int firstVisibleLine = 0;
     std::vector<int> scrolledBy;
     std::vector<std::string> searches;

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace qv {
+
+class CQuorvaneDoc;
+class Prompter;
+struct CalendarDate;
+struct LoadedDay;
+
+// Tells the user what could not be read of a day whose month file was opened: a message when
+// memory ran out (false then: the day is not to be shown) and one when the reminder file could
+// not be opened (the day is shown without reminders).
+bool ReportPartialLoad(const LoadedDay& loaded, Prompter& prompter);
+
+// Loads `date` into the document and shows it in the document's view: the caption and the day
+// text, or the no-file text when the month file could not be opened. False when the month file
+// could not be opened or memory ran out.
+bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date);
+
+// Shows the document's current day again in its view, without reading the files (after the
+// display format changed).
+void ShowCurrentDay(const CQuorvaneDoc& doc);
+
+inline constexpr const char* kNoFileText =
+    "No Quorv File Found.  Please use the Options dialog box\n"
+    "found under the View menu item to set up your Quorvane directory";
+inline constexpr const char* kNoMemoryText = "Failed to Allocate Memory.";
+inline constexpr const char* kNoRemindersText = "Unable to load reminders";
+
+} // namespace qv

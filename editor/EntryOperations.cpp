@@ -1,0 +1,360 @@
+#include "editor/EntryOperations.h"
+
+#include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
+#include "dayview/ExportFile.h"
+#include "dayview/SelectionKey.h"
+#include "ports/DateBarPort.h"
+#include "ports/DayViewPort.h"
+#include "ports/EntryEditorPort.h"
+#include "ports/Prompter.h"
+#include "ports/SaveFileChooser.h"
+#include "store/CQuorvaneDoc.h"
+#include "store/DataFileAccess.h"
+#include "store/RecordLine.h"
+#include "store/TextLines.h"
+
+#include <sys/stat.h>
+
+namespace qv {
+
+namespace {
+
+// The texts of the entry's lines, joined with `separator`.
+std::string JoinedText(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += record::Text(lines[i]);
+    }
+    return text;
+}
+
+// Whether `path` names one of the data files (or the scratch file) of `directory`.
+bool IsDataFile(const DataDirectory& directory, const std::string& path) {
+    struct stat chosen {};
+    if (::stat(path.c_str(), &chosen) != 0)
+        return false;
+    std::vector<std::string> files = {directory.ReminderFilePath(), directory.ScratchFilePath()};
+    for (int month = 1; month <= DataDirectory::kMonths; ++month)
+        files.push_back(directory.MonthFilePath(month));
+    for (const std::string& file : files) {
+        struct stat data {};
+        if (::stat(file.c_str(), &data) == 0 && data.st_dev == chosen.st_dev &&
+            data.st_ino == chosen.st_ino)
+            return true;
+    }
+    return false;
+}
+
+EntryChange Unchanged(EntryChange::Outcome outcome) {
+    EntryChange change;
+    change.outcome = outcome;
+    return change;
+}
+
+} // namespace
+
+EntryOperations::EntryOperations(CQuorvaneDoc& doc, Ports ports)
+    : doc_(doc), ports_(std::move(ports)) {}
+
+// --- Pieces --------------------------------------------------------------------------------
+
+EntryEditorFields EntryOperations::PrefillFields(const SelectedEntry* selected,
+                                                 const CalendarDate& displayed) {
+    const int dd = displayed.day, dm = displayed.month, dy = displayed.year;
+    EntryEditorFields f;
+    const auto presetBirthdayAndEvent = [&] {
+        f.birthdayDay = f.eventDay = dd;
+        f.birthdayMonth = f.eventMonth = dm;
+    };
+    const auto presetReminder = [&] {
+        f.startDay = f.untilDay = dd;
+        f.startMonth = f.untilMonth = dm;
+    };
+
+    if (selected == nullptr) { // a new birthday on the displayed day
+        f.kind = EntryKind::Birthday;
+        presetBirthdayAndEvent();
+        f.birthdayYear = f.eventYear = dy;
+        presetReminder();
+        return f;
+    }
+
+    const std::string& line = selected->FirstLine();
+    const char marker = record::Marker(line);
+    const bool column5Blank = line.size() <= 5 || line[5] == ' ';
+    f.replacedFirstLine = line;
+    f.kind = selected->kind;
+    const bool onlyOnList = selected->kind == EntryKind::SpecialEvent && marker != ' ' &&
+                            marker != record::kContinuation;
+
+    if (selected->kind == EntryKind::Reminder) {
+        f.entryText = JoinedText(selected->lines, "");
+        f.startDay = record::Day(line);
+        f.startMonth = record::Month(line);
+        f.displayUntil = !column5Blank && record::Month(line) != 0;
+        if (f.displayUntil) {
+            f.untilDay = record::UntilDay(line);
+            f.untilMonth = record::UntilMonth(line);
+        } else {
+            f.untilDay = dd;
+            f.untilMonth = dm;
+        }
+        f.reminderOnlyOn = marker != ' ' && marker != record::kContinuation;
+        if (f.reminderOnlyOn)
+            f.reminderWeekday = record::DigitValue(marker) - 1;
+        f.anyMonth = record::Month(line) == 0;
+        if (f.anyMonth) {
+            f.fromDay = record::Day(line);
+            f.toDay = record::UntilDay(line);
+        }
+        return f;
+    }
+
+    f.entryText = JoinedText(selected->lines, " ");
+    presetBirthdayAndEvent();
+    if (onlyOnList) { // a special event with a weekday rule
+        f.birthdayYear = f.eventYear = dy;
+        f.eventOnlyOn = true;
+        f.eventWeekday = record::DigitValue(marker);
+        return f;
+    }
+    f.birthdayYear = record::Year(line);
+    if (selected->kind == EntryKind::Birthday || !column5Blank)
+        f.eventYear = record::Year(line);
+    presetReminder();
+    return f;
+}
+
+std::string EntryOperations::FindText(std::string_view collectedText) {
+    std::string text;
+    bool first = true;
+    for (const std::string_view line : SplitLines(collectedText)) {
+        if (line.empty())
+            break; // an empty line ends the list
+        if (!first)
+            text += "\r\n\t\t";
+        text += line;
+        first = false;
+    }
+    return text;
+}
+
+EntryOperations::EditedEntry
+EntryOperations::ComposeEditedEntry(const EntryEditorFields& f,
+                                    const std::vector<std::string>& textLines, int displayedYear) {
+    EditedEntry edited;
+    switch (f.kind) {
+    case EntryKind::Birthday: {
+        const CalendarDate date =
+            CalendarDate::Normalised(displayedYear, f.birthdayMonth, f.birthdayDay);
+        edited.date = date;
+        // The entry goes to the field's month file, not the normalised date's.
+        edited.entry = MakeNewEntry(f.kind, date.DateKey() + FourCharacterNumber(f.birthdayYear),
+                                    ' ', textLines, f.birthdayMonth, date.day, f.birthdayYear);
+        return edited;
+    }
+    case EntryKind::SpecialEvent: {
+        const CalendarDate date = CalendarDate::Normalised(displayedYear, f.eventMonth, f.eventDay);
+        edited.date = date;
+        edited.entry =
+            MakeNewEntry(f.kind,
+                         date.DateKey() + (f.eventOnlyOn ? std::string("    ")
+                                                         : FourCharacterNumber(f.eventYear)),
+                         f.eventOnlyOn ? WeekdayDigit(f.eventWeekday) : ' ', textLines,
+                         f.eventMonth, date.day, f.eventOnlyOn ? 69 : f.eventYear);
+        return edited;
+    }
+    case EntryKind::Reminder:
+        break;
+    }
+    const char marker = f.reminderOnlyOn ? WeekdayDigit(f.reminderWeekday + 1) : ' ';
+    if (f.anyMonth) {
+        edited.entry =
+            MakeNewEntry(f.kind, FourCharacterNumber(f.fromDay) + FourCharacterNumber(f.toDay),
+                         marker, textLines);
+        return edited;
+    }
+    const CalendarDate date = CalendarDate::Normalised(displayedYear, f.startMonth, f.startDay);
+    edited.date = date;
+    edited.entry = MakeNewEntry(
+        f.kind,
+        date.DateKey() + (f.displayUntil ? FourCharacterNumber(f.untilMonth * 100 + f.untilDay)
+                                         : std::string("    ")),
+        marker, textLines, 0, date.day);
+    return edited;
+}
+
+// --- The commands --------------------------------------------------------------------------
+
+int EntryOperations::FirstVisibleLine() const {
+    const DayViewPort* view = doc_.View();
+    return view != nullptr ? view->FirstVisibleLine() : 0;
+}
+
+const FileOps& EntryOperations::Ops() const {
+    return ports_.fileOps != nullptr ? *ports_.fileOps : SystemFileOps();
+}
+
+void EntryOperations::ReloadAndScroll(const CalendarDate& date, int firstVisibleLine) {
+    ShowDay(doc_, date);
+    if (DayViewPort* view = doc_.View())
+        view->ScrollDown(firstVisibleLine);
+}
+
+EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
+    if (ports_.editor == nullptr)
+        return Unchanged(EntryChange::Outcome::Failed);
+    const CalendarDate displayed = doc_.CurrentDate();
+    const int firstVisibleLine = FirstVisibleLine();
+    const std::string key = SelectionKey(selectedText);
+
+    EntryEditorForm form(doc_);
+    if (key.empty()) {
+        form.fields = PrefillFields(nullptr, displayed);
+    } else {
+        const std::optional<SelectedEntry> selected = doc_.FindSelectedEntry(key);
+        if (!selected || !selected->accepted) {
+            doc_.Prompts().ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
+            return Unchanged(EntryChange::Outcome::Refused);
+        }
+        form.fields = PrefillFields(&*selected, displayed);
+    }
+
+    const bool closedWithOk = ports_.editor->Run(form);
+    if (form.Error())
+        return Unchanged(EntryChange::Outcome::Failed);
+    if (form.Applied()) { // Apply wrote the entry: show it
+        ShowDay(doc_, displayed);
+        return Unchanged(EntryChange::Outcome::Done);
+    }
+    if (!closedWithOk)
+        return Unchanged(EntryChange::Outcome::Cancelled);
+
+    std::string collected = form.CollectedText();
+    if (!collected.ends_with("\r\n"))
+        collected += "\r\n";
+    const std::string findText = FindText(collected);
+    const EntryEditorFields& fields = form.fields;
+
+    EntryChange result;
+    FileChange change;
+    std::optional<CalendarDate> newDate;
+    if (form.Deleted()) {
+        const int month = fields.kind == EntryKind::Birthday       ? fields.birthdayMonth
+                          : fields.kind == EntryKind::SpecialEvent ? fields.eventMonth
+                                                                   : 0;
+        change = DeleteEntry(doc_.Directory(), doc_.Prompts(), fields.kind, month,
+                             fields.replacedFirstLine, result.removedLines, Ops());
+    } else {
+        const EditedEntry edited =
+            ComposeEditedEntry(fields, SplitTextLines(collected), displayed.year);
+        change = WriteEntry(doc_.Directory(), doc_.Prompts(), edited.entry,
+                            fields.replacedFirstLine, Ops());
+        newDate = edited.date;
+    }
+    result.path = change.path;
+    result.error = change.error;
+    result.syncError = change.syncError;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        return result;
+    case FileChange::Status::Failed:
+        doc_.Prompts().ShowMessage(UnableToSaveMessage(change.path, change.error),
+                                   MessageIcon::Stop);
+        result.outcome = EntryChange::Outcome::Failed;
+        return result;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
+    }
+
+    if (newDate && *newDate == displayed) {
+        if (ports_.dateBar != nullptr)
+            ports_.dateBar->ShowDate(*newDate);
+        ShowDay(doc_, *newDate);
+        if (DayViewPort* view = doc_.View()) {
+            view->ScrollDown(firstVisibleLine);
+            view->FindAndSelect(findText);
+        }
+    } else if (form.Deleted()) {
+        ReloadAndScroll(displayed, firstVisibleLine);
+    } else {
+        ShowDay(doc_, displayed);
+    }
+    return result;
+}
+
+EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) {
+    Prompter& prompter = doc_.Prompts();
+    const bool ask = ports_.confirmDelete ? ports_.confirmDelete() : true;
+    if (ask && !prompter.AskYesNo(kConfirmDeleteText, MessageIcon::Stop))
+        return Unchanged(EntryChange::Outcome::Cancelled);
+
+    const int firstVisibleLine = FirstVisibleLine();
+    const std::optional<SelectedEntry> selected =
+        doc_.FindSelectedEntry(SelectionKey(selectedText));
+    if (!selected || !selected->accepted) {
+        prompter.ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
+        return Unchanged(EntryChange::Outcome::Refused);
+    }
+
+    // The entry is removed from the file it was read from: the reminder file, or the month file
+    // of the loaded day.
+    const CalendarDate displayed = doc_.CurrentDate();
+    EntryChange result;
+    const FileChange change =
+        DeleteEntry(doc_.Directory(), prompter, selected->kind, displayed.month,
+                    selected->FirstLine(), result.removedLines, Ops());
+    result.path = change.path;
+    result.error = change.error;
+    result.syncError = change.syncError;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        return result;
+    case FileChange::Status::Failed:
+        prompter.ShowMessage(NoChangesMessage(change.error), MessageIcon::Stop);
+        result.outcome = EntryChange::Outcome::Failed;
+        return result;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
+    }
+    ReloadAndScroll(displayed, firstVisibleLine);
+    return result;
+}
+
+bool EntryOperations::SendToFile() {
+    if (ports_.saveChooser == nullptr)
+        return false;
+    const std::optional<std::string> path = ports_.saveChooser->ChooseSaveFile();
+    if (!path || path->empty())
+        return false;
+    Prompter& prompter = doc_.Prompts();
+    if (IsDataFile(doc_.Directory(), *path)) {
+        prompter.ShowMessage(*path + " is one of the almanac's data files; the day is not written "
+                                     "over it. Please choose another file.",
+                             MessageIcon::Stop);
+        return false;
+    }
+    const int error =
+        WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export), Ops());
+    if (error != 0) {
+        prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) + ".",
+                             MessageIcon::Stop);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,76 @@
+#include "store/DataFileChange.h"
+
+#include "ports/Prompter.h"
+#include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
+#include "store/LineReader.h"
+
+#include <cctype>
+#include <cerrno>
+
+namespace qv {
+
+std::string DataFileFor(const DataDirectory& directory, EntryKind kind, int month) {
+    if (kind == EntryKind::Reminder)
+        return directory.ReminderFilePath();
+    if (month < 1 || month > DataDirectory::kMonths)
+        return {};
+    return directory.MonthFilePath(month);
+}
+
+FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int month,
+                          Prompter& prompter, const RewriteTransform& transform,
+                          const FileOps& ops) {
+    FileChange change;
+    change.path = DataFileFor(directory, kind, month);
+    if (change.path.empty()) {
+        change.error = EINVAL;
+        return change;
+    }
+    // A missing file is created (after the user agreed) before anything else is made, so that
+    // a declined file leaves no scratch file behind.
+    {
+        const std::string createFolder =
+            kind == EntryKind::Reminder ? std::string() : directory.Path();
+        LineReader probe;
+        if (!OpenDataFileForReading(change.path, MissingFileQuestion(change.path), createFolder,
+                                    prompter, probe)) {
+            change.status = FileChange::Status::Declined;
+            return change;
+        }
+    }
+    const RewriteResult rewrite =
+        RewriteDataFile(change.path, directory.ScratchFilePath(), transform, ops);
+    change.status = rewrite.replaced ? FileChange::Status::Done : FileChange::Status::Failed;
+    change.error = rewrite.error;
+    change.syncError = rewrite.syncError;
+    if (change.syncError != 0)
+        prompter.ShowMessage(NotSyncedMessage(change.syncError), MessageIcon::Exclamation);
+    return change;
+}
+
+std::string FailureReason(int error) {
+    return error == kDataFileKeptChanging ? "the file kept changing while it was being saved"
+                                          : DescribeError(error);
+}
+
+std::string NoChangesMessage(int error) {
+    std::string text = kNoChangesText;
+    if (error == 0)
+        return text;
+    std::string reason = FailureReason(error);
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    return text + "\n" + reason + ".";
+}
+
+std::string NotSyncedMessage(int error) {
+    return "The change was written but the folder could not be synced: " + DescribeError(error) +
+           ".";
+}
+
+std::string UnableToSaveMessage(const std::string& path, int error) {
+    return "Unable to save " + path + ": " + FailureReason(error) + ".";
+}
+
+} // namespace qv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/CalendarDate.h"
+
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+// What one in-process run of the command-line tool gave.
+struct CliRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command-line tool in-process on `args` (without the program name): the desktop
+// settings are read from `settingsFile`, standard input holds `input`, and today is `today`.
+CliRun RunCli(std::vector<std::string> args, const std::string& settingsFile = "/nonexistent",
+              const std::string& input = "", CalendarDate today = {2026, 12, 12});
+
+} // namespace qv::test
