@@ -14,6 +14,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.action = Action::Version;
             return result;
         }
+        if (!optionsEnded && arg == "--demo") {
+            result.demo = true;
+            continue;
+        }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;

@@ -12,18 +12,21 @@ struct ProgramArguments {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     std::string file;  // a data file to open, if one was given
+    bool demo = false; // run on a private copy of the demo almanac
     std::string error; // what was wrong, for Action::Error
 
     // `args` without the program name. Options the GUI toolkit took are already gone.
     static ProgramArguments Parse(const std::vector<std::string>& args);
 
     static constexpr const char* kUsage =
-        "Usage: quorvane [FILE]\n"
+        "Usage: quorvane [--demo] [FILE]\n"
         "\n"
         "Quorvane, a personal almanac: shows the birthdays, events and reminders of the day.\n"
         "\n"
         "  FILE        a Quorvane data file (*.qrv); the program shows the current date\n"
         "              from its data directory\n"
+        "  --demo      open a private copy of the demo almanac; your settings and data\n"
+        "              stay as they are, and changes to the demo go at exit\n"
         "  --help      show this help and exit\n"
         "  --version   show the version and exit\n";
 };

@@ -20,4 +20,8 @@ std::string SharedFolder() {
     return SharedFolderOf(RunningProgramPath());
 }
 
+std::string DemoAlmanacFolder() {
+    return SharedFolder() + "demo/";
+}
+
 } // namespace qv

@@ -18,4 +18,7 @@ std::string RunningProgramPath();
 // The shared folder of the running program.
 std::string SharedFolder();
 
+// The demo almanac installed with the running program, ending in '/'.
+std::string DemoAlmanacFolder();
+
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
-#include <filesystem>
+#include "settings/DataDirectorySetting.h"
+
 #include <ostream>
 
 namespace qv::cli {
@@ -57,10 +58,9 @@ DataDirectory CommandDirectory(CliContext& context, const std::optional<std::str
     const std::unique_ptr<SettingsStore> stored = context.openSettings();
     std::string value =
         stored ? stored->GetString(settings::kConfig, settings::kDataDirectory, "") : "";
-    if (value.empty()) {
-        std::error_code error;
-        value = std::filesystem::current_path(error).string();
-    }
+    // Without a setting, the folder the desktop program makes at its first start.
+    if (value.empty())
+        value = DefaultDataDirectory();
     return DataDirectory(value);
 }
 

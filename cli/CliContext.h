@@ -42,8 +42,8 @@ private:
 bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
                          std::string& error);
 
-// The data directory of a command: --dir, else the desktop program's setting, else the current
-// directory (the desktop program stores that on its first run too).
+// The data directory of a command: --dir, else the desktop program's setting, else the per-user
+// folder the desktop program makes at its first start (~/.local/share/Quorvane/).
 DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory);
 
 } // namespace qv::cli

@@ -1,14 +1,24 @@
 #include "cli/ShowCommand.h"
 
+#include "app/SharedFiles.h"
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
 #include "store/DayLoader.h"
 
+#include <algorithm>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace qv::cli {
+
+namespace {
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+} // namespace
 
 int RunShow(std::vector<std::string> args, CliContext& context) {
     std::optional<std::string> directory;
@@ -16,6 +26,21 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     if (!TakeDirectoryOption(args, directory, error)) {
         context.err << "quorvane-cli show: " << error << '\n';
         return 2;
+    }
+    // --demo: the demo almanac installed with the program, read as it is.
+    const auto demo = std::find(args.begin(), args.end(), "--demo");
+    if (demo != args.end()) {
+        if (directory) {
+            context.err << "quorvane-cli show: --demo and --dir exclude each other\n";
+            return 2;
+        }
+        args.erase(demo);
+        directory = DemoAlmanacFolder();
+        if (!IsFolder(*directory)) {
+            context.err << "quorvane-cli show: the demo almanac is not installed (" << *directory
+                        << " is missing)\n";
+            return 1;
+        }
     }
     CalendarDate date = context.clock.Today();
     for (const std::string& arg : args) {

@@ -3,7 +3,11 @@
 #include "dayview/DayTextComposer.h"
 #include "ports/DayViewPort.h"
 #include "ports/Prompter.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
+
+#include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -34,8 +38,14 @@ bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date) {
 }
 
 void ShowCurrentDay(const CQuorvaneDoc& doc) {
-    if (DayViewPort* view = doc.View())
-        view->ShowDayText(ComposeDayText(doc.CurrentDay(), LineBreaks::Display));
+    DayViewPort* view = doc.View();
+    if (view == nullptr)
+        return;
+    std::string text = ComposeDayText(doc.CurrentDay(), LineBreaks::Display);
+    // An almanac without a single entry says, under the usual notice, how to make the first.
+    if (!doc.CurrentDay().HasEntries() && AlmanacIsEmpty(doc.Directory()))
+        text.insert(std::string_view(kNoEntriesText).size(), std::string("\r\n") + kFirstEntryHint);
+    view->ShowDayText(text);
 }
 
 } // namespace qv

@@ -18,7 +18,7 @@ bool ReportPartialLoad(const LoadedDay& loaded, Prompter& prompter);
 bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date);
 
 // Shows the document's current day again in its view, without reading the files (after the
-// display format changed).
+// display format changed). A day of an almanac without any entry tells how to add the first.
 void ShowCurrentDay(const CQuorvaneDoc& doc);
 
 inline constexpr const char* kNoFileText =
@@ -26,5 +26,8 @@ inline constexpr const char* kNoFileText =
     "found under the View menu item to set up your Quorvane directory";
 inline constexpr const char* kNoMemoryText = "Failed to Allocate Memory.";
 inline constexpr const char* kNoRemindersText = "Unable to load reminders";
+// Shown under the day's notice while the almanac holds no entry at all.
+inline constexpr const char* kFirstEntryHint =
+    "To add your first entry, choose New Item in the Date menu or press Alt+E.";
 
 } // namespace qv

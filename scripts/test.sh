@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all tests:
+#   0. the README's run command on a fresh build folder, as a new user meets it;
 #   1. the full program (core, command-line tool, desktop program) with its tests;
 #   2. the same built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the core and the command-line tool alone, without the GUI toolkit;
@@ -22,6 +23,12 @@ configure_build_test() {
   echo "=== $name: tests"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1200 "${ctest_args[@]}")
 }
+
+# The README's run command as a new user meets it: a fresh build folder, a clean home folder and
+# a virtual display; the main window must open without a question.
+echo "=== README run command"
+rm -rf "$root/build-test/run-command"
+bash "$root/tests/e2e/run_command.sh" "$root/build-test/run-command"
 
 configure_build_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

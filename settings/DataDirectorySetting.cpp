@@ -3,26 +3,36 @@
 #include "ports/SettingsStore.h"
 #include "store/DataDirectory.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
 
 namespace qv {
 
-std::string CheckDataDirectorySetting(SettingsStore& store, const std::string& currentDirectory) {
+StartDirectory CheckDataDirectorySetting(SettingsStore& store, const std::string& defaultFolder) {
     const std::string stored = store.GetString(settings::kConfig, settings::kDataDirectory, "");
-    std::string value = stored.empty() ? currentDirectory : stored;
-    if (value.empty())
-        return value;
-    value = DataDirectory::Normalise(value);
+    if (stored.empty())
+        return {defaultFolder.empty() ? std::string() : DataDirectory::Normalise(defaultFolder),
+                true};
+    const std::string value = DataDirectory::Normalise(stored);
     if (value != stored)
-        store.WriteString(settings::kConfig, settings::kDataDirectory, value);
-    return value;
+        StoreDataDirectory(store, value);
+    return {value, false};
 }
 
-std::string CurrentDirectory() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? std::string() : path.string();
+void StoreDataDirectory(SettingsStore& store, const std::string& directory) {
+    store.WriteString(settings::kConfig, settings::kDataDirectory, directory);
+}
+
+std::string DefaultDataDirectory(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and to be ignored.
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/')
+        return DataDirectory::Normalise(xdgDataHome) + "Quorvane/";
+    if (home != nullptr && home[0] == '/')
+        return DataDirectory::Normalise(home) + ".local/share/Quorvane/";
+    return {};
+}
+
+std::string DefaultDataDirectory() {
+    return DefaultDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 } // namespace qv

@@ -7,15 +7,19 @@
 #include "controls/ProgramLinks.h"
 #include "controls/qt/CAboutDlg.h"
 #include "controls/qt/CLinkLabel.h"
+#include "controls/qt/QtChoosers.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "ports/Clock.h"
 #include "settings/DataDirectorySetting.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DataFileAccess.h"
 #include "store/SafeReplace.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 namespace qv {
@@ -26,7 +30,8 @@ CQuorvaneApp* instance = nullptr;
 
 CQuorvaneApp::CQuorvaneApp(SettingsStore& settings, Prompter& prompter, const Clock& clock)
     : settings_(settings), prompter_(prompter), clock_(clock),
-      helpPage_(QString::fromStdString(links::LocalHelpTarget(SharedFolder()))) {
+      helpPage_(QString::fromStdString(links::LocalHelpTarget(SharedFolder()))),
+      defaultDataDirectory_(DefaultDataDirectory()) {
     instance = this;
 }
 
@@ -47,7 +52,7 @@ bool CQuorvaneApp::InitInstance() {
     splash_->show();
     QApplication::processEvents();
 
-    const std::string dataDirectory = CheckDataDirectorySetting(settings_, CurrentDirectory());
+    const std::string dataDirectory = PrepareDataDirectory();
     display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
     RebuildDisplayFont();
 
@@ -71,6 +76,32 @@ bool CQuorvaneApp::InitInstance() {
     prompter_.SetSplash(nullptr);
     splash_.reset();
     return true;
+}
+
+std::string CQuorvaneApp::PrepareDataDirectory() {
+    const StartDirectory start = CheckDataDirectorySetting(settings_, defaultDataDirectory_);
+    if (!start.firstStart)
+        return start.path;
+    // The first start: the per-user folder and its empty files are made without a question,
+    // since the user has chosen nothing yet that could be confirmed.
+    const int error = start.path.empty() ? ENOENT : CreateAlmanac(DataDirectory(start.path));
+    if (error == 0) {
+        StoreDataDirectory(settings_, start.path);
+        return start.path;
+    }
+    prompter_.ShowMessage("Quorvane could not make its data folder " + start.path + ": " +
+                              DescribeError(error) +
+                              ".\nPlease choose the folder that is to hold your almanac.",
+                          MessageIcon::Stop);
+    QtChoosers qtChoosers;
+    Choosers& choosers = choosers_ != nullptr ? *choosers_ : qtChoosers;
+    const std::optional<QString> chosen = choosers.ChooseFolder(
+        nullptr, QStringLiteral("Choose the Quorvane data folder"), QDir::homePath());
+    if (!chosen)
+        return start.path; // nothing is made anywhere; the day says there is no file
+    const std::string folder = DataDirectory::Normalise(chosen->toStdString());
+    StoreDataDirectory(settings_, folder);
+    return folder;
 }
 
 void CQuorvaneApp::OnAppAbout() {

@@ -21,6 +21,7 @@ class CSplashDlg;
 class Clock;
 class Prompter;
 class SettingsStore;
+class Choosers;
 
 // The application object: runs the start-up, owns the display settings, the display font, the
 // document and the main window for the whole run. There is one; the widgets reach it through
@@ -53,6 +54,11 @@ public:
     // is not touched (apply its display format and show the day again).
     void ChooseDisplayFont(const QFont& font, const QColor& colour);
 
+    // Test seams: the per-user data folder taken at the first start, and the choosers asked for
+    // another folder when it cannot be made (Qt's dialogs when none are set).
+    void SetDefaultDataDirectory(const std::string& folder) { defaultDataDirectory_ = folder; }
+    void SetChoosers(Choosers* choosers) { choosers_ = choosers; }
+
     // Help, About Quorvane: the about box.
     void OnAppAbout();
     // Help, Help Topics (F1): the help page in the browser.
@@ -82,7 +88,13 @@ private:
     std::unique_ptr<CQuorvaneDoc> document_;
     std::unique_ptr<CMainFrame> frame_;
     CQuorvaneView* view_ = nullptr; // owned by the main window
+    // The data directory to start with: the stored one, or at the first start the per-user
+    // folder, made with its empty files (or, when that fails, one the user chooses).
+    std::string PrepareDataDirectory();
+
     QString helpPage_;
+    std::string defaultDataDirectory_;
+    Choosers* choosers_ = nullptr;
     std::function<bool(const QUrl&)> helpOpener_;
 };
 

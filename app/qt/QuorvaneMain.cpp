@@ -2,15 +2,20 @@
 
 #include "QuorvaneVersion.h"
 #include "app/ProgramArguments.h"
+#include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
+#include "settings/DataDirectorySetting.h"
+#include "store/AlmanacFolder.h"
+#include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "store/SystemClock.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QStandardPaths>
@@ -70,6 +75,35 @@ std::unique_ptr<QtSettingsStore> OpenSettings(MessageBoxPrompter& prompter,
     return std::make_unique<QtSettingsStore>(
         spareFolder->filePath(QStringLiteral("Quorvane.conf")));
 }
+// The demo run: the installed demo almanac copied into a scratch folder, with settings of its
+// own there, so that the user's settings and data stay exactly as they were. Nothing when the
+// demo cannot be prepared (the user has been told why).
+std::unique_ptr<QtSettingsStore> PrepareDemo(MessageBoxPrompter& prompter,
+                                             std::unique_ptr<QTemporaryDir>& scratchFolder) {
+    scratchFolder = std::make_unique<QTemporaryDir>();
+    const QTemporaryDir& scratch = *scratchFolder;
+    const std::string demo = DemoAlmanacFolder();
+    std::string problem;
+    struct stat info {};
+    if (::stat(demo.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        problem = "The demo almanac is not installed: " + demo + " is missing.";
+    const std::string almanac = scratch.filePath(QStringLiteral("almanac/")).toStdString();
+    if (problem.empty() && (!scratch.isValid() || !QDir().mkpath(QString::fromStdString(almanac))))
+        problem = "No scratch folder could be made for the demo almanac.";
+    if (problem.empty()) {
+        if (const int error = CopyAlmanac(DataDirectory(demo), DataDirectory(almanac)); error != 0)
+            problem = "The demo almanac could not be copied: " + DescribeError(error) + ".";
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "quorvane: %s\n", problem.c_str());
+        prompter.ShowMessage(problem, MessageIcon::Stop);
+        return nullptr;
+    }
+    auto settings =
+        std::make_unique<QtSettingsStore>(scratch.filePath(QStringLiteral("Quorvane.conf")));
+    StoreDataDirectory(*settings, almanac);
+    return settings;
+}
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
@@ -95,7 +129,12 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
 
     MessageBoxPrompter prompter;
     std::unique_ptr<QTemporaryDir> spareSettingsFolder;
-    const std::unique_ptr<QtSettingsStore> settings = OpenSettings(prompter, spareSettingsFolder);
+    std::unique_ptr<QTemporaryDir> demoFolder; // goes with everything in it at the end
+    const std::unique_ptr<QtSettingsStore> settings =
+        arguments.demo ? PrepareDemo(prompter, demoFolder)
+                       : OpenSettings(prompter, spareSettingsFolder);
+    if (!settings)
+        return 1;
     SystemClock clock;
     CQuorvaneApp app(*settings, prompter, clock);
     if (!app.InitInstance())

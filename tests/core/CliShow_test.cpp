@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -51,6 +53,34 @@ TEST(CliShow, MissingFilesAreNeverCreated) {
     EXPECT_EQ(noReminders.err,
               "The file " + dir.Path() + "remind.qrv not Found.\nUnable to load reminders\n");
     EXPECT_FALSE(dir.Exists("remind.qrv"));
+}
+
+TEST(CliShow, WithoutASettingTheFirstStartsFolderIsRead) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("Quorvane").c_str(), 0700), 0);
+    dir.Write("Quorvane/march.qrv", test::CrLfLines({"B03051950 Grandmother"}));
+    dir.Write("Quorvane/remind.qrv", "");
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    const test::CliRun run = RunIn({"show", "1998-03-05"});
+    if (previous != nullptr)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Grandmother"), std::string::npos);
+}
+
+TEST(CliShow, TheDemoAlmanacShowsADayWithEntries) {
+    const test::CliRun run = RunIn({"show", "--demo", "2026-07-20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("Events for July 20 2026:")) << run.out;
+    EXPECT_NE(run.out.find("In 1969:"), std::string::npos) << run.out;
+
+    const test::CliRun both = RunIn({"show", "--demo", "--dir", "/tmp"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--demo and --dir"), std::string::npos);
 }
 
 TEST(CliShow, RefusesMalformedInput) {

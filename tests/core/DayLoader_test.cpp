@@ -158,7 +158,8 @@ TEST_F(LoaderFixture, MissingMonthFileAsksAndCreatesOnYes) {
     EXPECT_EQ(prompter.messages.back(), "Unable to load reminders");
     EXPECT_EQ(prompter.messageIcons.back(), MessageIcon::Exclamation);
     EXPECT_FALSE(dir.Exists("remind.qrv"));
-    EXPECT_EQ(view.text, "No Date Information Saved for Today.\r\n\r\n");
+    EXPECT_EQ(view.text, std::string("No Date Information Saved for Today.\r\n") + kFirstEntryHint +
+                             "\r\n\r\n");
 }
 
 TEST_F(LoaderFixture, MissingDirectoryIsCreatedOneLevelDeep) {

@@ -73,6 +73,12 @@ TEST_F(DayTextFixture, WorkedExample) {
 }
 
 TEST_F(DayTextFixture, EmptyDayAndRemindersOnly) {
+    // An almanac without any entry says how to add the first; the export text never does.
+    EXPECT_EQ(Load({2026, 6, 1}, {}), "\n\n");
+    EXPECT_EQ(view.text, std::string("No Date Information Saved for Today.\r\n") + kFirstEntryHint +
+                             "\r\n\r\n");
+    // An entry on any other day of the almanac: just the notice.
+    dir.Write("july.qrv", test::CrLfLines({"B07041950 Grandmother"}));
     EXPECT_EQ(Load({2026, 6, 1}, {}), "\n\n");
     EXPECT_EQ(view.text, "No Date Information Saved for Today.\r\n\r\n");
 

@@ -226,31 +226,45 @@ TEST(WindowPlacementTest, WritesHeightWidthTopLeftInThisOrder) {
                                     "Config/WindowPlaceY=20", "Config/WindowPlaceX=10"}));
 }
 
-TEST(DataDirectorySettingTest, FirstRunAndTheTrailingSeparator) {
+TEST(DataDirectorySettingTest, FirstStartAndTheTrailingSeparator) {
     struct Case {
         const char* name;
         const char* stored; // nullptr: absent
-        const char* current;
+        const char* defaultFolder;
         const char* result;
-        bool written;
+        bool firstStart;
+        bool written; // the check itself writes only a mended stored value
     };
     const Case cases[] = {
-        {"first run", nullptr, "/home/ann/almanac", "/home/ann/almanac/", true},
-        {"first run at the root", nullptr, "/", "/", true},
-        {"empty is absent", "", "/srv", "/srv/", true},
-        {"separator added", "/data", "/elsewhere", "/data/", true},
-        {"already fine", "/data/", "/elsewhere", "/data/", false},
-        {"trailing blanks are part of the name", "/data ", "/", "/data /", true},
-        {"current directory unknown", nullptr, "", "", false},
+        {"first start", nullptr, "/home/ann/.local/share/Quorvane",
+         "/home/ann/.local/share/Quorvane/", true, false},
+        {"empty is absent", "", "/srv/", "/srv/", true, false},
+        {"no default known", nullptr, "", "", true, false},
+        {"separator added", "/data", "/elsewhere/", "/data/", false, true},
+        {"already fine", "/data/", "/elsewhere/", "/data/", false, false},
+        {"trailing blanks are part of the name", "/data ", "/", "/data /", false, true},
     };
     for (const Case& c : cases) {
         test::MemorySettings store;
         if (c.stored != nullptr)
             store.Set("Config", "QuorvDir", c.stored);
-        EXPECT_EQ(CheckDataDirectorySetting(store, c.current), c.result) << c.name;
+        const StartDirectory start = CheckDataDirectorySetting(store, c.defaultFolder);
+        EXPECT_EQ(start.path, c.result) << c.name;
+        EXPECT_EQ(start.firstStart, c.firstStart) << c.name;
         if (c.written)
             EXPECT_EQ(store.writes, (Writes{std::string("Config/QuorvDir=") + c.result})) << c.name;
         else
             EXPECT_TRUE(store.writes.empty()) << c.name;
     }
+}
+
+TEST(DataDirectorySettingTest, TheDefaultFolderFollowsXdgDataHome) {
+    EXPECT_EQ(DefaultDataDirectory("/home/ann/data", "/home/ann"), "/home/ann/data/Quorvane/");
+    EXPECT_EQ(DefaultDataDirectory("/xdg/", "/home/ann"), "/xdg/Quorvane/");
+    EXPECT_EQ(DefaultDataDirectory(nullptr, "/home/ann"), "/home/ann/.local/share/Quorvane/");
+    // A relative XDG_DATA_HOME is ignored, as the base directory rules say.
+    EXPECT_EQ(DefaultDataDirectory("data", "/home/ann"), "/home/ann/.local/share/Quorvane/");
+    EXPECT_EQ(DefaultDataDirectory("", "/home/ann/"), "/home/ann/.local/share/Quorvane/");
+    EXPECT_EQ(DefaultDataDirectory(nullptr, nullptr), "");
+    EXPECT_EQ(DefaultDataDirectory(nullptr, "relative"), "");
 }

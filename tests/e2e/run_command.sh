@@ -39,16 +39,19 @@ expected="Quorvane - $(date +%m/%d/%y)"
 window=""
 # The first run builds the program: allow for it.
 for _ in $(seq 1 9000); do
-  window="$(xdotool search --name "^Quorvane" 2>/dev/null | head -n 1 || true)"
+  window="$(xdotool search --onlyvisible --name "^Quorvane - " 2>/dev/null | head -n 1 || true)"
   [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "FAIL: run.sh ended without a window:"; cat "$work/run.log"; exit 1; }
+  kill -0 "$pid" 2>/dev/null || { echo "FAIL: run.sh ended without the main window:"; cat "$work/run.log"; exit 1; }
   sleep 0.1
 done
-[ -n "$window" ] || { echo "FAIL: no window appeared"; cat "$work/run.log"; exit 1; }
-sleep 1 # a question would come up now, before the main window
+[ -n "$window" ] || { echo "FAIL: the main window did not appear"; cat "$work/run.log"; exit 1; }
 title="$(xdotool getwindowname "$window")"
-[ "$title" = "$expected" ] || { echo "FAIL: the first window is '$title', expected '$expected'"; exit 1; }
+[ "$title" = "$expected" ] || { echo "FAIL: the main window is '$title', expected '$expected'"; exit 1; }
 echo "window $window: $title"
+# No question or message (a window titled "Quorvane") may stand beside it; the splash is gone.
+sleep 1
+others="$(xdotool search --onlyvisible --name "^Quorvane$" 2>/dev/null || true)"
+[ -z "$others" ] || { echo "FAIL: another window asks or tells something"; exit 1; }
 
 fail=0
 data="$work/home/.local/share/Quorvane"

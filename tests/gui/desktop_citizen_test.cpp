@@ -33,7 +33,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output");
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorvane [FILE]";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorvane [--demo] [FILE]";
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorvane 1.0";
         QTest::newRow("unknown") << QStringList{"-platform", "offscreen", "--frobnicate"} << 2
                                  << "unknown option '--frobnicate'";

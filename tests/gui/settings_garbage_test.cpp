@@ -181,7 +181,8 @@ private slots:
         }
         const QString shown = start.app.View()->toPlainText();
         if (created)
-            QCOMPARE(shown, QStringLiteral("No Date Information Saved for Today.\n\n"));
+            QCOMPARE(shown, QStringLiteral("No Date Information Saved for Today.\n") +
+                                QString::fromLatin1(kFirstEntryHint) + QStringLiteral("\n\n"));
         else
             QCOMPARE(shown.toStdString(), std::string(kNoFileText));
     }

@@ -3,6 +3,7 @@
 #include "app/qt/CSplashDlg.h"
 #include "app/qt/QtDisplayConversion.h"
 #include "app/qt/QtSettingsStore.h"
+#include "controls/qt/Choosers.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "store/CQuorvaneDoc.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSplashScreen>
 #include <QTest>
 #include <QTextOption>
@@ -28,16 +30,18 @@ namespace {
 const CalendarDate kToday{2026, 12, 5};
 
 // One start of the program against a given settings store, with scripted answers.
+// The per-user data folder of a first start lies in the test's working folder.
 struct Start {
-    explicit Start(SettingsStore& settings) : app(settings, prompter, clock) {}
+    explicit Start(SettingsStore& settings) : app(settings, prompter, clock) {
+        app.SetDefaultDataDirectory(DefaultFolder());
+    }
+    static std::string DefaultFolder() {
+        return (QDir::currentPath() + QStringLiteral("/share/Quorvane/")).toStdString();
+    }
     test::ScriptedPrompter prompter;
     test::FixedClock clock{kToday};
     CQuorvaneApp app;
 };
-
-QString CurrentDirectoryWithSeparator() {
-    return QDir::currentPath() + QLatin1Char('/');
-}
 
 QList<qreal> TabStops(const CQuorvaneView& view) {
     QList<qreal> stops;
@@ -59,6 +63,22 @@ bool SplashShowing() {
     return false;
 }
 
+// A folder chooser that gives its scripted answer (none: cancelled) and counts the questions.
+struct FolderChooser final : Choosers {
+    std::optional<QString> answer;
+    int asked = 0;
+    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {
+        ++asked;
+        return answer;
+    }
+    std::optional<FontAndColour> ChooseFont(QWidget*, const FontAndColour&) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> ChooseColour(QWidget*, const QColor&, CustomColours&) override {
+        return std::nullopt;
+    }
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -74,8 +94,13 @@ private slots:
         Start start(settings);
         QVERIFY(start.app.InitInstance());
 
-        const std::string dataDir = CurrentDirectoryWithSeparator().toStdString();
+        // The per-user folder is made with its empty files, asking nothing, and stored.
+        const std::string dataDir = Start::DefaultFolder();
         QCOMPARE(settings.writes, std::vector<std::string>{"Config/QuorvDir=" + dataDir});
+        QVERIFY(start.prompter.questions.empty());
+        QVERIFY(start.prompter.messages.empty());
+        for (const char* file : {"january.qrv", "december.qrv", "remind.qrv"})
+            QVERIFY2(QFileInfo::exists(QString::fromStdString(dataDir + file)), file);
         const DisplaySettings& display = start.app.Display();
         QVERIFY(display.confirmDelete);
         QCOMPARE(display.faceName, std::string("System"));
@@ -94,12 +119,12 @@ private slots:
         QCOMPARE(frame->frameGeometry(), QRect(0, 0, 600, 600));
         QVERIFY(!SplashShowing());
 
-        // The data directory is empty: the month file is asked for, and declined.
-        QCOMPARE(start.prompter.questions,
-                 std::vector<std::string>{MissingFileQuestion(dataDir + "december.qrv")});
+        // The almanac holds nothing yet: the day says how to add the first entry.
         CQuorvaneView* view = start.app.View();
-        QCOMPARE(view->toPlainText().toStdString(), std::string(kNoFileText));
-        QVERIFY(!view->isReadOnly());
+        QCOMPARE(view->toPlainText(), QStringLiteral("No Date Information Saved for Today.\n") +
+                                          QString::fromLatin1(kFirstEntryHint) +
+                                          QStringLiteral("\n\n"));
+        QVERIFY(view->isReadOnly());
         QVERIFY(!view->FormatPending());
         QCOMPARE(TabStops(*view), ExpectedTabStops(*view, 440, 1100));
         QCOMPARE(view->font(), start.app.DisplayFont());
@@ -113,12 +138,14 @@ private slots:
                                            << "/srv/almanac/" << true;
         QTest::newRow("with separator") << "/srv/almanac/"
                                         << "/srv/almanac/" << false;
-        QTest::newRow("empty") << "" << CurrentDirectoryWithSeparator() << true;
+        QTest::newRow("empty: the per-user folder") << "" << QString() << true;
     }
     void dataDirectoryGetsItsTrailingSeparator() {
         QFETCH(QString, stored);
         QFETCH(QString, checked);
         QFETCH(bool, written);
+        if (checked.isNull())
+            checked = QString::fromStdString(Start::DefaultFolder());
         test::MemorySettings settings;
         settings.Set("Config", "QuorvDir", stored.toStdString());
         Start start(settings);
@@ -128,6 +155,37 @@ private slots:
         const bool wroteDirectory =
             !settings.writes.empty() && settings.writes.front().starts_with("Config/QuorvDir=");
         QCOMPARE(wroteDirectory, written);
+    }
+
+    void aDefaultFolderThatCannotBeMadeAsksForAnother() {
+        data().Write("taken", "a file where the folder should be");
+        const std::string chosen = data().Path() + "chosen/";
+        QVERIFY(QDir().mkpath(QString::fromStdString(chosen)));
+        for (const bool choose : {false, true}) {
+            test::MemorySettings settings;
+            Start start(settings);
+            start.app.SetDefaultDataDirectory(data().File("taken/Quorvane/"));
+            FolderChooser chooser;
+            if (choose)
+                chooser.answer = QString::fromStdString(chosen);
+            start.app.SetChoosers(&chooser);
+            start.prompter.answers = {false, false};
+            QVERIFY(start.app.InitInstance());
+            QCOMPARE(start.prompter.messages.front(),
+                     "Quorvane could not make its data folder " + data().File("taken/Quorvane/") +
+                         ": " + DescribeError(ENOTDIR) +
+                         ".\nPlease choose the folder that is to hold your almanac.");
+            QCOMPARE(chooser.asked, 1);
+            QVERIFY(!QFileInfo::exists(QString::fromStdString(data().File("taken/Quorvane"))));
+            if (choose) {
+                // A folder the user chose keeps the usual question for a missing file.
+                QCOMPARE(settings.values["Config/QuorvDir"], chosen);
+                QCOMPARE(start.prompter.questions.front(),
+                         MissingFileQuestion(chosen + "december.qrv"));
+            } else {
+                QVERIFY(settings.writes.empty()); // tried again at the next start
+            }
+        }
     }
 
     void anEmptyFaceNameIsTheSystemFont() {
@@ -206,8 +264,9 @@ private slots:
         QCOMPARE(data().Exists("december.qrv"), create);
         if (create) {
             QCOMPARE(data().Read("december.qrv"), std::string());
-            QCOMPARE(view->toPlainText(),
-                     QStringLiteral("No Date Information Saved for Today.\n\n"));
+            QCOMPARE(view->toPlainText(), QStringLiteral("No Date Information Saved for Today.\n") +
+                                              QString::fromLatin1(kFirstEntryHint) +
+                                              QStringLiteral("\n\n"));
             QVERIFY(view->isReadOnly());
         } else {
             QCOMPARE(start.prompter.questions.size(), std::size_t{1});
