@@ -254,8 +254,9 @@ private slots:
             [](CEntryEditorDlg& dialog) {
                 QCOMPARE(dialog.TextBox()->toPlainText(),
                          QStringLiteral("Ren\u00E9e Caf\u00E9 owner"));
-                dialog.TextBox()->selectAll();
-                QTest::keyClicks(dialog.TextBox(), QStringLiteral("Ren\u00E9e Dubois"));
+                // The decoded text goes back with the typed addition.
+                dialog.TextBox()->moveCursor(QTextCursor::End);
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral(" Dubois"));
                 QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
             },
             &seen);
@@ -263,16 +264,17 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob",
                                                                 "B09011950 Ren\xC3\xA9"
-                                                                "e Dubois",
+                                                                "e Caf\xC3\xA9 owner Dubois",
                                                                 zoe, price}));
-        QCOMPARE(view_->textCursor().selectedText(), QStringLiteral("Ren\u00E9e Dubois"));
+        QCOMPARE(view_->textCursor().selectedText(),
+                 QStringLiteral("Ren\u00E9e Caf\u00E9 owner Dubois"));
 
         app_->Display().confirmDelete = false;
         SelectLineWith(QStringLiteral("Price \u20AC5"));
         Frame().findChild<QAction*>("actionDeleteItem")->trigger();
         QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob",
                                                                 "B09011950 Ren\xC3\xA9"
-                                                                "e Dubois",
+                                                                "e Caf\xC3\xA9 owner Dubois",
                                                                 zoe}));
         QVERIFY(prompter_->messages.empty());
     }
