@@ -4,6 +4,7 @@
 #include "cli/DataFolderCheck.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
+#include "store/TextEncoding.h"
 #include "store/TextLines.h"
 
 #include <array>
@@ -121,12 +122,13 @@ AddArguments ReadArguments(std::vector<std::string> args) {
 }
 
 // The entry's text lines: every line break of TEXT starts a further line; empty lines are left
-// out, as the editor leaves them out.
+// out, as the editor leaves them out. Data files get UTF-8: a line typed in a single-byte
+// terminal (not well-formed UTF-8) is read as Windows-1252, as the program reads its lines.
 std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> lines;
     for (const std::string_view line : SplitLines(text))
         if (!line.empty())
-            lines.emplace_back(line);
+            lines.push_back(text::Decode(line));
     if (lines.empty())
         throw Refusal("the text is empty");
     for (const std::string& line : lines)

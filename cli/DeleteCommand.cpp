@@ -5,7 +5,10 @@
 #include "dayview/DayDisplay.h"
 #include "editor/EntryOperations.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace qv::cli {
@@ -13,6 +16,15 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kName = "quorvane-cli delete: ";
+
+// A removed line as the terminal shows it: head and text decoded by the per-line rule, so a
+// legacy Windows-1252 line prints as UTF-8.
+std::string Shown(std::string_view line) {
+    const std::size_t head = std::min(line.size(), record::kHeadLength);
+    std::string shown = text::Decode(line.substr(0, head));
+    text::AppendDecoded(shown, record::Text(line));
+    return shown;
+}
 
 } // namespace
 
@@ -74,7 +86,7 @@ int RunDelete(std::vector<std::string> args, CliContext& context) {
         return 1; // the reason has been written
     context.out << "Deleted from " << change.path << ":\n";
     for (const std::string& line : change.removedLines)
-        context.out << line << '\n';
+        context.out << Shown(line) << '\n';
     context.out.flush();
     // A change that may not survive a power cut is no clean success (the prompter said why).
     return context.out.good() && change.syncError == 0 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "store/Day.h"
 #include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 
 #include <string_view>
 
@@ -24,6 +25,20 @@ long ParseLeadingNumber(std::string_view field) {
     return negative ? -value : value;
 }
 
+// Stored bytes that reach the reader as characters: a line's text, or a year field, decoded by
+// the per-line rule (UTF-8 when well-formed, else Windows-1252), so the composed text is UTF-8.
+struct Decoded {
+    std::string_view bytes;
+};
+
+Decoded TextOf(std::string_view line) {
+    return {record::Text(line)};
+}
+
+Decoded YearOf(std::string_view line) {
+    return {record::YearField(line)};
+}
+
 class Composer {
 public:
     Composer(const Day& day, LineBreaks breaks)
@@ -37,9 +52,9 @@ public:
 
         ForEachLine(day_.onlyOn, [&](std::string_view line) {
             if (record::IsContinuation(line))
-                Add("\t", record::Text(line), nl_);
+                Add("\t", TextOf(line), nl_);
             else
-                Add(nl_, "\t", record::Text(line), nl_);
+                Add(nl_, "\t", TextOf(line), nl_);
         });
 
         if (!day_.birthdays.IsEmpty())
@@ -47,12 +62,12 @@ public:
         const long currentYear = day_.date.year;
         ForEachLine(day_.birthdays, [&](std::string_view line) {
             if (record::IsContinuation(line)) {
-                Add(nl_, "\t\t", record::Text(line));
+                Add(nl_, "\t\t", TextOf(line));
                 return;
             }
             const std::string_view year = record::YearField(line);
             const std::string age = std::to_string(currentYear - ParseLeadingNumber(year));
-            Add(nl_, nl_, "In ", year, ":\t[", age, "]  ", record::Text(line));
+            Add(nl_, nl_, "In ", YearOf(line), ":\t[", age, "]  ", TextOf(line));
         });
         if (!day_.birthdays.IsEmpty())
             Add(nl_);
@@ -63,13 +78,13 @@ public:
             const bool noYear = line.size() > 5 && line[5] == ' ';
             const bool continuation = record::IsContinuation(line);
             if (noYear && continuation)
-                Add(nl_, record::Text(line));
+                Add(nl_, TextOf(line));
             else if (noYear)
-                Add(nl_, nl_, record::Text(line));
+                Add(nl_, nl_, TextOf(line));
             else if (continuation)
-                Add(nl_, "\t\t", record::Text(line));
+                Add(nl_, "\t\t", TextOf(line));
             else
-                Add(nl_, nl_, "In ", record::YearField(line), ":\t", record::Text(line));
+                Add(nl_, nl_, "In ", YearOf(line), ":\t", TextOf(line));
         });
         Add(nl_);
 
@@ -77,18 +92,19 @@ public:
             Add(nl_, nl_, "And Remember...", nl_, nl_);
         ForEachLine(day_.reminders, [&](std::string_view line) {
             if (record::IsContinuation(line))
-                Add(record::Text(line), nl_);
+                Add(TextOf(line), nl_);
             else
-                Add(nl_, record::Text(line), nl_);
+                Add(nl_, TextOf(line), nl_);
         });
         Add(nl_);
         return std::move(text_);
     }
 
 private:
-    template <typename... Parts> void Add(const Parts&... parts) {
-        (text_.append(std::string_view(parts)), ...);
-    }
+    void Append(std::string_view part) { text_.append(part); }
+    void Append(Decoded part) { text::AppendDecoded(text_, part.bytes); }
+
+    template <typename... Parts> void Add(const Parts&... parts) { (Append(parts), ...); }
 
     template <typename Visit> static void ForEachLine(const CLineList& list, Visit visit) {
         for (const std::string& line : list)

@@ -12,6 +12,7 @@
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
 #include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 #include "store/TextLines.h"
 
 #include <sys/stat.h>
@@ -20,13 +21,14 @@ namespace qv {
 
 namespace {
 
-// The texts of the entry's lines, joined with `separator`.
+// The texts of the entry's lines, decoded (a legacy line shows its characters, and is written
+// back as UTF-8 when the edit is stored), joined with `separator`.
 std::string JoinedText(const std::vector<std::string>& lines, std::string_view separator) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             text += separator;
-        text += record::Text(lines[i]);
+        text::AppendDecoded(text, record::Text(lines[i]));
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "store/CLineList.h"
 
 #include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 
 #include <algorithm>
 #include <new>
@@ -45,7 +46,7 @@ bool CLineList::Append(std::string_view line) {
 
 std::optional<std::size_t> CLineList::Find(std::string_view text) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (record::Text(lines_[i]) == text)
+        if (text::SameText(record::Text(lines_[i]), text))
             return i;
     return std::nullopt;
 }

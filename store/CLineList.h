@@ -24,7 +24,9 @@ public:
     auto begin() const { return lines_.begin(); }
     auto end() const { return lines_.end(); }
 
-    // The index of the first line whose text (column 10 on) equals `text` exactly.
+    // The index of the first line whose text (column 10 on) holds the characters of `text`: both
+    // are decoded by the per-line rule (store/TextEncoding.h), so UTF-8 text finds a legacy
+    // Windows-1252 line. The stored line itself keeps its bytes.
     std::optional<std::size_t> Find(std::string_view text) const;
 
     // Orders the entries by their year field (digit rule), keeping equal years in their order

@@ -98,6 +98,18 @@ std::string Decode(std::string_view bytes) {
     return out;
 }
 
+bool SameText(std::string_view a, std::string_view b) {
+    if (a == b)
+        return true;
+    // Well-formed UTF-8 decodes to itself, so two different UTF-8 texts differ; only a legacy
+    // text needs the conversion.
+    const bool aIsUtf8 = IsValidUtf8(a);
+    const bool bIsUtf8 = IsValidUtf8(b);
+    if (aIsUtf8 && bIsUtf8)
+        return false;
+    return Decode(a) == Decode(b);
+}
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         codePoint = char32_t{0xFFFD};

@@ -33,4 +33,8 @@ void AppendDecoded(std::string& out, std::string_view bytes);
 // The text of `bytes` as UTF-8 (see AppendDecoded).
 std::string Decode(std::string_view bytes);
 
+// Whether two texts hold the same characters once each is decoded by the per-line rule, so that
+// "Ren\xC3\xA9e" typed on this system matches "Ren\xE9e" stored by the original platform.
+bool SameText(std::string_view a, std::string_view b);
+
 } // namespace qv::text

@@ -396,6 +396,54 @@ TEST_F(EntryOperationsTest, TheEditorsDeleteRemovesTheEntryAndScrollsBack) {
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
 
+TEST_F(EntryOperationsTest, AnEditOfALegacyEntryWritesOnlyThatEntryBackAsUtf8) {
+    // The original platform's Windows-1252 lines next to UTF-8 ones.
+    const std::string before = test::CrLfLines({
+        "B08151940 Uncle \xC3\x9C"
+        "bel",
+        "B09011950 Ren\xE9"
+        "e",
+        "B09011950CCaf\xE9 owner",
+        "B09012001 Price \x80"
+        "5",
+    });
+    dir.Write("september.qrv", before);
+    Start();
+    // The view shows the decoded text, and that is what the user selects.
+    editor.script = TypeAndOk({"Ren\xC3\xA9"
+                               "e Dubois",
+                               "Caf\xC3\xA9 owner"});
+    EXPECT_EQ(ops->EditSelectedEntry("In 1950:\t[75]  Ren\xC3\xA9"
+                                     "e")
+                  .outcome,
+              Outcome::Done);
+    ASSERT_EQ(editor.opened.size(), 1u);
+    EXPECT_EQ(editor.opened[0].entryText, "Ren\xC3\xA9"
+                                          "e Caf\xC3\xA9 owner");
+    EXPECT_EQ(editor.opened[0].replacedFirstLine, "B09011950 Ren\xE9"
+                                                  "e"); // the stored bytes
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
+                                             "B08151940 Uncle \xC3\x9C"
+                                             "bel",
+                                             "B09011950 Ren\xC3\xA9"
+                                             "e Dubois",
+                                             "B09011950CCaf\xC3\xA9 owner",
+                                             "B09012001 Price \x80"
+                                             "5",
+                                         }));
+    EXPECT_EQ(view.selection, "Ren\xC3\xA9"
+                              "e Dubois\r\n\t\tCaf\xC3\xA9 owner");
+
+    // The legacy line that was only copied is still found by its characters.
+    confirm = false;
+    EXPECT_EQ(ops->DeleteSelectedEntry("In 2001:\t[24]  Price \xE2\x82\xAC"
+                                       "5")
+                  .removedLines,
+              std::vector<std::string>{"B09012001 Price \x80"
+                                       "5"});
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
     Start();
     editor.script = [](EntryEditorForm& form) {

@@ -92,4 +92,58 @@ TEST(TextEncoding, EveryWindows1252ByteBecomesOneCharacter) {
     }
 }
 
+TEST(TextEncoding, SameTextComparesDecodedCharacters) {
+    struct Case {
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Grandmother", "Grandmother", true},
+        {"Grandmother", "grandmother", false},
+        // UTF-8 typed on this system against the original platform's single byte
+        {"Ren\xC3\xA9"
+         "e",
+         "Ren\xE9"
+         "e",
+         true},
+        {"Ren\xE9"
+         "e",
+         "Ren\xC3\xA9"
+         "e",
+         true},
+        {"\xE2\x82\xAC"
+         "5",
+         "\x80"
+         "5",
+         true},
+        {"a\xC2\x81"
+         "b",
+         "a\x81"
+         "b",
+         true},
+        {"Ren\xC3\xA9"
+         "e",
+         "Rene", false},
+        {"Ren\xC3\xA8"
+         "e",
+         "Ren\xE9"
+         "e",
+         false},
+        // the stray byte makes the stored line legacy: its UTF-8 pair reads as two characters
+        {"Ren\xC3\xA9"
+         "e \xC3\xA9",
+         "Ren\xC3\xA9"
+         "e \xE9",
+         false},
+        {"Ren\xC3\x83\xC2\xA9"
+         "e \xC3\xA9",
+         "Ren\xC3\xA9"
+         "e \xE9",
+         true},
+        {"", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 } // namespace

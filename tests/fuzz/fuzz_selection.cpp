@@ -1,12 +1,14 @@
 // Maps an arbitrary selected text to a key and looks it up in a loaded day.
 // Properties: the key is a piece of the selection's first line; a found entry's stored text
-// is the key and stands where the entry says; an accepted entry is a first line, followed by
+// holds the key's characters (both decoded, UTF-8 or Windows-1252 per line) and stands where
+// the entry says; an accepted entry is a first line, followed by
 // its continuation lines.
 #include "dayview/SelectionKey.h"
 #include "store/DataDirectory.h"
 #include "store/DayLoader.h"
 #include "store/RecordLine.h"
 #include "store/SelectedEntry.h"
+#include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/TestDoubles.h"
 
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::optional<SelectedEntry> entry = FindSelectedEntry(loaded.day, key);
     if (entry) {
-        QV_FUZZ_CHECK(record::Text(entry->FirstLine()) == key);
+        QV_FUZZ_CHECK(text::Decode(record::Text(entry->FirstLine())) == text::Decode(key));
         const CLineList* lists[] = {&loaded.day.birthdays, &loaded.day.events,
                                     &loaded.day.reminders, &loaded.day.onlyOn};
         const CLineList& list = *lists[static_cast<std::size_t>(entry->list)];

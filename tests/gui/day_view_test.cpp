@@ -120,6 +120,26 @@ private slots:
                                 "directory"));
     }
 
+    void utf8AndLegacyLinesShowSideBySide() {
+        // A migrated file: "Zoë" typed here in UTF-8, "Renée" and "Café" from the original
+        // platform in Windows-1252.
+        ViewFixture f;
+        f.dir.Write("december.qrv", test::CrLfLines({"B12051950 Zo\xC3\xAB",
+                                                     "B12051976 Ren\xE9"
+                                                     "e",
+                                                     "B12051976CCaf\xE9 owner"}));
+        f.dir.Write("remind.qrv", test::CrLfLines({"R1205     Pay \x80"
+                                                   "5"}));
+        QVERIFY(ShowDay(*f.document, {2026, 12, 5}));
+        const QStringList lines = f.view->toPlainText().split(QLatin1Char('\n'));
+        const int zoe = static_cast<int>(lines.indexOf(QStringLiteral("In 1950:\t[76]  Zo\u00EB")));
+        QVERIFY(zoe > 0);
+        QCOMPARE(lines.value(zoe + 2), QStringLiteral("In 1976:\t[50]  Ren\u00E9e"));
+        QCOMPARE(lines.value(zoe + 3), QStringLiteral("\t\tCaf\u00E9 owner"));
+        QVERIFY(lines.contains(QStringLiteral("Pay \u20AC5")));
+        QVERIFY(!f.view->toPlainText().contains(QChar::ReplacementCharacter));
+    }
+
     void theFirstDisplayLoadsToday() {
         ViewFixture f;
         f.dir.Write("december.qrv", test::CrLfLines({"B12051950 Grandmother"}));

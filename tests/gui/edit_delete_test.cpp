@@ -1,6 +1,7 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "controls/qt/CBarBitmapButton.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "editor/EntryOperations.h"
@@ -232,6 +233,50 @@ private slots:
         QVERIFY(!seen);
         QCOMPARE(prompter_->messages,
                  std::vector<std::string>{EntryOperations::kSelectWholeLineText});
+    }
+
+    void aLegacyEntryIsEditedAndDeletedLeavingEveryOtherByte() {
+        // The original platform's Windows-1252 lines next to UTF-8 ones.
+        const std::string renee = "B09011950 Ren\xE9"
+                                  "e";
+        const std::string cafe = "B09011950CCaf\xE9 owner";
+        const std::string zoe = "B09012001 Zo\xC3\xAB";
+        const std::string price = "S09011990 Price \x80"
+                                  "5 \x81";
+        data_->Write("september.qrv",
+                     test::CrLfLines({"B08151940 Uncle Bob", renee, cafe, zoe, price}));
+        QVERIFY(ShowDay(app_->Document(), {2025, 9, 1}));
+        QVERIFY(view_->toPlainText().contains(QStringLiteral("In 1950:\t[75]  Ren\u00E9e")));
+
+        SelectLineWith(QStringLiteral("Ren\u00E9e"));
+        bool seen = false;
+        WhenEditorOpens(
+            [](CEntryEditorDlg& dialog) {
+                QCOMPARE(dialog.TextBox()->toPlainText(),
+                         QStringLiteral("Ren\u00E9e Caf\u00E9 owner"));
+                // The decoded text goes back with the typed addition.
+                dialog.TextBox()->moveCursor(QTextCursor::End);
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral(" Dubois"));
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob",
+                                                                "B09011950 Ren\xC3\xA9"
+                                                                "e Caf\xC3\xA9 owner Dubois",
+                                                                zoe, price}));
+        QCOMPARE(view_->textCursor().selectedText(),
+                 QStringLiteral("Ren\u00E9e Caf\u00E9 owner Dubois"));
+
+        app_->Display().confirmDelete = false;
+        SelectLineWith(QStringLiteral("Price \u20AC5"));
+        Frame().findChild<QAction*>("actionDeleteItem")->trigger();
+        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob",
+                                                                "B09011950 Ren\xC3\xA9"
+                                                                "e Caf\xC3\xA9 owner Dubois",
+                                                                zoe}));
+        QVERIFY(prompter_->messages.empty());
     }
 
 private:
