@@ -2,6 +2,8 @@
 
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
+#include "cli/ExportIcalCommand.h"
+#include "cli/ImportContactsCommand.h"
 #include "cli/ShowCommand.h"
 
 #include <ostream>
@@ -27,6 +29,13 @@ constexpr const char* kUsage =
     "  delete YYYY-MM-DD TEXT\n"
     "                      delete the entry of that day whose first line is TEXT\n"
     "                      (as shown by show), with its further lines\n"
+    "  import-contacts FILE.vcf [--dry-run]\n"
+    "                      add the birthdays of a vCard contacts file; those\n"
+    "                      already present are skipped; --dry-run only lists\n"
+    "                      what would be added\n"
+    "  export-ical [FILE|-]\n"
+    "                      write the almanac as an iCalendar file (default: to\n"
+    "                      standard output) for any calendar program\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -42,6 +51,8 @@ constexpr Command kCommands[] = {
     {"show", RunShow},
     {"add", RunAdd},
     {"delete", RunDelete},
+    {"import-contacts", RunImportContacts},
+    {"export-ical", RunExportIcal},
 };
 
 } // namespace

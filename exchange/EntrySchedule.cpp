@@ -1,25 +1,22 @@
 #include "exchange/EntrySchedule.h"
 
+#include "store/DayLoader.h"
 #include "store/RecordLine.h"
+
+#include <string>
 
 namespace qv {
 
 namespace {
 
-// The reminder rule with the weekday left out: whether a reminder stored with start month and
-// day (sm, sd) and until month and day (um, ud) is due on day td of month tm. The first case that
-// fits decides.
-bool ReminderDue(int sm, int sd, int um, int ud, int tm, int td) {
-    const bool dayInRange = td == sd || (sd <= td && td <= ud);
-    if (sm == 0 && um == 0)
-        return dayInRange; // any month (an until-day before the start day gives the start day)
-    if (um == 0)
-        return tm == sm && td == sd; // the start date only
-    if (sm > um)                     // over the year's end
-        return tm > sm || tm < um || (tm == sm && td >= sd) || (tm == um && td <= ud);
-    if (sm == um && um == tm)
-        return dayInRange; // within one month
-    return (sm < tm && tm < um) || (tm == sm && td >= sd) || (tm == um && td <= ud);
+// The day view's reminder rule with the weekday left out: whether the reminder `line` is due
+// on day `day` of `month`. A leap year is asked, so that 29 February is included when the rule
+// names it; the schedule leaves it out of other years by itself.
+bool ReminderDue(std::string_view line, int month, int day) {
+    std::string withoutWeekday(line);
+    withoutWeekday[record::kMarkerColumn] = ' ';
+    constexpr int kLeapYear = 1996;
+    return ReminderApplies(withoutWeekday, CalendarDate{kLeapYear, month, day});
 }
 
 // The weekday a first line's marker limits the entry to: 0 for none, -1 when the marker
@@ -54,19 +51,16 @@ EntrySchedule EntrySchedule::Of(const StoredEntry& entry) {
         if (weekday < 0)
             return schedule;
         schedule.weekday_ = weekday;
-        const int sm = record::Month(line);
-        const int sd = record::Day(line);
-        const int um = record::UntilMonth(line);
-        const int ud = record::UntilDay(line);
-        if (sm == 0 && um == 0) {
+        if (record::Month(line) == 0 && record::UntilMonth(line) == 0) {
+            // Any month: the rule does not look at the month, so January stands for all.
             for (int day = 1; day <= 31; ++day)
-                if (ReminderDue(sm, sd, um, ud, 0, day))
+                if (ReminderDue(line, 1, day))
                     schedule.Include(0, day);
             schedule.repeat_ = Repeat::Monthly;
         } else {
             for (int month = 1; month <= 12; ++month)
                 for (int day = 1; day <= LongestMonth(month); ++day)
-                    if (ReminderDue(sm, sd, um, ud, month, day))
+                    if (ReminderDue(line, month, day))
                         schedule.Include(month, day);
             schedule.repeat_ = Repeat::Yearly;
         }

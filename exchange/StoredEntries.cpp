@@ -6,10 +6,7 @@
 #include "store/RecordLine.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv {
 
@@ -36,19 +33,10 @@ std::optional<EntryKind> KindOf(char letter, bool reminderFile) {
 // Appends the entries of one file. Returns an error text, empty on success.
 std::string ReadFileEntries(const std::string& path, int fileMonth,
                             std::vector<StoredEntry>& entries) {
-    // Without blocking, so a pipe named like a data file cannot hang the export.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? std::string() : path + ": " + DescribeError(errno);
+    // LineReader opens without waiting on a pipe and refuses anything but a regular file.
     LineReader file;
-    file.Adopt(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return path + ": " + DescribeError(errno);
-    if (S_ISDIR(info.st_mode))
-        return path + ": " + DescribeError(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        return path + ": not a regular file";
+    if (!file.Open(path))
+        return file.Error() == ENOENT ? std::string() : path + ": " + DescribeError(file.Error());
 
     const bool reminderFile = fileMonth == 0;
     bool entryOpen = false; // whether continuation lines may join entries.back()

@@ -7,6 +7,7 @@
 #include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
+#include "exchange/qt/ExchangeCommands.h"
 #include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/SettingsStore.h"
@@ -78,6 +79,8 @@ void CMainFrame::BuildMenu() {
     date->addSeparator();
     date->addActions({actions_->Print(), actions_->SendToFile()});
     date->addSeparator();
+    date->addActions({actions_->ImportBirthdays(), actions_->ExportCalendar()});
+    date->addSeparator();
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
@@ -134,6 +137,10 @@ void CMainFrame::ServeWindowCommands() {
     CommandActions::Serve(actions_->Options(), this, [this] { OnViewOptions(); });
     CommandActions::Serve(actions_->HelpTopics(), this, [this] { app_.OnHelpTopics(); });
     CommandActions::Serve(actions_->About(), this, [this] { app_.OnAppAbout(); });
+    // An import changes the data files: the day is read again from them.
+    exchangeCommands_ =
+        new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
+                             actions_->ExportCalendar(), this, [this] { quorvBar_->GoToDate(); });
 }
 
 void CMainFrame::UpdateCalendarCheck() {

@@ -17,6 +17,7 @@ class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
 class DayCommands;
+class ExchangeCommands;
 
 // The main window: the menu, the date bar's tool bar and the day view. It restores its size,
 // position and the bar's layout at creation and saves them, with the display settings, when it
@@ -34,6 +35,8 @@ public:
     CQuorvaneView* View() const { return view_; }
     // The day's commands, once the view is set.
     DayCommands* Commands() const { return dayCommands_.get(); }
+    // The Date menu's import of birthdays and export to a calendar.
+    ExchangeCommands& Exchange() const { return *exchangeCommands_; }
 
     // The tool bar that holds the date bar's controls.
     QToolBar* DateBarHost() const { return dateBar_; }
@@ -78,6 +81,7 @@ private:
     QToolBar* dateBar_ = nullptr;
     CQuorvBar* quorvBar_ = nullptr;
     CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
+    ExchangeCommands* exchangeCommands_ = nullptr; // a child of the window
     Choosers* choosers_ = nullptr;
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     // The saved outer size, until the window frame's margins are known and it can be applied.

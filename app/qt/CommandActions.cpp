@@ -46,6 +46,17 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     copy_->setShortcuts(QKeySequence::Copy); // Ctrl+C and Ctrl+Insert on this desktop
     copy_->setIcon(ThemeIcon("edit-copy"));
 
+    importBirthdays_ =
+        Add(QStringLiteral("&Import Birthdays from Contacts..."), "actionImportBirthdays");
+    importBirthdays_->setStatusTip(
+        QStringLiteral("Add the birthdays of an address book's contacts file (vCard)"));
+    importBirthdays_->setIcon(ThemeIcon("document-import"));
+
+    exportCalendar_ = Add(QStringLiteral("E&xport to Calendar..."), "actionExportCalendar");
+    exportCalendar_->setStatusTip(
+        QStringLiteral("Write the whole almanac as an iCalendar file for a calendar program"));
+    exportCalendar_->setIcon(ThemeIcon("document-export"));
+
     previousDate_ = Add(QStringLiteral("Previous Date"), "actionPreviousDate");
     previousDate_->setStatusTip(QStringLiteral("Go to the previous date."));
     previousDate_->setIcon(ThemeIcon("go-previous"));

@@ -23,6 +23,10 @@ public:
     QAction* SendToFile() const { return sendToFile_; }
     QAction* Copy() const { return copy_; }
 
+    // Bringing entries in from a contacts file and the almanac out to a calendar file.
+    QAction* ImportBirthdays() const { return importBirthdays_; }
+    QAction* ExportCalendar() const { return exportCalendar_; }
+
     // Moving between days.
     QAction* PreviousDate() const { return previousDate_; }
     QAction* NextDate() const { return nextDate_; }
@@ -54,6 +58,8 @@ private:
     QAction* print_;
     QAction* sendToFile_;
     QAction* copy_;
+    QAction* importBirthdays_;
+    QAction* exportCalendar_;
     QAction* previousDate_;
     QAction* nextDate_;
     QAction* todaysDate_;

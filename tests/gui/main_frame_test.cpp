@@ -90,6 +90,12 @@ private slots:
         QTest::newRow("send") << "&Date"
                               << "actionSendToFile"
                               << "Send to &File\tCtrl+S" << false << true;
+        QTest::newRow("import") << "&Date"
+                                << "actionImportBirthdays"
+                                << "&Import Birthdays from Contacts..." << false << true;
+        QTest::newRow("export") << "&Date"
+                                << "actionExportCalendar"
+                                << "E&xport to Calendar..." << false << true;
         QTest::newRow("previous") << "&Date"
                                   << "actionPreviousDate"
                                   << "Previous Date" << false << true;
@@ -187,12 +193,14 @@ private slots:
         QCOMPARE(topics->shortcut(), QKeySequence(Qt::Key_F1));
         QVERIFY(topics->isEnabled() && about->isEnabled());
 
-        // Separators: after "Delete Item" and after "Send to File" in Date, before Options.
+        // Separators in Date: after "Delete Item", after "Send to File" and after "Export to
+        // Calendar"; in View before Options.
         QStringList date;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
             date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
         QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
-                                    "actionPrint", "actionSendToFile", "-", "actionPreviousDate",
+                                    "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
+                                    "actionExportCalendar", "-", "actionPreviousDate",
                                     "actionNextDate"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())

@@ -1,0 +1,106 @@
+#include "exchange/qt/CImportBirthdaysDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString NoteOf(const BirthdayCandidate& candidate) {
+    switch (candidate.state) {
+    case BirthdayCandidate::State::New:
+        return QStringLiteral("new");
+    case BirthdayCandidate::State::Present:
+        return QStringLiteral("already in the almanac");
+    case BirthdayCandidate::State::NoBirthday:
+        break;
+    }
+    return QStringLiteral("skipped: ") + Utf8(candidate.reason);
+}
+
+} // namespace
+
+CImportBirthdaysDlg::CImportBirthdaysDlg(std::vector<BirthdayCandidate> candidates, QWidget* parent)
+    : QDialog(parent), candidates_(std::move(candidates)) {
+    setObjectName(QStringLiteral("importBirthdaysDialog"));
+    setWindowTitle(QStringLiteral("Import Birthdays from Contacts"));
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("summary"));
+
+    table_ = new QTableWidget(static_cast<int>(candidates_.size()), 3, this);
+    table_->setObjectName(QStringLiteral("contacts"));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Contact"), QStringLiteral("Birthday"), QStringLiteral("Note")});
+    table_->verticalHeader()->hide();
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
+        const bool usable = candidate.state != BirthdayCandidate::State::NoBirthday;
+        auto* name = new QTableWidgetItem(candidate.name.empty() ? QStringLiteral("(no name)")
+                                                                 : Utf8(candidate.name));
+        name->setFlags(usable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+        if (usable)
+            name->setCheckState(candidate.state == BirthdayCandidate::State::New ? Qt::Checked
+                                                                                 : Qt::Unchecked);
+        table_->setItem(row, kNameColumn, name);
+        auto* when = new QTableWidgetItem(Utf8(candidate.whenText));
+        when->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
+        table_->setItem(row, kBirthdayColumn, when);
+        auto* note = new QTableWidgetItem(NoteOf(candidate));
+        note->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
+        table_->setItem(row, kNoteColumn, note);
+    }
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    connect(table_, &QTableWidget::itemChanged, this, &CImportBirthdaysDlg::UpdateSummary);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    importButton_ = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
+    importButton_->setObjectName(QStringLiteral("importButton"));
+    importButton_->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(table_);
+    layout->addWidget(buttons);
+    resize(560, 400);
+    UpdateSummary();
+}
+
+std::vector<NewEntry> CImportBirthdaysDlg::ChosenEntries() const {
+    std::vector<NewEntry> entries;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
+        if (candidate.state != BirthdayCandidate::State::NoBirthday &&
+            table_->item(row, kNameColumn)->checkState() == Qt::Checked)
+            entries.push_back(candidate.entry);
+    }
+    return entries;
+}
+
+void CImportBirthdaysDlg::UpdateSummary() {
+    const BirthdayImportCounts counts = CountCandidates(candidates_);
+    const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
+    summary_->setText(QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "
+                                     "almanac, %4 without a usable birthday.")
+                          .arg(chosen)
+                          .arg(candidates_.size())
+                          .arg(counts.present)
+                          .arg(counts.noBirthday));
+    importButton_->setEnabled(chosen > 0);
+}
+
+} // namespace qv
