@@ -763,3 +763,21 @@ TEST_F(EntryOperationsTest, SendToFileReportsAFullDisk) {
 }
 
 } // namespace
+
+TEST_F(EntryOperationsTest, ABirthdayWithoutAYearCanBeEditedAndDeleted) {
+    dir.Write("september.qrv", test::CrLfLines({"B09010000 Nobody knows", "B09012001 Tim"}));
+    Start();
+    // The day shows the line as a tab and the text; that line names the entry.
+    ASSERT_NE(view.text.find("\r\n\r\n\tNobody knows\r\n"), std::string::npos);
+    selection = "\tNobody knows";
+    editor.script = TypeAndOk({"Nobody knows when"});
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
+    ASSERT_EQ(editor.opened.size(), 1u);
+    EXPECT_EQ(editor.opened[0].birthdayYear, 0);
+    EXPECT_EQ(dir.Read("september.qrv"),
+              test::CrLfLines({"B09010000 Nobody knows when", "B09012001 Tim"}));
+
+    confirm = false;
+    EXPECT_EQ(ops->DeleteSelectedEntry("\tNobody knows when").outcome, Outcome::Done);
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B09012001 Tim"}));
+}

@@ -118,7 +118,7 @@ private slots:
         WhenEditorOpens(
             [](CEntryEditorDlg& dialog) {
                 QCOMPARE(dialog.TextBox()->toPlainText(),
-                         QStringLiteral("Grandmother and her sister"));
+                         QStringLiteral("Grandmother\nand her sister"));
                 dialog.TextBox()->selectAll();
                 QTest::keyClicks(dialog.TextBox(), QStringLiteral("Grandmother Ann"));
                 QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
@@ -141,22 +141,27 @@ private slots:
 
     void altEAndTheBarButtonOpenTheEditorForANewEntry() {
         // Nothing selected: a new birthday on the displayed day. Declining the new month's
-        // file ends with the bar's error message.
-        prompter_->answers = {false};
+        // file (asked over the editor) keeps the editor open; cancelling it then ends with the
+        // bar's error message.
         bool seen = false;
+        bool stayedOpen = false;
         WhenEditorOpens(
-            [](CEntryEditorDlg& dialog) {
+            [&stayedOpen](CEntryEditorDlg& dialog) {
                 QCOMPARE(dialog.TextBox()->toPlainText(), QString());
                 QCOMPARE(dialog.BoxWidget(EntryEditorForm::Box::BirthdayMonth)->text(),
                          QStringLiteral("9"));
                 Retype(dialog.BoxWidget(EntryEditorForm::Box::BirthdayMonth), QStringLiteral("10"));
                 QTest::keyClicks(dialog.TextBox(), QStringLiteral("Ann"));
+                WhenMessageBoxOpens(QMessageBox::No);
                 QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                stayedOpen = dialog.isVisible() && dialog.TextBox()->toPlainText() == "Ann";
+                QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
             },
             &seen);
         view_->setFocus();
         QTest::keyClick(view_, Qt::Key_E, Qt::AltModifier);
         QVERIFY(seen);
+        QVERIFY(stayedOpen);
         QVERIFY(!data_->Exists("october.qrv"));
         QVERIFY(!data_->Exists("Temp.fil"));
         QCOMPARE(prompter_->messages, std::vector<std::string>{"No changes made due to error."});

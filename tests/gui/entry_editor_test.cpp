@@ -180,6 +180,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
+        QTest::keyClicks(dialog.TextBox(), "Someone");
         Retype(dialog.BoxWidget(Box::BirthdayMonth), "13");
         dialog.TextBox()->setFocus();
         dialog.OkButton()->click();
