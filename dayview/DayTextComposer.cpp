@@ -66,6 +66,11 @@ public:
                 return;
             }
             const std::string_view year = record::YearField(line);
+            // A birthday stored without its year ("0000" or blanks) has no age to show.
+            if (year == "0000" || year == "    ") {
+                Add(nl_, nl_, "\t", record::Text(line));
+                return;
+            }
             const std::string age = std::to_string(currentYear - ParseLeadingNumber(year));
             Add(nl_, nl_, "In ", YearOf(line), ":\t[", age, "]  ", TextOf(line));
         });

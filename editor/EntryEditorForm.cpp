@@ -1,8 +1,11 @@
 #include "editor/EntryEditorForm.h"
 
+#include "editor/DeleteQuestion.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/CalendarDate.h"
+#include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
 
 namespace qv {
@@ -29,6 +32,14 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
         value = value * 10 + (text[i] - '0');
     }
     return text[0] == '-' ? -value : value;
+}
+
+// The length of a month in the civil calendar; birth years lie outside the almanac's range too.
+int DaysInMonthOfYear(int year, int month) {
+    if (month != 2)
+        return CalendarDate::LongestMonth(month);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
 }
 
 std::string RangeMessage(int low, int high) {
@@ -279,15 +290,36 @@ bool EntryEditorForm::ReadBox(Box box, int low, int high, std::optional<Box>& re
     return true;
 }
 
+bool EntryEditorForm::CheckMonthLength(Box dayBox, int month, int year,
+                                       std::optional<Box>& refused) {
+    const int day = FieldOf(dayBox);
+    const int length =
+        year != 0 ? DaysInMonthOfYear(year, month) : CalendarDate::LongestMonth(month);
+    if (day <= length)
+        return true;
+    std::string name = DataDirectory::MonthDisplayName(month);
+    if (year != 0)
+        name += " " + std::to_string(year);
+    prompter_->ShowMessage(name + " has only " + std::to_string(length) + " days.",
+                           MessageIcon::Exclamation);
+    refused = dayBox;
+    return false;
+}
+
 bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
     // With the applied flag set only the shown kind is read.
     const bool everything = !applied_;
     fields.kind = radioKind_;
     const auto covers = [&](EntryKind kind) { return everything || fields.kind == kind; };
+    // The date of the entry to be stored must exist; a deletion stores no date.
+    const auto checkDates = [&](EntryKind kind) { return !delete_ && fields.kind == kind; };
 
     if (covers(EntryKind::Birthday)) {
         if (!ReadBox(Box::BirthdayDay, 1, 31, refused) ||
             !ReadBox(Box::BirthdayMonth, 1, 12, refused) || !ReadNumber(Box::BirthdayYear, refused))
+            return false;
+        if (checkDates(EntryKind::Birthday) &&
+            !CheckMonthLength(Box::BirthdayDay, fields.birthdayMonth, fields.birthdayYear, refused))
             return false;
     }
     if (covers(EntryKind::SpecialEvent)) {
@@ -297,6 +329,10 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
         fields.eventWeekday = lists_[Index(List::EventWeekday)].selection;
         if (!fields.eventOnlyOn && !ReadNumber(Box::EventYear, refused))
             return false;
+        if (checkDates(EntryKind::SpecialEvent) &&
+            !CheckMonthLength(Box::EventDay, fields.eventMonth,
+                              fields.eventOnlyOn ? 0 : fields.eventYear, refused))
+            return false;
     }
     if (covers(EntryKind::Reminder)) {
         fields.reminderOnlyOn = checks_[Index(Check::ReminderOnlyOn)].checked;
@@ -304,10 +340,14 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
         if (fields.reminderOnlyOn)
             fields.reminderWeekday = lists_[Index(List::ReminderWeekday)].selection;
         if (!fields.anyMonth &&
-            (!ReadBox(Box::StartDay, 1, 31, refused) || !ReadBox(Box::StartMonth, 1, 12, refused)))
+            (!ReadBox(Box::StartDay, 1, 31, refused) || !ReadBox(Box::StartMonth, 1, 12, refused) ||
+             (checkDates(EntryKind::Reminder) &&
+              !CheckMonthLength(Box::StartDay, fields.startMonth, 0, refused))))
             return false;
         if (fields.displayUntil && !fields.anyMonth &&
-            (!ReadBox(Box::UntilDay, 1, 31, refused) || !ReadBox(Box::UntilMonth, 1, 12, refused)))
+            (!ReadBox(Box::UntilDay, 1, 31, refused) || !ReadBox(Box::UntilMonth, 1, 12, refused) ||
+             (checkDates(EntryKind::Reminder) &&
+              !CheckMonthLength(Box::UntilDay, fields.untilMonth, 0, refused))))
             return false;
         fields.anyMonth = checks_[Index(Check::AnyMonth)].checked;
         if (fields.anyMonth &&
@@ -323,16 +363,24 @@ bool EntryEditorForm::Exchange(std::optional<Box>& refused) {
     return true;
 }
 
-bool EntryEditorForm::Collect(const std::vector<std::string>& displayLines) {
+bool EntryEditorForm::Collect(const std::vector<std::string>& textLines, bool emptyAllowed) {
     // Text with a control character is not written and the editor stays open. A deletion
     // writes no text, so an entry holding one can still be deleted.
-    for (const std::string& line : displayLines) {
+    bool hasText = false;
+    for (const std::string& line : textLines) {
         if (!delete_ && HoldsControlCharacter(line)) {
             prompter_->ShowMessage(kControlCharacterText, MessageIcon::Stop);
             return false;
         }
+        hasText = hasText || !line.empty();
     }
-    std::optional<std::string> text = CollectText(displayLines);
+    // An entry without text would be stored as a bare head, which the day never shows and so
+    // nobody could remove.
+    if (!emptyAllowed && !hasText) {
+        prompter_->ShowMessage(kEmptyTextMessage, MessageIcon::Exclamation);
+        return false;
+    }
+    std::optional<std::string> text = CollectText(textLines);
     if (!text) {
         prompter_->ShowMessage(kNoMemoryMessage, MessageIcon::Stop);
         error_ = true;
@@ -344,7 +392,19 @@ bool EntryEditorForm::Collect(const std::vector<std::string>& displayLines) {
 
 // --- OK, Delete, Apply -----------------------------------------------------------------------
 
-EntryEditorForm::Step EntryEditorForm::PressOk(const std::vector<std::string>& displayLines) {
+EntryEditorForm::Step EntryEditorForm::PressOk(const std::vector<std::string>& textLines) {
+    const Step step = Confirm(textLines);
+    if (!step.close || !commit || commit(*this))
+        return step;
+    // Nothing was stored: the editor stays open with everything typed, ready for another try.
+    okPressed_ = false;
+    delete_ = false;
+    deleted_ = false;
+    LayOut(fields.kind);
+    return {};
+}
+
+EntryEditorForm::Step EntryEditorForm::Confirm(const std::vector<std::string>& textLines) {
     okPressed_ = true;
     // Boxes the exchange reads although they are locked get a 1, so that they pass.
     std::vector<Box> filled;
@@ -382,33 +442,47 @@ EntryEditorForm::Step EntryEditorForm::PressOk(const std::vector<std::string>& d
             if (!boxes_[Index(box)].open)
                 boxes_[Index(box)].text.clear();
     };
-
-    if (!Collect(displayLines)) {
+    const auto stayOpen = [&] {
         unfill();
-        return {};
+        okPressed_ = false; // typing counts as a change again
+        delete_ = false;    // a refused Delete deletes nothing later either
+    };
+
+    // A deletion stores no text, and OK right after Apply stores nothing.
+    if (!Collect(textLines, delete_ || applied_)) {
+        const bool emptyText = !error_ && !delete_;
+        stayOpen();
+        Step step;
+        step.focusText = emptyText;
+        return step;
     }
     std::optional<Box> refused;
     if (!Exchange(refused)) {
-        unfill();
-        delete_ = false; // a refused Delete deletes nothing later either
+        stayOpen();
         return {false, refused};
     }
     return {true, std::nullopt};
 }
 
-EntryEditorForm::Step EntryEditorForm::PressDelete(const std::vector<std::string>& displayLines) {
+EntryEditorForm::Step EntryEditorForm::PressDelete(const std::vector<std::string>& textLines) {
     if (!CanDelete())
+        return {};
+    if (confirmDelete &&
+        !prompter_->AskYesNoDefaultNo(DeleteQuestion(fields.replacedFirstLine), MessageIcon::Stop))
         return {};
     delete_ = true;
     // An earlier Apply that wrote nothing must not swallow the deletion.
     applied_ = false;
-    return PressOk(displayLines);
+    return PressOk(textLines);
 }
 
-EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& displayLines) {
+EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& textLines) {
     const CalendarDate today = clock_.Today();
-    if (!Collect(displayLines))
-        return {};
+    if (!Collect(textLines, false)) {
+        Step step;
+        step.focusText = !error_;
+        return step;
+    }
     applied_ = true;
     std::optional<Box> refused;
     if (!Exchange(refused)) {
@@ -438,7 +512,14 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& dis
     input.fromDay = text(Box::FromDay);
     input.toDay = text(Box::ToDay);
     const NewEntry entry = ComposeEntry(input, SplitTextLines(collectedText_));
-    const FileChange result = WriteEntry(directory_, *prompter_, entry, fields.replacedFirstLine);
+    const EntryReplacement replacement =
+        ReplaceEntry(directory_, *prompter_, entry, fields.replacedFirstLine,
+                     replacedPlace.value_or(PlaceOfLine(fields.replacedFirstLine)));
+    const FileChange& result = replacement.write;
+    if (replacement.OldCopyLeft())
+        prompter_->ShowMessage(
+            OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
+            MessageIcon::Exclamation);
     if (result.status != FileChange::Status::Done) {
         prompter_->ShowMessage(result.status == FileChange::Status::Declined
                                    ? std::string(kNoChangesText)
@@ -446,8 +527,11 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& dis
                                MessageIcon::None);
         return {};
     }
+    savedByApply_ = true;
     ResetForNewEntry(today.day, today.month, today.year);
-    return {};
+    Step step;
+    step.saved = true;
+    return step;
 }
 
 void EntryEditorForm::ResetForNewEntry(int day, int month, int year) {
@@ -458,6 +542,9 @@ void EntryEditorForm::ResetForNewEntry(int day, int month, int year) {
     fields.birthdayMonth = fields.eventMonth = fields.startMonth = fields.untilMonth = month;
     fields.birthdayYear = fields.eventYear = year;
     fields.replacedFirstLine.clear();
+    // The rule options start as a new entry's do, not as the stored entry's were.
+    fields.eventOnlyOn = fields.reminderOnlyOn = fields.displayUntil = fields.anyMonth = false;
+    fields.eventWeekday = fields.reminderWeekday = -1;
     LayOut(EntryKind::Birthday);
     applied_ = true; // filling the boxes cleared it
 }

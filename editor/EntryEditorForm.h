@@ -2,8 +2,10 @@
 
 #include "store/DataDirectory.h"
 #include "store/EntryKind.h"
+#include "store/EntryReplacement.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +78,14 @@ public:
     struct Step {
         bool close = false;
         std::optional<Box> focus; // the box whose value was refused
+        bool focusText = false;   // the text was refused: the text box gets the focus
+        bool saved = false;       // Apply stored the entry
     };
+
+    // Stores what OK or Delete confirmed while the editor is still open (the caller's write or
+    // removal); false when it could not be stored, and the editor then stays open with
+    // everything typed. Without it OK and Delete close and leave the storing to the caller.
+    using Commit = std::function<bool(EntryEditorForm&)>;
 
     // The digits a box takes: two for days and months, four for years.
     static int BoxLength(Box box);
@@ -86,6 +95,7 @@ public:
 
     static constexpr const char* kIntegerMessage = "Please enter an integer.";
     static constexpr const char* kNoMemoryMessage = "Failed to Allocate Memory.";
+    static constexpr const char* kEmptyTextMessage = "Please type the text of the entry.";
 
     EntryEditorForm(DataDirectory directory, Prompter& prompter, const Clock& clock);
     // The document's data directory, message boxes and clock.
@@ -93,6 +103,12 @@ public:
 
     // The inputs before Open, the outcome after the editor closed.
     EntryEditorFields fields;
+    // Delete asks first (the question names the entry) when this is set.
+    bool confirmDelete = false;
+    Commit commit;
+    // The file the edited entry was read from (when unset, the one its first line names); Apply
+    // takes the old entry out of it when the entry moves to another file.
+    std::optional<StoredPlace> replacedPlace;
 
     // Messages from now on go through `prompter` (the dialog's own message boxes); returns the
     // one used so far.
@@ -115,10 +131,11 @@ public:
     void EditText();
     void SetCheck(Check check, bool checked);
     void SelectWeekday(List list, int index);
-    // OK, Delete and Apply take the text box's lines as displayed (wrapped at its width).
-    Step PressOk(const std::vector<std::string>& displayLines);
-    Step PressDelete(const std::vector<std::string>& displayLines);
-    Step Apply(const std::vector<std::string>& displayLines);
+    // OK, Delete and Apply take the text box's lines as typed: each line break starts a line,
+    // however the box wraps a long line on the screen.
+    Step PressOk(const std::vector<std::string>& textLines);
+    Step PressDelete(const std::vector<std::string>& textLines);
+    Step Apply(const std::vector<std::string>& textLines);
 
     // --- What the dialog shows ---
     const BoxState& BoxAt(Box box) const { return boxes_[Index(box)]; }
@@ -133,11 +150,15 @@ public:
 
     // --- The outcome ---
     bool Applied() const { return applied_; }
+    // Some Apply stored an entry while the editor was open.
+    bool SavedByApply() const { return savedByApply_; }
     bool OkPressed() const { return okPressed_; }
     bool DeleteRequested() const { return delete_; }
     bool Error() const { return error_; }
     // Delete was confirmed: the entry of the fields' kind is to be removed, nothing written.
     bool Deleted() const { return deleted_; }
+    // The messages go here (the dialog's message boxes while it is open).
+    Prompter& Prompts() const { return *prompter_; }
     // The text box's lines joined with CR LF, built by OK and Apply.
     const std::string& CollectedText() const { return collectedText_; }
 
@@ -161,8 +182,11 @@ private:
     bool Exchange(std::optional<Box>& refused);
     bool ReadBox(Box box, int low, int high, std::optional<Box>& refused);
     bool ReadNumber(Box box, std::optional<Box>& refused);
+    // Refuses a day that `month` never has (in `year`, when it is not 0).
+    bool CheckMonthLength(Box dayBox, int month, int year, std::optional<Box>& refused);
 
-    bool Collect(const std::vector<std::string>& displayLines);
+    bool Collect(const std::vector<std::string>& textLines, bool emptyAllowed);
+    Step Confirm(const std::vector<std::string>& textLines);
     void ResetForNewEntry(int day, int month, int year);
 
     DataDirectory directory_;
@@ -181,6 +205,7 @@ private:
     bool delete_ = false;
     bool error_ = false;
     bool deleted_ = false;
+    bool savedByApply_ = false;
     std::string collectedText_;
 };
 

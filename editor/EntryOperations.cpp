@@ -4,6 +4,7 @@
 #include "dayview/DayTextComposer.h"
 #include "dayview/ExportFile.h"
 #include "dayview/SelectionKey.h"
+#include "editor/DeleteQuestion.h"
 #include "ports/DateBarPort.h"
 #include "ports/DayViewPort.h"
 #include "ports/EntryEditorPort.h"
@@ -11,6 +12,7 @@
 #include "ports/SaveFileChooser.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
+#include "store/EntryReplacement.h"
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 #include "store/TextLines.h"
@@ -21,13 +23,14 @@ namespace qv {
 
 namespace {
 
-// The texts of the entry's lines, decoded (a legacy line shows its characters, and is written
-// back as UTF-8 when the edit is stored), joined with `separator`.
-std::string JoinedText(const std::vector<std::string>& lines, std::string_view separator) {
+// The texts of the entry's lines, one line of the text box each, so that OK without a change
+// stores the same lines again; decoded (a legacy line shows its characters, and is written back
+// as UTF-8 when the edit is stored).
+std::string EditorText(const std::vector<std::string>& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            text += separator;
+            text += '\n';
         text::AppendDecoded(text, record::Text(lines[i]));
     }
     return text;
@@ -93,7 +96,7 @@ EntryEditorFields EntryOperations::PrefillFields(const SelectedEntry* selected,
                             marker != record::kContinuation;
 
     if (selected->kind == EntryKind::Reminder) {
-        f.entryText = JoinedText(selected->lines, "");
+        f.entryText = EditorText(selected->lines);
         f.startDay = record::Day(line);
         f.startMonth = record::Month(line);
         f.displayUntil = !column5Blank && record::Month(line) != 0;
@@ -115,7 +118,7 @@ EntryEditorFields EntryOperations::PrefillFields(const SelectedEntry* selected,
         return f;
     }
 
-    f.entryText = JoinedText(selected->lines, " ");
+    f.entryText = EditorText(selected->lines);
     presetBirthdayAndEvent();
     if (onlyOnList) { // a special event with a weekday rule
         f.birthdayYear = f.eventYear = dy;
@@ -147,28 +150,30 @@ std::string EntryOperations::FindText(std::string_view collectedText) {
 EntryOperations::EditedEntry
 EntryOperations::ComposeEditedEntry(const EntryEditorFields& f,
                                     const std::vector<std::string>& textLines, int displayedYear) {
+    // The entry keeps the month and day typed (the editor refuses a day its month never has);
+    // its date in the displayed year, when there is one, is where the day view shows it.
+    const auto key = [](int month, int day) { return TwoDigits(month) + TwoDigits(day); };
+    const auto dateIn = [&](int month, int day) -> std::optional<CalendarDate> {
+        const CalendarDate date{displayedYear, month, day};
+        return date.IsValid() ? std::optional<CalendarDate>(date) : std::nullopt;
+    };
     EditedEntry edited;
     switch (f.kind) {
-    case EntryKind::Birthday: {
-        const CalendarDate date =
-            CalendarDate::Normalised(displayedYear, f.birthdayMonth, f.birthdayDay);
-        edited.date = date;
-        // The entry goes to the field's month file, not the normalised date's.
-        edited.entry = MakeNewEntry(f.kind, date.DateKey() + FourCharacterNumber(f.birthdayYear),
-                                    ' ', textLines, f.birthdayMonth, date.day, f.birthdayYear);
+    case EntryKind::Birthday:
+        edited.date = dateIn(f.birthdayMonth, f.birthdayDay);
+        edited.entry = MakeNewEntry(
+            f.kind, key(f.birthdayMonth, f.birthdayDay) + FourCharacterNumber(f.birthdayYear), ' ',
+            textLines, f.birthdayMonth, f.birthdayDay, f.birthdayYear);
         return edited;
-    }
-    case EntryKind::SpecialEvent: {
-        const CalendarDate date = CalendarDate::Normalised(displayedYear, f.eventMonth, f.eventDay);
-        edited.date = date;
-        edited.entry =
-            MakeNewEntry(f.kind,
-                         date.DateKey() + (f.eventOnlyOn ? std::string("    ")
-                                                         : FourCharacterNumber(f.eventYear)),
-                         f.eventOnlyOn ? WeekdayDigit(f.eventWeekday) : ' ', textLines,
-                         f.eventMonth, date.day, f.eventOnlyOn ? 69 : f.eventYear);
+    case EntryKind::SpecialEvent:
+        edited.date = dateIn(f.eventMonth, f.eventDay);
+        edited.entry = MakeNewEntry(
+            f.kind,
+            key(f.eventMonth, f.eventDay) +
+                (f.eventOnlyOn ? std::string("    ") : FourCharacterNumber(f.eventYear)),
+            f.eventOnlyOn ? WeekdayDigit(f.eventWeekday) : ' ', textLines, f.eventMonth, f.eventDay,
+            f.eventOnlyOn ? 69 : f.eventYear);
         return edited;
-    }
     case EntryKind::Reminder:
         break;
     }
@@ -179,13 +184,13 @@ EntryOperations::ComposeEditedEntry(const EntryEditorFields& f,
                          marker, textLines);
         return edited;
     }
-    const CalendarDate date = CalendarDate::Normalised(displayedYear, f.startMonth, f.startDay);
-    edited.date = date;
-    edited.entry = MakeNewEntry(
-        f.kind,
-        date.DateKey() + (f.displayUntil ? FourCharacterNumber(f.untilMonth * 100 + f.untilDay)
+    edited.date = dateIn(f.startMonth, f.startDay);
+    edited.entry =
+        MakeNewEntry(f.kind,
+                     key(f.startMonth, f.startDay) +
+                         (f.displayUntil ? FourCharacterNumber(f.untilMonth * 100 + f.untilDay)
                                          : std::string("    ")),
-        marker, textLines, 0, date.day);
+                     marker, textLines, 0, f.startDay);
     return edited;
 }
 
@@ -224,58 +229,39 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
         }
         form.fields = PrefillFields(&*selected, displayed);
     }
+    // The edited entry was read from the reminder file or from the displayed month's file.
+    const StoredPlace oldPlace{form.fields.kind, displayed.month};
+    form.replacedPlace = oldPlace;
+    form.confirmDelete = ports_.confirmDelete ? ports_.confirmDelete() : true;
+
+    // OK and Delete store the entry while the editor is open, so that a failure keeps it open
+    // with everything typed.
+    std::optional<EntryChange> stored; // the last attempt: failed, or what closed the editor
+    bool onlyApplied = false;          // OK right after Apply: nothing more to store
+    std::optional<CalendarDate> newDate;
+    std::string findText;
+    form.commit = [&](EntryEditorForm& editor) {
+        if (editor.Applied()) {
+            onlyApplied = true;
+            return true;
+        }
+        stored = StoreEdit(editor, oldPlace, displayed, newDate, findText);
+        return !stored->Failed();
+    };
 
     const bool closedWithOk = ports_.editor->Run(form);
     if (form.Error())
         return Unchanged(EntryChange::Outcome::Failed);
-    if (form.Applied()) { // Apply wrote the entry: show it
-        ShowDay(doc_, displayed);
-        return Unchanged(EntryChange::Outcome::Done);
+    if (!closedWithOk || onlyApplied) {
+        if (form.SavedByApply()) { // Apply wrote an entry: show it
+            ShowDay(doc_, displayed);
+            return Unchanged(EntryChange::Outcome::Done);
+        }
+        // A failure has been shown in the editor; the caller still reports it.
+        return stored ? *stored : Unchanged(EntryChange::Outcome::Cancelled);
     }
-    if (!closedWithOk)
-        return Unchanged(EntryChange::Outcome::Cancelled);
-
-    std::string collected = form.CollectedText();
-    if (!collected.ends_with("\r\n"))
-        collected += "\r\n";
-    const std::string findText = FindText(collected);
-    const EntryEditorFields& fields = form.fields;
-
-    EntryChange result;
-    FileChange change;
-    std::optional<CalendarDate> newDate;
-    if (form.Deleted()) {
-        const int month = fields.kind == EntryKind::Birthday       ? fields.birthdayMonth
-                          : fields.kind == EntryKind::SpecialEvent ? fields.eventMonth
-                                                                   : 0;
-        change = DeleteEntry(doc_.Directory(), doc_.Prompts(), fields.kind, month,
-                             fields.replacedFirstLine, result.removedLines, Ops());
-    } else {
-        const EditedEntry edited =
-            ComposeEditedEntry(fields, SplitTextLines(collected), displayed.year);
-        change = WriteEntry(doc_.Directory(), doc_.Prompts(), edited.entry,
-                            fields.replacedFirstLine, Ops());
-        newDate = edited.date;
-    }
-    result.path = change.path;
-    result.error = change.error;
-    result.syncError = change.syncError;
-    switch (change.status) {
-    case FileChange::Status::Declined:
-        result.outcome = EntryChange::Outcome::Declined;
-        return result;
-    case FileChange::Status::Failed:
-        doc_.Prompts().ShowMessage(UnableToSaveMessage(change.path, change.error),
-                                   MessageIcon::Stop);
-        result.outcome = EntryChange::Outcome::Failed;
-        return result;
-    case FileChange::Status::NotFound:
-        result.outcome = EntryChange::Outcome::NotFound;
-        break;
-    case FileChange::Status::Done:
-        result.outcome = EntryChange::Outcome::Done;
-        break;
-    }
+    if (!stored)
+        return Unchanged(EntryChange::Outcome::Failed);
 
     if (newDate && *newDate == displayed) {
         if (ports_.dateBar != nullptr)
@@ -290,15 +276,61 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
     } else {
         ShowDay(doc_, displayed);
     }
+    return *stored;
+}
+
+EntryChange EntryOperations::StoreEdit(EntryEditorForm& form, StoredPlace oldPlace,
+                                       const CalendarDate& displayed,
+                                       std::optional<CalendarDate>& newDate,
+                                       std::string& findText) {
+    Prompter& prompter = form.Prompts();
+    const EntryEditorFields& fields = form.fields;
+    EntryChange result;
+    FileChange change;
+    newDate.reset();
+    if (form.Deleted()) {
+        // The entry goes from the file it was read from, whatever the boxes say now.
+        change = DeleteEntry(doc_.Directory(), prompter, oldPlace.kind, oldPlace.month,
+                             fields.replacedFirstLine, result.removedLines, Ops());
+    } else {
+        std::string collected = form.CollectedText();
+        if (!collected.ends_with("\r\n"))
+            collected += "\r\n";
+        findText = FindText(collected);
+        const EditedEntry edited =
+            ComposeEditedEntry(fields, SplitTextLines(collected), displayed.year);
+        const EntryReplacement replacement = ReplaceEntry(
+            doc_.Directory(), prompter, edited.entry, fields.replacedFirstLine, oldPlace, Ops());
+        change = replacement.write;
+        newDate = edited.date;
+        if (replacement.OldCopyLeft())
+            prompter.ShowMessage(
+                OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
+                MessageIcon::Exclamation);
+    }
+    result.path = change.path;
+    result.error = change.error;
+    result.syncError = change.syncError;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        break;
+    case FileChange::Status::Failed:
+        prompter.ShowMessage(UnableToSaveMessage(change.path, change.error), MessageIcon::Stop);
+        result.outcome = EntryChange::Outcome::Failed;
+        break;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
+    }
     return result;
 }
 
 EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) {
     Prompter& prompter = doc_.Prompts();
-    const bool ask = ports_.confirmDelete ? ports_.confirmDelete() : true;
-    if (ask && !prompter.AskYesNo(kConfirmDeleteText, MessageIcon::Stop))
-        return Unchanged(EntryChange::Outcome::Cancelled);
-
     const int firstVisibleLine = FirstVisibleLine();
     const std::optional<SelectedEntry> selected =
         doc_.FindSelectedEntry(SelectionKey(selectedText));
@@ -306,6 +338,11 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
         prompter.ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
         return Unchanged(EntryChange::Outcome::Refused);
     }
+    // The question names the entry, so the selection is looked up first.
+    const bool ask = ports_.confirmDelete ? ports_.confirmDelete() : true;
+    if (ask &&
+        !prompter.AskYesNoDefaultNo(DeleteQuestion(selected->FirstLine()), MessageIcon::Stop))
+        return Unchanged(EntryChange::Outcome::Cancelled);
 
     // The entry is removed from the file it was read from: the reminder file, or the month file
     // of the loaded day.

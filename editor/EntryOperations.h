@@ -2,6 +2,7 @@
 
 #include "editor/EntryEditorForm.h"
 #include "store/CalendarDate.h"
+#include "store/EntryReplacement.h"
 #include "store/EntryWriter.h"
 #include "store/LineWriter.h"
 #include "store/SelectedEntry.h"
@@ -82,7 +83,7 @@ public:
     static std::string FindText(std::string_view collectedText);
 
     // The entry the editor's validated fields describe, with heads built from the numbers; its
-    // date is formed in `displayedYear` and normalised (30 February gives 2 March). No date for
+    // date is the one it has in `displayedYear`: none for 29 February in another year, nor for
     // an any-month reminder.
     struct EditedEntry {
         NewEntry entry;
@@ -94,13 +95,17 @@ public:
 
     static constexpr const char* kSelectWholeLineText =
         "Please select at least the whole first line of a date entry";
-    static constexpr const char* kConfirmDeleteText =
-        "Are you sure you want to delete current Item";
 
 private:
     // The view's first visible line, to scroll back to after the reload; 0 without a view.
     int FirstVisibleLine() const;
     const FileOps& Ops() const;
+    // Stores what the editor's OK or Delete confirmed: the edited entry in place of the old one
+    // (which leaves its old file when the entry moved to another), or the deletion. Failures
+    // are shown through the editor's prompter.
+    EntryChange StoreEdit(EntryEditorForm& form, StoredPlace oldPlace,
+                          const CalendarDate& displayed, std::optional<CalendarDate>& newDate,
+                          std::string& findText);
     // Shows the reloaded day scrolled back to `firstVisibleLine`.
     void ReloadAndScroll(const CalendarDate& date, int firstVisibleLine);
 

@@ -12,6 +12,11 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual bool AskYesNo(const std::string& question, MessageIcon icon) = 0;
+    // A question whose Yes cannot be undone (a deletion): a message box offers No as the
+    // default button, so that Enter keeps the data.
+    virtual bool AskYesNoDefaultNo(const std::string& question, MessageIcon icon) {
+        return AskYesNo(question, icon);
+    }
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
 };
 

@@ -27,10 +27,10 @@ bool SelectMonthLines(LineReader& file, Day& day) {
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
             return false; // an empty line ends the data
-        if (line.size() <= record::kHeadLength || line[3] != dd[0] || line[4] != dd[1]) {
-            eventLines = EventLines::Dropped;
+        // A line that is no candidate is skipped: the continuation lines after it still go
+        // where their first line's went.
+        if (line.size() <= record::kHeadLength || line[3] != dd[0] || line[4] != dd[1])
             return true;
-        }
         const char kind = line[0];
         const char marker = line[record::kMarkerColumn];
         CLineList* target = nullptr;

@@ -26,10 +26,18 @@ void ShowAsPlainText(QMessageBox& box) {
 } // namespace
 
 bool MessageBoxPrompter::AskYesNo(const std::string& question, MessageIcon icon) {
+    return Ask(question, icon, true);
+}
+
+bool MessageBoxPrompter::AskYesNoDefaultNo(const std::string& question, MessageIcon icon) {
+    return Ask(question, icon, false);
+}
+
+bool MessageBoxPrompter::Ask(const std::string& question, MessageIcon icon, bool yesIsDefault) {
     QMessageBox box(IconOf(icon), QStringLiteral("Quorvane"), QString::fromStdString(question),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     ShowAsPlainText(box);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

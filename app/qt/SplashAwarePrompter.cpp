@@ -12,6 +12,11 @@ bool SplashAwarePrompter::AskYesNo(const std::string& question, MessageIcon icon
     return prompter_.AskYesNo(question, icon);
 }
 
+bool SplashAwarePrompter::AskYesNoDefaultNo(const std::string& question, MessageIcon icon) {
+    HideSplash();
+    return prompter_.AskYesNoDefaultNo(question, icon);
+}
+
 void SplashAwarePrompter::ShowMessage(const std::string& text, MessageIcon icon) {
     HideSplash();
     prompter_.ShowMessage(text, icon);

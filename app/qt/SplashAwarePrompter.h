@@ -15,6 +15,7 @@ public:
     void SetSplash(QWidget* splash) { splash_ = splash; }
 
     bool AskYesNo(const std::string& question, MessageIcon icon) override;
+    bool AskYesNoDefaultNo(const std::string& question, MessageIcon icon) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
 
 private:

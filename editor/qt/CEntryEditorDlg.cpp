@@ -10,13 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTextBlock>
-#include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,14 +47,8 @@ QString Placeholder(Box box) {
     }
 }
 
-// A displayed line without the characters that only break lines.
-std::string LineText(QString text) {
-    text.remove(QChar::LineSeparator);
-    text.remove(QChar::ParagraphSeparator);
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text.toStdString();
-}
+// How long "Saved." stays after an Apply.
+constexpr int kStatusMilliseconds = 4000;
 
 } // namespace
 
@@ -240,16 +233,23 @@ void CEntryEditorDlg::BuildLayout() {
     ok_->setDefault(true);
     for (auto* button : {cancel_, apply_, delete_})
         button->setAutoDefault(false);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    connect(statusTimer_, &QTimer::timeout, status_, &QLabel::clear);
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_);
     buttons->addStretch(1);
     for (auto* button : {ok_, cancel_, apply_, delete_}) {
         button->setMinimumWidth(88);
         buttons->addWidget(button);
     }
-    connect(ok_, &QPushButton::clicked, this, [this] { Finish(form_.PressOk(DisplayLines())); });
+    connect(ok_, &QPushButton::clicked, this, [this] { Finish(form_.PressOk(TextLines())); });
     connect(delete_, &QPushButton::clicked, this,
-            [this] { Finish(form_.PressDelete(DisplayLines())); });
-    connect(apply_, &QPushButton::clicked, this, [this] { Finish(form_.Apply(DisplayLines())); });
+            [this] { Finish(form_.PressDelete(TextLines())); });
+    connect(apply_, &QPushButton::clicked, this, [this] { Finish(form_.Apply(TextLines())); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* outer = new QVBoxLayout(this);
@@ -306,33 +306,28 @@ void CEntryEditorDlg::Finish(const EntryEditorForm::Step& step) {
         accept();
         return;
     }
+    if (step.saved) {
+        status_->setText(QStringLiteral("Saved."));
+        statusTimer_->start(kStatusMilliseconds);
+    }
     if (step.focus) {
         QLineEdit* edit = boxes_[Index(*step.focus)];
         edit->setFocus();
         edit->selectAll();
+    } else if (step.focusText) {
+        text_->setFocus();
     }
 }
 
-std::vector<std::string> CEntryEditorDlg::DisplayLines() const {
+std::vector<std::string> CEntryEditorDlg::TextLines() const {
+    // A line break typed with Shift+Enter (a line separator inside a block) starts a line too.
+    QString text = text_->toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
     std::vector<std::string> lines;
-    QTextDocument* document = text_->document();
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
-    // Lines are wrapped only once the box has its width on the screen.
-    const bool laidOut = text_->isVisible() && text_->viewport()->width() > 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        if (laidOut && layout != nullptr)
-            layout->ensureBlockLayout(block);
-        const QTextLayout* lineLayout = block.layout();
-        if (!laidOut || lineLayout == nullptr || lineLayout->lineCount() == 0) {
-            lines.push_back(LineText(text));
-            continue;
-        }
-        for (int i = 0; i < lineLayout->lineCount(); ++i) {
-            const QTextLine line = lineLayout->lineAt(i);
-            lines.push_back(LineText(text.mid(line.textStart(), line.textLength())));
-        }
-    }
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines.push_back(line.toStdString());
     return lines;
 }
 

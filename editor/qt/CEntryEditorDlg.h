@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace qv {
 
@@ -32,9 +33,8 @@ public:
     CEntryEditorDlg(EntryEditorForm& form, Prompter& prompter, QWidget* parent = nullptr);
     ~CEntryEditorDlg() override;
 
-    // The text box's lines as they are displayed: wrapped at the box's width, each displayed
-    // line one line.
-    std::vector<std::string> DisplayLines() const;
+    // The text box's lines as typed: each line break ends one, however the box wraps them.
+    std::vector<std::string> TextLines() const;
 
     QLineEdit* BoxWidget(EntryEditorForm::Box box) const { return boxes_[Index(box)]; }
     QCheckBox* CheckWidget(EntryEditorForm::Check check) const { return checks_[Index(check)]; }
@@ -45,6 +45,8 @@ public:
     QPushButton* CancelButton() const { return cancel_; }
     QPushButton* ApplyButton() const { return apply_; }
     QPushButton* DeleteButton() const { return delete_; }
+    // Where the dialog tells that Apply stored the entry.
+    QLabel* StatusLabel() const { return status_; }
 
 private:
     template <typename E> static std::size_t Index(E e) { return static_cast<std::size_t>(e); }
@@ -75,6 +77,8 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
 };
 
 } // namespace qv

@@ -68,6 +68,26 @@ TEST_F(LoaderFixture, SelectsTheLinesOfTheDayByKindAndMarker) {
     EXPECT_EQ(view.caption, "Quorvane - 09/01/25");
 }
 
+TEST_F(LoaderFixture, ContinuationLinesFollowTheirFirstLinePastShortLines) {
+    // 1 September 2025 is a Monday. A head-only continuation line (ten characters) between the
+    // lines of an event is skipped; the lines after it still belong to the event.
+    dir.Write("september.qrv", test::CrLfLines({
+                                   "S09011990 Snow",
+                                   "S09011990C",
+                                   "S09011990Cin town",
+                                   "S0901    2Picnic",
+                                   "S0901    C",
+                                   "S0901    Cbring bread",
+                                   "S0901    3Tuesdays",
+                                   "S0901    C",
+                                   "S0901    Cnot today",
+                               }));
+    dir.Write("remind.qrv", "");
+    const Day monday = Read({2025, 9, 1});
+    EXPECT_EQ(monday.events.Lines(), (Lines{"S09011990 Snow", "S09011990Cin town"}));
+    EXPECT_EQ(monday.onlyOn.Lines(), (Lines{"S0901    2Picnic", "S0901    Cbring bread"}));
+}
+
 TEST_F(LoaderFixture, AnEmptyLineEndsTheDataAndLeapDaysStayPut) {
     dir.Write("february.qrv", test::CrLfLines({"B02291980 Leap", "", "B02281980 Hidden"}));
     dir.Write("remind.qrv", "");

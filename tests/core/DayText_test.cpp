@@ -87,11 +87,15 @@ TEST_F(DayTextFixture, EmptyDayAndRemindersOnly) {
 }
 
 TEST_F(DayTextFixture, BirthdaysSortedWithAges) {
-    const std::string text = Load(
-        {2026, 6, 1}, {"B06011960 Later", "B06010000 No year", "B06012033 Future",
-                       "B06011950 Earlier", "B06011950CEarlier's twin", "B06011960 Same year"});
+    const std::string text =
+        Load({2026, 6, 1}, {"B06011960 Later", "B06010000 No year", "B06010000Cits second line",
+                            "B0601     Blank year", "B06012033 Future", "B06011950 Earlier",
+                            "B06011950CEarlier's twin", "B06011960 Same year"});
+    // A birthday without a year shows no year and no age.
     EXPECT_EQ(text, "Events for June 01 2026:\n\n\nHappy Birthday To...\n"
-                    "\n\nIn 0000:\t[2026]  No year"
+                    "\n\n\tNo year"
+                    "\n\t\tits second line"
+                    "\n\n\tBlank year"
                     "\n\nIn 1950:\t[76]  Earlier"
                     "\n\t\tEarlier's twin"
                     "\n\nIn 1960:\t[66]  Later"

@@ -1,3 +1,4 @@
+#include "editor/DeleteQuestion.h"
 #include "editor/EntryEditorForm.h"
 #include "ports/Prompter.h"
 #include "tests/support/TempDir.h"
@@ -174,11 +175,117 @@ TEST_F(EntryEditorFormTest, ValidationShowsTheStandardMessages) {
     any.Open();
     any.EditBox(Box::FromDay, "40");
     any.EditBox(Box::ToDay, "45");
-    EXPECT_TRUE(any.PressOk({}).close);
+    EXPECT_TRUE(any.PressOk({"", "Rent", ""}).close);
     EXPECT_EQ(any.fields.toDay, 45);
     EXPECT_EQ(any.fields.kind, EntryKind::Reminder);
     EXPECT_FALSE(any.fields.displayUntil);
-    EXPECT_EQ(any.CollectedText(), "\r\n");
+    EXPECT_EQ(any.CollectedText(), "Rent\r\n");
+}
+
+TEST_F(EntryEditorFormTest, RefusesADayTheMonthNeverHas) {
+    struct Case {
+        const char* name;
+        EntryKind kind;
+        std::vector<std::pair<Box, std::string>> boxes;
+        const char* message; // nullptr: accepted
+        Box focus;
+    };
+    const Case cases[] = {
+        {"30 February",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "30"}},
+         "February 1998 has only 28 days.",
+         Box::BirthdayDay},
+        {"31 April",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "4"}, {Box::BirthdayDay, "31"}},
+         "April 1998 has only 30 days.",
+         Box::BirthdayDay},
+        {"29 February 1980",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "29"}, {Box::BirthdayYear, "1980"}},
+         nullptr,
+         Box::BirthdayDay},
+        {"29 February 1981",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "29"}, {Box::BirthdayYear, "1981"}},
+         "February 1981 has only 28 days.",
+         Box::BirthdayDay},
+        {"29 February, no year",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "29"}, {Box::BirthdayYear, ""}},
+         nullptr,
+         Box::BirthdayDay},
+        {"30 February, no year",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "30"}, {Box::BirthdayYear, "0"}},
+         "February has only 29 days.",
+         Box::BirthdayDay},
+        {"event 31 June",
+         EntryKind::SpecialEvent,
+         {{Box::EventMonth, "6"}, {Box::EventDay, "31"}},
+         "June 1998 has only 30 days.",
+         Box::EventDay},
+        {"reminder from 31 November",
+         EntryKind::Reminder,
+         {{Box::StartMonth, "11"}, {Box::StartDay, "31"}},
+         "November has only 30 days.",
+         Box::StartDay},
+        {"reminder until 30 February",
+         EntryKind::Reminder,
+         {{Box::UntilMonth, "2"}, {Box::UntilDay, "30"}},
+         "February has only 29 days.",
+         Box::UntilDay},
+        {"reminder until 29 February",
+         EntryKind::Reminder,
+         {{Box::UntilMonth, "2"}, {Box::UntilDay, "29"}},
+         nullptr,
+         Box::UntilDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryEditorForm editor(DataDirectory(dir.Path()), prompter, clock);
+        auto& f = editor.fields;
+        f.kind = c.kind;
+        f.birthdayDay = f.eventDay = f.startDay = f.untilDay = 5;
+        f.birthdayMonth = f.eventMonth = f.startMonth = f.untilMonth = 3;
+        f.birthdayYear = f.eventYear = 1998;
+        f.displayUntil = true;
+        editor.Open();
+        for (const auto& [box, text] : c.boxes)
+            ASSERT_TRUE(editor.EditBox(box, text));
+        prompter.messages.clear();
+        const auto step = editor.PressOk({"Text"});
+        EXPECT_EQ(step.close, c.message == nullptr);
+        if (c.message != nullptr) {
+            EXPECT_EQ(step.focus, c.focus);
+            EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message});
+        }
+    }
+    // Apply refuses the same way and writes nothing.
+    OpenNew();
+    form.EditBox(Box::BirthdayMonth, "4");
+    form.EditBox(Box::BirthdayDay, "31");
+    EXPECT_EQ(form.Apply({"Text"}).focus, Box::BirthdayDay);
+    EXPECT_FALSE(dir.Exists("april.qrv"));
+}
+
+TEST_F(EntryEditorFormTest, RefusesAnEmptyText) {
+    OpenNew();
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{}, std::vector<std::string>{"", ""}}) {
+        prompter.messages.clear();
+        const auto ok = form.PressOk(lines);
+        EXPECT_FALSE(ok.close);
+        EXPECT_TRUE(ok.focusText);
+        EXPECT_EQ(prompter.messages, std::vector<std::string>{EntryEditorForm::kEmptyTextMessage});
+        EXPECT_TRUE(form.Apply(lines).focusText);
+        EXPECT_FALSE(form.Applied());
+    }
+    EXPECT_FALSE(dir.Exists("march.qrv"));
+    // Typing the text afterwards is accepted.
+    EXPECT_TRUE(form.PressOk({"", "Grandmother"}).close);
+    EXPECT_EQ(form.CollectedText(), "Grandmother\r\n");
 }
 
 TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
@@ -195,7 +302,8 @@ TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
     form.Open();
     form.ChooseKind(EntryKind::Birthday);
     form.EditText();
-    form.Apply({"Grandmother", "and her sister"});
+    EXPECT_TRUE(form.Apply({"Grandmother", "and her sister"}).saved);
+    EXPECT_TRUE(form.SavedByApply());
     EXPECT_EQ(dir.Read("march.qrv"),
               test::CrLfLines({"B03051950 Grandmother", "B03051950Cand her sister"}));
     EXPECT_TRUE(prompter.messages.empty());
@@ -208,7 +316,9 @@ TEST_F(EntryEditorFormTest, ApplyWritesAndStartsANewEntry) {
     EXPECT_EQ(Text(Box::BirthdayYear), "2026");
     EXPECT_EQ(form.fields.eventYear, 2026);
     EXPECT_EQ(form.fields.replacedFirstLine, "");
-    EXPECT_TRUE(form.fields.eventOnlyOn); // rule options keep their values
+    // The rule options start afresh, as for any new entry.
+    EXPECT_FALSE(form.fields.eventOnlyOn);
+    EXPECT_EQ(form.fields.eventWeekday, -1);
     EXPECT_FALSE(form.CanDelete());
 
     // A second Apply treats its entry as new.
@@ -321,4 +431,20 @@ TEST_F(EntryEditorFormTest, DeleteReportsTheKindItDeletes) {
     EXPECT_EQ(del.fields.kind, EntryKind::Reminder); // the kind of the entry to delete
     EXPECT_TRUE(del.DeleteRequested());
     EXPECT_FALSE(del.Applied());
+}
+
+TEST(DeleteQuestion, NamesTheEntry) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"B12131950 Grandmother", "Delete the birthday \"Grandmother\" of 12/13?"},
+        {"S0901    2Picnic", "Delete the special event \"Picnic\" of 09/01?"},
+        {"R08200915 Pay the", "Delete the reminder \"Pay the\" of 08/20?"},
+        {"R00010031 Every day", "Delete the reminder \"Every day\"?"}, // any month: no date
+        {"B1213     ", "Delete the birthday of 12/13?"},
+    };
+    for (const auto& [line, question] : cases)
+        EXPECT_EQ(DeleteQuestion(line), question) << line;
+    // A long text is cut, never inside a character.
+    const std::string longText = "B12131950 " + std::string(59, 'a') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(DeleteQuestion(longText),
+              "Delete the birthday \"" + std::string(59, 'a') + "...\" of 12/13?");
 }

@@ -170,7 +170,7 @@ TEST_F(EntryOperationsTest, PrefillsTheEditorFromEachList) {
         {" \t", "kind 0 text [] replaced [] birthday 9/1/2025 event 9/1/2025 only-on 0:-1 start "
                 "9/1 until 0:9/1 reminder-only-on 0:-1 any-month 0:0-0"},
         {"In 1950:\t[75]  Grandmother\r\n\t\tand her sister",
-         "kind 0 text [Grandmother and her sister] replaced [B09011950 Grandmother] birthday "
+         "kind 0 text [Grandmother\nand her sister] replaced [B09011950 Grandmother] birthday "
          "9/1/1950 event 9/1/1950 only-on 0:-1 start 9/1 until 0:9/1 reminder-only-on 0:-1 "
          "any-month 0:0-0"},
         {"In 1990:\tSnow in town",
@@ -179,10 +179,10 @@ TEST_F(EntryOperationsTest, PrefillsTheEditorFromEachList) {
         {"No year", "kind 1 text [No year] replaced [S0901     No year] birthday 9/1/0 event "
                     "9/1/0 only-on 0:-1 start 9/1 until 0:9/1 reminder-only-on 0:-1 any-month "
                     "0:0-0"},
-        {"\tPicnic", "kind 1 text [Picnic Bring bread] replaced [S0901    2Picnic] birthday "
+        {"\tPicnic", "kind 1 text [Picnic\nBring bread] replaced [S0901    2Picnic] birthday "
                      "9/1/2025 event 9/1/2025 only-on 1:2 start 0/0 until 0:0/0 reminder-only-on "
                      "0:-1 any-month 0:0-0"},
-        {"Pay the", "kind 2 text [Pay thetax] replaced [R08200915 Pay the] birthday 0/0/0 event "
+        {"Pay the", "kind 2 text [Pay the\ntax] replaced [R08200915 Pay the] birthday 0/0/0 event "
                     "0/0/0 only-on 0:-1 start 8/20 until 1:9/15 reminder-only-on 0:-1 any-month "
                     "0:0-0"},
         {"Every day", "kind 2 text [Every day] replaced [R00010031 Every day] birthday 0/0/0 "
@@ -249,26 +249,94 @@ TEST_F(EntryOperationsTest, AnEditInPlaceReplacesTheLinesAndSelectsTheNewText) {
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
 
-TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthLeavesTheOldEntry) {
+TEST_F(EntryOperationsTest, AnEditIntoAnotherMonthOrKindMovesTheEntry) {
     Start();
     selection = "In 1950:\t[75]  Grandmother";
     prompter.answers = {true}; // create october.qrv
-    editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "10"}});
+    editor.script = TypeAndOk({"Grandmother", "and her sister"}, {{Box::BirthdayMonth, "10"}});
     EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
-    EXPECT_EQ(dir.Read("october.qrv"), test::CrLfLines({"B10011950 Grandmother"}));
-    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_EQ(dir.Read("october.qrv"),
+              test::CrLfLines({"B10011950 Grandmother", "B10011950Cand her sister"}));
+    // The old entry left its file, continuation line and all; nothing else changed.
+    std::string september = kSeptember;
+    september.erase(september.find("B09011950 Grandmother"),
+                    std::string("B09011950 Grandmother\r\nB09011950Cand her sister\r\n").size());
+    EXPECT_EQ(dir.Read("september.qrv"), september);
     EXPECT_TRUE(bar.shown.empty()); // another date: the displayed day is reloaded as it was
     EXPECT_TRUE(view.searches.empty());
     EXPECT_TRUE(Reloaded());
     EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2025, 9, 1}));
 
-    // Declining to create the month file writes nothing and leaves no scratch file.
+    // A reminder turned into a birthday leaves the reminder file.
+    Start();
+    selection = "Mondays";
+    editor.script = [](EntryEditorForm& form) {
+        form.ChooseKind(EntryKind::Birthday);
+        form.EditBox(Box::BirthdayMonth, "9");
+        form.EditBox(Box::BirthdayDay, "1");
+        form.EditBox(Box::BirthdayYear, "2025");
+        return form.PressOk({"Mondays"}).close;
+    };
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
+    EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({
+                                          "R08200915 Pay the",
+                                          "R08200915Ctax",
+                                          "R00010031 Every day",
+                                      }));
+    EXPECT_NE(dir.Read("september.qrv").find("B09012025 Mondays\r\n"), std::string::npos);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // Declining to create the month file writes nothing, keeps the old entry and leaves no
+    // scratch file; the editor stays open until cancelled.
+    Start();
+    selection = "In 2001:\t[24]  Tim";
     prompter.answers = {false};
-    editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "11"}});
+    bool stayedOpen = false;
+    editor.script = [&](EntryEditorForm& form) {
+        form.EditBox(Box::BirthdayMonth, "11");
+        stayedOpen = !form.PressOk({"Tim"}).close;
+        return false; // then Cancel
+    };
     const EntryChange declined = ops->EditSelectedEntry(selection);
+    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(declined.outcome, Outcome::Declined);
     EXPECT_TRUE(declined.Failed()); // the date bar still reports it
     EXPECT_FALSE(dir.Exists("november.qrv"));
+    EXPECT_NE(dir.Read("september.qrv").find("B09012001 Tim\r\n"), std::string::npos);
+    EXPECT_FALSE(dir.Exists("Temp.fil"));
+}
+
+TEST_F(EntryOperationsTest, AMoveWhoseOldCopyCannotBeRemovedSaysBothRemain) {
+    Start();
+    selection = "In 1950:\t[75]  Grandmother";
+    dir.Write("october.qrv", "");
+    // The old entry vanished from its file meanwhile: nothing to remove, nothing to say.
+    dir.Write("september.qrv", test::CrLfLines({"B09012001 Tim"}));
+    editor.script = TypeAndOk({"Grandmother"}, {{Box::BirthdayMonth, "10"}});
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // The old file cannot be replaced (the second rename fails): both copies stay, and the
+    // user is told so.
+    dir.Write("september.qrv", kSeptember);
+    dir.Write("october.qrv", "");
+    faults = SystemFileOps();
+    faults->rename = [renames = 0](const char* from, const char* to) mutable {
+        if (++renames == 2) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::rename(from, to);
+    };
+    Start();
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
+    EXPECT_EQ(dir.Read("october.qrv"), test::CrLfLines({"B10011950 Grandmother"}));
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0], "The entry was saved, but the old one could not be removed "
+                                    "from " +
+                                        dir.File("september.qrv") +
+                                        ": permission denied. Both copies remain.");
     EXPECT_FALSE(dir.Exists("Temp.fil"));
 }
 
@@ -297,14 +365,24 @@ TEST_F(EntryOperationsTest, AnEditedReminderMovesToTheTop) {
                                       }));
 }
 
-TEST_F(EntryOperationsTest, ANewEntryOnThirtiethOfFebruaryGoesToTheFebruaryFile) {
+TEST_F(EntryOperationsTest, ImpossibleDaysAreRefusedAndTwentyNinthOfFebruaryIsKept) {
     dir.Write("february.qrv", "");
     Start({2025, 2, 10});
-    editor.script = TypeAndOk({"Leap baby"}, {{Box::BirthdayDay, "30"}});
+    std::optional<Box> refusedAt;
+    editor.script = [&](EntryEditorForm& form) {
+        form.EditBox(Box::BirthdayDay, "30");
+        form.EditBox(Box::BirthdayYear, "1980");
+        refusedAt = form.PressOk({"Leap baby"}).focus;
+        form.EditBox(Box::BirthdayDay, "29");
+        return form.PressOk({"Leap baby"}).close;
+    };
     EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
-    EXPECT_EQ(dir.Read("february.qrv"), test::CrLfLines({"B03022025 Leap baby"}));
+    EXPECT_EQ(refusedAt, Box::BirthdayDay);
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{"February 1980 has only 29 days."});
+    // Stored on 29 February although 2025 has no such day, in the February file.
+    EXPECT_EQ(dir.Read("february.qrv"), test::CrLfLines({"B02291980 Leap baby"}));
     EXPECT_FALSE(dir.Exists("march.qrv"));
-    EXPECT_TRUE(bar.shown.empty()); // 2 March is not the displayed day
+    EXPECT_TRUE(bar.shown.empty()); // not the displayed day
 }
 
 TEST(EditedEntry, HeadsAreBuiltFromTheNumbers) {
@@ -340,8 +418,8 @@ TEST(EditedEntry, HeadsAreBuiltFromTheNumbers) {
         {"year 69 is four spaces", birthday(9, 1, 69), 2025, "B0901     x", 9, 1, 69},
         {"year 1969", birthday(9, 1, 1969), 2025, "B09011969 x", 9, 1, 1969},
         {"short year", birthday(9, 1, 62), 2025, "B09010062 x", 9, 1, 62},
-        {"30 February", birthday(2, 30, 1990), 2025, "B03021990 x", 2, 2, 1990},
-        {"30 February, leap year", birthday(2, 30, 1990), 2024, "B03011990 x", 2, 1, 1990},
+        {"29 February, other year", birthday(2, 29, 1980), 2025, "B02291980 x", 2, 29, 1980},
+        {"29 February, leap year", birthday(2, 29, 1980), 2024, "B02291980 x", 2, 29, 1980},
         {"event without year", event(0, false, -1), 2025, "S09010000 x", 9, 1, 0},
         {"event only on Tuesday", event(1990, true, 3), 2025, "S0901    3x", 9, 1, 69},
         {"event only on, no day", event(1990, true, -1), 2025, "S0901     x", 9, 1, 69},
@@ -364,7 +442,9 @@ TEST(EditedEntry, HeadsAreBuiltFromTheNumbers) {
         EXPECT_EQ(edited.entry.month, c.month);
         EXPECT_EQ(edited.entry.day, c.day);
         EXPECT_EQ(edited.entry.year, c.insertionYear);
-        EXPECT_EQ(edited.date.has_value(), !fields.anyMonth);
+        // The day view shows it on its date in the displayed year, when that year has it.
+        EXPECT_EQ(edited.date.has_value(),
+                  !fields.anyMonth && std::string(c.name) != "29 February, other year");
     }
 }
 
@@ -380,6 +460,13 @@ TEST_F(EntryOperationsTest, TheEditorsDeleteRemovesTheEntryAndScrollsBack) {
     selection = "In 1950:\t[75]  Grandmother";
     view.firstVisibleLine = 2;
     editor.script = [](EntryEditorForm& form) { return form.PressDelete({"whatever"}).close; };
+    // The editor's Delete asks as Delete Item does; No keeps the entry.
+    prompter.answers = {false};
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Cancelled);
+    EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
+    EXPECT_EQ(prompter.defaultNoQuestions,
+              std::vector<std::string>{"Delete the birthday \"Grandmother\" of 09/01?"});
+    prompter.answers = {true};
     EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
                                              "B08151940 Uncle Bob",
@@ -456,12 +543,21 @@ TEST_F(EntryOperationsTest, ApplyThenCancelOnlyReloads) {
     EXPECT_TRUE(view.searches.empty());
 }
 
-TEST_F(EntryOperationsTest, AFailedRewriteKeepsTheFileAndLeavesNoScratchFile) {
+TEST_F(EntryOperationsTest, AFailedRewriteKeepsTheFileAndTheEditorOpen) {
     faults = FailingOps(2, EACCES); // the rename fails
     Start();
     selection = "In 1950:\t[75]  Grandmother";
-    editor.script = TypeAndOk({"Changed"});
+    bool keptOpen = false;
+    std::string keptText;
+    editor.script = [&](EntryEditorForm& form) {
+        form.EditText();
+        keptOpen = !form.PressOk({"Changed"}).close;
+        keptText = form.CollectedText();
+        return false; // the user gives up
+    };
     const EntryChange change = ops->EditSelectedEntry(selection);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(keptText, "Changed\r\n");
     EXPECT_EQ(change.outcome, Outcome::Failed);
     EXPECT_EQ(change.error, EACCES);
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
@@ -470,6 +566,17 @@ TEST_F(EntryOperationsTest, AFailedRewriteKeepsTheFileAndLeavesNoScratchFile) {
     EXPECT_EQ(prompter.messages[0],
               "Unable to save " + dir.File("september.qrv") + ": permission denied.");
     EXPECT_FALSE(Reloaded());
+
+    // Once the fault is gone, OK again stores what is still in the editor.
+    editor.script = [&](EntryEditorForm& form) {
+        form.EditText();
+        EXPECT_FALSE(form.PressOk({"Changed"}).close);
+        faults->rename = SystemFileOps().rename;
+        return form.PressOk({"Changed"}).close;
+    };
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
+    EXPECT_NE(dir.Read("september.qrv").find("B09011950 Changed\r\nB09012001 Tim"),
+              std::string::npos);
 }
 
 // --- Deleting ------------------------------------------------------------------------------
@@ -488,7 +595,9 @@ TEST_F(EntryOperationsTest, DeleteRemovesTheEntryWithItsContinuationLines) {
     prompter.answers = {true};
     const EntryChange change = ops->DeleteSelectedEntry(selection);
     EXPECT_EQ(change.outcome, Outcome::Done);
-    EXPECT_EQ(prompter.questions, std::vector<std::string>{EntryOperations::kConfirmDeleteText});
+    EXPECT_EQ(prompter.questions,
+              std::vector<std::string>{"Delete the birthday \"Grandmother\" of 09/01?"});
+    EXPECT_EQ(prompter.defaultNoQuestions, prompter.questions); // No is the default
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
     EXPECT_EQ(change.removedLines,
               (std::vector<std::string>{"B09011950 Grandmother", "B09011950Cand her sister",
@@ -533,7 +642,8 @@ TEST_F(EntryOperationsTest, DeleteRefusesWhatIsNotAFirstLine) {
     for (const char* refused : {"\t\tand her sister", ""}) {
         EXPECT_EQ(ops->DeleteSelectedEntry(refused).outcome, Outcome::Refused);
     }
-    EXPECT_EQ(prompter.questions.size(), 2u); // the question comes first
+    // The question names the entry, so a selection that names none is refused unasked.
+    EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(prompter.messages,
               std::vector<std::string>(2, EntryOperations::kSelectWholeLineText));
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
@@ -701,3 +811,21 @@ TEST_F(EntryOperationsTest, SendToFileReportsAFullDisk) {
 }
 
 } // namespace
+
+TEST_F(EntryOperationsTest, ABirthdayWithoutAYearCanBeEditedAndDeleted) {
+    dir.Write("september.qrv", test::CrLfLines({"B09010000 Nobody knows", "B09012001 Tim"}));
+    Start();
+    // The day shows the line as a tab and the text; that line names the entry.
+    ASSERT_NE(view.text.find("\r\n\r\n\tNobody knows\r\n"), std::string::npos);
+    selection = "\tNobody knows";
+    editor.script = TypeAndOk({"Nobody knows when"});
+    EXPECT_EQ(ops->EditSelectedEntry(selection).outcome, Outcome::Done);
+    ASSERT_EQ(editor.opened.size(), 1u);
+    EXPECT_EQ(editor.opened[0].birthdayYear, 0);
+    EXPECT_EQ(dir.Read("september.qrv"),
+              test::CrLfLines({"B09010000 Nobody knows when", "B09012001 Tim"}));
+
+    confirm = false;
+    EXPECT_EQ(ops->DeleteSelectedEntry("\tNobody knows when").outcome, Outcome::Done);
+    EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({"B09012001 Tim"}));
+}

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     TypingEditor editor(remove ? std::string() : newText, remove);
     EntryOperations::Ports ports;
     ports.editor = &editor;
+    ports.confirmDelete = [] { return false; }; // the editor's Delete goes ahead at once
     EntryOperations operations(doc, ports);
     const int messagesBefore = prompter.messages;
     const EntryChange change = operations.EditSelectedEntry(argv[3]);

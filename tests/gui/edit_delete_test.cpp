@@ -15,12 +15,14 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,27 @@ QTimer* WhenEditorOpens(std::function<void(CEntryEditorDlg&)> act, bool* seen) {
     });
     poll->start();
     return poll;
+}
+
+// Answers the next message box with `button` once it is open, after handing it to `look`.
+void WhenMessageBoxOpens(QMessageBox::StandardButton button,
+                         std::function<void(QMessageBox&)> look = {}) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto tries = std::make_shared<int>(500);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, look, tries] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr && --*tries > 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (box == nullptr)
+            return;
+        if (look)
+            look(*box);
+        box->button(button)->click();
+    });
+    poll->start();
 }
 
 void Retype(QLineEdit* edit, const QString& text) {
@@ -96,7 +119,7 @@ private slots:
         WhenEditorOpens(
             [](CEntryEditorDlg& dialog) {
                 QCOMPARE(dialog.TextBox()->toPlainText(),
-                         QStringLiteral("Grandmother and her sister"));
+                         QStringLiteral("Grandmother\nand her sister"));
                 dialog.TextBox()->selectAll();
                 QTest::keyClicks(dialog.TextBox(), QStringLiteral("Grandmother Ann"));
                 QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
@@ -119,22 +142,27 @@ private slots:
 
     void altEAndTheBarButtonOpenTheEditorForANewEntry() {
         // Nothing selected: a new birthday on the displayed day. Declining the new month's
-        // file ends with the bar's error message.
-        prompter_->answers = {false};
+        // file (asked over the editor) keeps the editor open; cancelling it then ends with the
+        // bar's error message.
         bool seen = false;
+        bool stayedOpen = false;
         WhenEditorOpens(
-            [](CEntryEditorDlg& dialog) {
+            [&stayedOpen](CEntryEditorDlg& dialog) {
                 QCOMPARE(dialog.TextBox()->toPlainText(), QString());
                 QCOMPARE(dialog.BoxWidget(EntryEditorForm::Box::BirthdayMonth)->text(),
                          QStringLiteral("9"));
                 Retype(dialog.BoxWidget(EntryEditorForm::Box::BirthdayMonth), QStringLiteral("10"));
                 QTest::keyClicks(dialog.TextBox(), QStringLiteral("Ann"));
+                WhenMessageBoxOpens(QMessageBox::No);
                 QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                stayedOpen = dialog.isVisible() && dialog.TextBox()->toPlainText() == "Ann";
+                QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
             },
             &seen);
         view_->setFocus();
         QTest::keyClick(view_, Qt::Key_E, Qt::AltModifier);
         QVERIFY(seen);
+        QVERIFY(stayedOpen);
         QVERIFY(!data_->Exists("october.qrv"));
         QVERIFY(!data_->Exists("Temp.fil"));
         QCOMPARE(prompter_->messages, std::vector<std::string>{"No changes made due to error."});
@@ -160,7 +188,8 @@ private slots:
         prompter_->answers = {false};
         remove->trigger();
         QCOMPARE(prompter_->questions,
-                 std::vector<std::string>{EntryOperations::kConfirmDeleteText});
+                 std::vector<std::string>{"Delete the birthday \"Grandmother\" of 09/01?"});
+        QCOMPARE(prompter_->defaultNoQuestions, prompter_->questions);
         QCOMPARE(data_->Read("september.qrv"), kSeptember);
 
         // Yes, through the view's pop-up menu.
@@ -188,6 +217,93 @@ private slots:
         QCOMPARE(prompter_->questions.size(), 2u);
         QCOMPARE(data_->Read("september.qrv"),
                  test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
+    }
+
+    void anUnchangedOkKeepsTheLinesOfAnEntry() {
+        const std::string reminders = test::CrLfLines({
+            "R09010930 Reminder all September",
+            "R09010930CSecond line of September reminder",
+        });
+        data_->Write("remind.qrv", reminders);
+        QVERIFY(Frame().QuorvBar()->Model().OnTodaysDate()); // read the new reminder file
+        SelectLineWith(QStringLiteral("Reminder all September"));
+        bool seen = false;
+        QString shown;
+        WhenEditorOpens(
+            [&shown](CEntryEditorDlg& dialog) {
+                shown = dialog.TextBox()->toPlainText();
+                // A narrow box wraps both lines on the screen; that changes nothing stored.
+                dialog.TextBox()->setFixedWidth(90);
+                QTest::qWait(20);
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(shown,
+                 QStringLiteral("Reminder all September\nSecond line of September reminder"));
+        QCOMPARE(data_->Read("remind.qrv"), reminders);
+    }
+
+    void theEditorsDeleteAsksWithNoAsTheDefault() {
+        SelectLineWith(QStringLiteral("Grandmother"));
+        bool seen = false;
+        QString question;
+        bool noIsDefault = false;
+        bool stayedOpen = false;
+        WhenEditorOpens(
+            [&](CEntryEditorDlg& dialog) {
+                WhenMessageBoxOpens(QMessageBox::No, [&](QMessageBox& box) {
+                    question = box.text();
+                    noIsDefault = box.defaultButton() == box.button(QMessageBox::No);
+                });
+                QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
+                stayedOpen = dialog.isVisible();
+                WhenMessageBoxOpens(QMessageBox::Yes);
+                QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(question, QStringLiteral("Delete the birthday \"Grandmother\" of 09/01?"));
+        QVERIFY(noIsDefault);
+        QVERIFY(stayedOpen);
+        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({
+                                                   "B08151940 Uncle Bob",
+                                                   "B09012001 Tim",
+                                                   "S09011990 Snow in town",
+                                               }));
+    }
+
+    void aFailedWriteKeepsTheEditorOpenWithTheText() {
+        // A folder where the scratch file belongs makes every rewrite fail.
+        std::filesystem::create_directories(data_->File("Temp.fil/in the way"));
+        SelectLineWith(QStringLiteral("Tim"));
+        bool seen = false;
+        QString message;
+        bool stayedOpen = false;
+        QString kept;
+        WhenEditorOpens(
+            [&](CEntryEditorDlg& dialog) {
+                dialog.TextBox()->selectAll();
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("Timothy"));
+                WhenMessageBoxOpens(QMessageBox::Ok,
+                                    [&](QMessageBox& box) { message = box.text(); });
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                stayedOpen = dialog.isVisible();
+                kept = dialog.TextBox()->toPlainText();
+                // The folder is gone: OK again stores the text.
+                std::filesystem::remove_all(data_->File("Temp.fil"));
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QVERIFY(stayedOpen);
+        QCOMPARE(kept, QStringLiteral("Timothy"));
+        QVERIFY2(message.startsWith(QStringLiteral("Unable to save")), qPrintable(message));
+        QVERIFY(data_->Read("september.qrv").find("B09012001 Timothy\r\n") != std::string::npos);
+        QVERIFY(prompter_->messages.empty()); // nothing more after the editor closed
     }
 
     void editAndDeleteNeedASelection() {

@@ -4,11 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace qv;
 using Box = EntryEditorForm::Box;
@@ -140,22 +143,31 @@ private slots:
         QCOMPARE(dialog.TextBox()->toPlainText(), QString());
         QCOMPARE(dialog.BoxWidget(Box::BirthdayMonth)->text(), QStringLiteral("12"));
 
-        // Typing after Apply clears the flag; OK then hands the entry to the caller.
+        QCOMPARE(dialog.StatusLabel()->text(), QStringLiteral("Saved."));
+
+        // Typing after Apply clears the flag; an empty text is refused with the focus on the box.
         QTest::keyClicks(dialog.TextBox(), "x");
         QVERIFY(!form.Applied());
         dialog.TextBox()->clear();
-        dialog.ApplyButton()->click(); // an empty text: the head alone
+        dialog.BoxWidget(Box::BirthdayDay)->setFocus();
+        dialog.ApplyButton()->click();
+        QVERIFY(!form.Applied());
+        QCOMPARE(prompter.messages, std::vector<std::string>{EntryEditorForm::kEmptyTextMessage});
+        QCOMPARE(dialog.focusWidget(), dialog.TextBox());
+        QVERIFY(!dir.Exists("december.qrv") || dir.Read("december.qrv").empty());
+        QTest::keyClicks(dialog.TextBox(), "Dec");
+        dialog.ApplyButton()->click();
         QVERIFY(form.Applied());
         QCOMPARE(QString::fromStdString(dir.Read("march.qrv")).count("\r\n"), 2);
         QCOMPARE(QString::fromStdString(dir.Read("december.qrv")),
-                 QStringLiteral("B12122026 \r\n"));
+                 QStringLiteral("B12122026 Dec\r\n"));
 
         dialog.OkButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(form.Applied()); // the caller writes nothing more
         QCOMPARE(QString::fromStdString(dir.Read("december.qrv")),
-                 QStringLiteral("B12122026 \r\n"));
-        QVERIFY(prompter.messages.empty());
+                 QStringLiteral("B12122026 Dec\r\n"));
+        QCOMPARE(prompter.messages.size(), 1u);
     }
 
     void refusedValuesKeepTheDialogOpenWithTheFocusOnTheBox() {
@@ -168,6 +180,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
+        QTest::keyClicks(dialog.TextBox(), "Someone");
         Retype(dialog.BoxWidget(Box::BirthdayMonth), "13");
         dialog.TextBox()->setFocus();
         dialog.OkButton()->click();
@@ -202,18 +215,26 @@ private slots:
         form.fields.eventYear = 1990;
         form.fields.replacedFirstLine = "S03051990 Snow in town";
         form.fields.entryText = "Snow in town";
+        form.confirmDelete = true;
         CEntryEditorDlg dialog(form, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.DeleteButton()->isEnabled());
+        prompter.answers = {false, true};
+        dialog.DeleteButton()->click(); // No: the editor stays
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!form.Deleted());
         dialog.DeleteButton()->click();
+        QCOMPARE(
+            prompter.defaultNoQuestions,
+            std::vector<std::string>(2, "Delete the special event \"Snow in town\" of 03/05?"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(form.Deleted());
         QCOMPARE(form.fields.kind, EntryKind::SpecialEvent);
         QCOMPARE(form.fields.eventMonth, 3);
     }
 
-    void collectsTheLinesAsDisplayed() {
+    void collectsTheLinesAsTyped() {
         test::TempDir dir;
         test::ScriptedPrompter prompter;
         test::FixedClock clock({2026, 12, 12});
@@ -227,21 +248,43 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.TextBox()->setFixedWidth(160);
         QTest::qWait(20);
+        QVERIFY2(dialog.TextBox()->document()->begin().layout()->lineCount() > 2,
+                 "the long line wraps on the screen");
 
-        const std::vector<std::string> lines = dialog.DisplayLines();
-        QVERIFY2(lines.size() >= 5, "the long line wraps at the box's width");
-        QCOMPARE(lines[lines.size() - 2], std::string()); // the empty line is kept here ...
-        QCOMPARE(lines.back(), std::string("last"));
-        QString joined;
-        for (std::size_t i = 0; i + 2 < lines.size(); ++i)
-            joined += QString::fromStdString(lines[i]);
-        QCOMPARE(joined, words);
+        // The wrapped line stays one line; the empty line is kept here ...
+        QCOMPARE(dialog.TextLines(),
+                 (std::vector<std::string>{words.toStdString(), std::string(), "last"}));
 
         dialog.OkButton()->click();
         // ... and skipped when the text is collected.
-        const QString collected = QString::fromStdString(form.CollectedText());
-        QCOMPARE(collected.count("\r\n"), int(lines.size()) - 1);
-        QVERIFY(collected.endsWith("\r\nlast\r\n"));
+        QCOMPARE(QString::fromStdString(form.CollectedText()), words + "\r\nlast\r\n");
+    }
+
+    void applySavesAndStartsAFreshEntry() {
+        test::TempDir dir;
+        dir.Write("remind.qrv", "");
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 12, 12});
+        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
+        FillNew(form);
+        form.fields.kind = EntryKind::Reminder;
+        form.fields.reminderOnlyOn = true;
+        form.fields.reminderWeekday = 2;
+        form.fields.displayUntil = true;
+        CEntryEditorDlg dialog(form, prompter);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(dialog.TextBox(), "Gym");
+        dialog.ApplyButton()->click();
+        QCOMPARE(QString::fromStdString(dir.Read("remind.qrv")),
+                 QStringLiteral("R030503053Gym\r\n"));
+        QCOMPARE(dialog.StatusLabel()->text(), QStringLiteral("Saved."));
+        // The next entry starts without the stored entry's rules.
+        dialog.KindButton(2)->click();
+        QVERIFY(!dialog.CheckWidget(Check::ReminderOnlyOn)->isChecked());
+        QVERIFY(!dialog.CheckWidget(Check::DisplayUntil)->isChecked());
+        QCOMPARE(dialog.ListWidget(List::ReminderWeekday)->currentIndex(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.StatusLabel()->text(), QString(), 6000);
     }
 };
 

@@ -41,6 +41,11 @@ bool ScriptedPrompter::AskYesNo(const std::string& question, MessageIcon) {
     return answer;
 }
 
+bool ScriptedPrompter::AskYesNoDefaultNo(const std::string& question, MessageIcon icon) {
+    defaultNoQuestions.push_back(question);
+    return AskYesNo(question, icon);
+}
+
 void ScriptedPrompter::ShowMessage(const std::string& text, MessageIcon icon) {
     messages.push_back(text);
     messageIcons.push_back(icon);

@@ -35,9 +35,11 @@ class ScriptedPrompter final : public Prompter {
 public:
     explicit ScriptedPrompter(bool defaultAnswer = false) : defaultAnswer_(defaultAnswer) {}
     bool AskYesNo(const std::string& question, MessageIcon icon) override;
+    bool AskYesNoDefaultNo(const std::string& question, MessageIcon icon) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
 
     std::deque<bool> answers;
+    std::vector<std::string> defaultNoQuestions; // the questions that offered No as the default
     std::vector<std::string> questions;
     std::vector<std::string> messages;
     std::vector<MessageIcon> messageIcons;
