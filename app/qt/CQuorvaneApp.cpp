@@ -1,5 +1,6 @@
 #include "app/qt/CQuorvaneApp.h"
 
+#include "app/OpenedDataFile.h"
 #include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CSplashDlg.h"
@@ -8,6 +9,7 @@
 #include "controls/qt/CAboutDlg.h"
 #include "controls/qt/CLinkLabel.h"
 #include "dayview/qt/CQuorvaneView.h"
+#include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
 #include "settings/DataDirectorySetting.h"
 #include "store/CQuorvaneDoc.h"
@@ -47,7 +49,10 @@ bool CQuorvaneApp::InitInstance() {
     splash_->show();
     QApplication::processEvents();
 
-    const std::string dataDirectory = CheckDataDirectorySetting(settings_, CurrentDirectory());
+    // An opened file brings its own folder; the setting is then neither checked nor changed.
+    const std::string dataDirectory = fileToOpen_.empty()
+                                          ? CheckDataDirectorySetting(settings_, CurrentDirectory())
+                                          : OpenedDataFile::Of(fileToOpen_, clock_.Today()).folder;
     display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
     RebuildDisplayFont();
 
@@ -59,9 +64,12 @@ bool CQuorvaneApp::InitInstance() {
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
     frame_->SetView(view_);
-    view_->OnInitialUpdate();
+    if (fileToOpen_.empty())
+        view_->OnInitialUpdate();
+    else
+        ShowDataFile(fileToOpen_);
 
-    frame_->show();
+    frame_->ShowAsSaved();
     frame_->setWindowTitle(QStringLiteral("Quorvane - ") +
                            QString::fromStdString(clock_.Today().ShortDate()));
     // Let the main window paint before the splash goes. (QSplashScreen::finish() would poll for
@@ -71,6 +79,12 @@ bool CQuorvaneApp::InitInstance() {
     prompter_.SetSplash(nullptr);
     splash_.reset();
     return true;
+}
+
+bool CQuorvaneApp::ShowDataFile(const std::string& path) {
+    const OpenedDataFile opened = OpenedDataFile::Of(path, clock_.Today());
+    document_->SetDirectory(DataDirectory(opened.folder));
+    return frame_->QuorvBar()->Model().PickDate(opened.date);
 }
 
 void CQuorvaneApp::OnAppAbout() {

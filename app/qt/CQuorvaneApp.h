@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QColor;
 
@@ -39,6 +40,13 @@ public:
     // the main window with its view (which loads today), the caption, and the splash goes.
     // False when the program cannot start.
     bool InitInstance();
+
+    // A data file to show at start-up instead of today in the configured folder (an absolute
+    // path; set before InitInstance()). The data directory setting is not changed.
+    void SetFileToOpen(std::string path) { fileToOpen_ = std::move(path); }
+    // Shows the almanac of the folder holding the data file `path` (absolute) for this run, at
+    // the file's month; the data directory setting is not changed.
+    bool ShowDataFile(const std::string& path);
 
     // The program-wide settings. The options dialog changes them; the main window writes them
     // back when it closes.
@@ -83,6 +91,7 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     CQuorvaneView* view_ = nullptr; // owned by the main window
     QString helpPage_;
+    std::string fileToOpen_;
     std::function<bool(const QUrl&)> helpOpener_;
 };
 

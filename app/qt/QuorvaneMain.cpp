@@ -6,12 +6,14 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
+#include "app/qt/TerminationSignals.h"
 #include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "store/SystemClock.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -98,9 +100,19 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     const std::unique_ptr<QtSettingsStore> settings = OpenSettings(prompter, spareSettingsFolder);
     SystemClock clock;
     CQuorvaneApp app(*settings, prompter, clock);
+    if (!arguments.file.empty())
+        app.SetFileToOpen(
+            QFileInfo(QString::fromStdString(arguments.file)).absoluteFilePath().toStdString());
     if (!app.InitInstance())
         return 1;
     prompter.SetParent(app.MainFrame());
+    // Logging out or a closed terminal closes the window as its close button does, which
+    // saves the layout and the settings before the program ends.
+    const TerminationSignals endOfSession([&app] {
+        if (app.MainFrame() != nullptr)
+            app.MainFrame()->close();
+        QApplication::quit();
+    });
     return QApplication::exec();
 }
 

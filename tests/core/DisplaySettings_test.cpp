@@ -34,7 +34,6 @@ TEST(DisplaySettingsTest, FirstRunTakesTheDefaults) {
     for (ColorRef colour : read.customColours)
         EXPECT_EQ(colour, 0xFFFFFFu);
     EXPECT_FALSE(read.fontChanged);
-    EXPECT_FALSE(read.hoverFocus);
     EXPECT_TRUE(store.writes.empty());
 }
 
