@@ -114,8 +114,12 @@ private slots:
         QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 31}));
         QCOMPARE(s.SelectedDay(), 31);
 
-        // A double-click still picks its day.
-        QTest::mouseDClick(s.bar->Calendar()->Cell(3), Qt::LeftButton);
+        // A double-click still picks its day (press, release, double-click press, release).
+        CDayCell* cell1 = s.bar->Calendar()->Cell(3);
+        QTest::mousePress(cell1, Qt::LeftButton);
+        QTest::mouseRelease(cell1, Qt::LeftButton);
+        QTest::mouseDClick(cell1, Qt::LeftButton);
+        QTest::mouseRelease(cell1, Qt::LeftButton);
         QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 1}));
         QCOMPARE(s.SelectedDay(), 1);
     }

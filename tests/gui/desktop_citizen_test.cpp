@@ -1,5 +1,6 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
+#include "dayview/qt/CQuorvaneView.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
