@@ -35,8 +35,10 @@ constexpr int kFrameSettleMilliseconds = 3000;
 // The saved outer rectangle, moved and if need be shrunk into the available area (without
 // panels) of the screen that shows most of it, or of the primary screen when none does (a
 // screen since unplugged, a damaged setting).
-QRect OnSomeScreen(const WindowPlacement& placement) {
-    const QRect wanted(placement.left, placement.top, placement.width, placement.height);
+QRect OnSomeScreen(const WindowPlacement& placement, const QSize& smallest) {
+    // The window never gets narrower than its menu and date bar need, whatever was saved.
+    const QRect wanted(QPoint(placement.left, placement.top),
+                       QSize(placement.width, placement.height).expandedTo(smallest));
     const QScreen* best = QGuiApplication::primaryScreen();
     qint64 bestArea = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -64,17 +66,17 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
 
     // The saved size is the outer size, frame included; it is applied to the client area now and
     // corrected by the frame's margins once the window system reports them.
-    const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
-    const QRect outer = OnSomeScreen(placement);
-    resize(outer.size());
-    move(outer.topLeft());
-    pendingOuterSize_ = outer.size();
-    startMaximized_ = placement.maximized;
-
     actions_ = new CommandActions(this);
     BuildMenu();
     CreateDateBar();
     ServeWindowCommands();
+
+    const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
+    const QRect outer = OnSomeScreen(placement, minimumSizeHint());
+    resize(outer.size());
+    move(outer.topLeft());
+    pendingOuterSize_ = outer.size();
+    startMaximized_ = placement.maximized;
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -249,6 +251,13 @@ void CMainFrame::CorrectOuterSize() {
     pendingOuterSize_ = QSize();
     resize(outer.width() - margins.left() - margins.right(),
            outer.height() - margins.top() - margins.bottom());
+    // A minimum size larger than the saved one leaves the frame's margins to place again.
+    const QRect fitted =
+        OnSomeScreen(WindowPlacement{frameGeometry().width(), frameGeometry().height(),
+                                     frameGeometry().x(), frameGeometry().y(), false},
+                     QSize());
+    if (fitted.topLeft() != frameGeometry().topLeft())
+        move(fitted.topLeft());
 }
 
 namespace {
