@@ -6,7 +6,7 @@
 namespace qv {
 
 // What the desktop program was asked to do on its command line: run (optionally with a data
-// file, which the program answers by showing the current date from its data directory), print
+// file, whose folder's almanac the program shows at the file's month), print
 // its help or version, or refuse an argument it does not know.
 struct ProgramArguments {
     enum class Action { Run, Help, Version, Error };
@@ -23,8 +23,8 @@ struct ProgramArguments {
         "\n"
         "Quorvane, a personal almanac: shows the birthdays, events and reminders of the day.\n"
         "\n"
-        "  FILE        a Quorvane data file (*.qrv); the program shows the current date\n"
-        "              from its data directory\n"
+        "  FILE        a Quorvane data file (*.qrv); the program shows the almanac of\n"
+        "              the folder that holds it at the file's month, for this run\n"
         "  --demo      open a private copy of the demo almanac; your settings and data\n"
         "              stay as they are, and changes to the demo go at exit\n"
         "  --help      show this help and exit\n"

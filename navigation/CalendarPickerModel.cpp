@@ -2,6 +2,8 @@
 
 #include "store/DataDirectory.h"
 
+#include <utility>
+
 namespace qv {
 
 void CalendarPickerModel::SetDate(const CalendarDate& date) {
@@ -14,10 +16,12 @@ std::string CalendarPickerModel::Caption() const {
            std::to_string(date_.year);
 }
 
-bool CalendarPickerModel::Navigate(Move move, const CalendarDate& loaded, int barMonth, int barDay,
-                                   int barYear) {
-    int year = date_.year;
-    int month = date_.month;
+namespace {
+// The year and month a move leads to from `from` (the year may leave the supported range).
+std::pair<int, int> MovedMonth(const CalendarDate& from, CalendarPickerModel::Move move) {
+    using Move = CalendarPickerModel::Move;
+    int year = from.year;
+    int month = from.month;
     switch (move) {
     case Move::MonthForward:
         month = month % 12 + 1;
@@ -34,7 +38,22 @@ bool CalendarPickerModel::Navigate(Move move, const CalendarDate& loaded, int ba
         --year;
         break;
     }
-    if (year < CalendarDate::kFirstYear || year > CalendarDate::kLastYear)
+    return {year, month};
+}
+
+bool YearSupported(int year) {
+    return year >= CalendarDate::kFirstYear && year <= CalendarDate::kLastYear;
+}
+} // namespace
+
+bool CalendarPickerModel::CanNavigate(Move move) const {
+    return YearSupported(MovedMonth(date_, move).first);
+}
+
+bool CalendarPickerModel::Navigate(Move move, const CalendarDate& loaded, int barMonth, int barDay,
+                                   int barYear) {
+    const auto [year, month] = MovedMonth(date_, move);
+    if (!YearSupported(year))
         return false;
     date_ = loaded.year == year && loaded.month == month ? loaded : CalendarDate{year, month, 1};
     const int highlight = barMonth == month && barYear == year ? barDay : -1;

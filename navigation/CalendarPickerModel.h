@@ -21,6 +21,8 @@ public:
     // "%B %Y": the full month name and the four-digit year, for example "March 2028".
     std::string Caption() const;
 
+    // The move stays inside 1970..2037 (its button is enabled).
+    bool CanNavigate(Move move) const;
     // Moves the shown month; false when the move would leave 1970..2037 (nothing changes).
     // The day selected afterwards is the date bar's day when the bar's month and year are the
     // new ones, none otherwise. `loaded` is the document's current date: moving to its month

@@ -54,13 +54,8 @@ void DateBarModel::DayTyped(std::string_view text) {
     }
 }
 
-int DateBarModel::LoadedYear() const {
-    return doc_.CurrentDate().year;
-}
-
-bool DateBarModel::IsToday(int month, int day) const {
-    const CalendarDate today = doc_.ClockSource().Today();
-    return today.month == month && today.day == day;
+bool DateBarModel::IsToday(const CalendarDate& date) const {
+    return doc_.ClockSource().Today() == date;
 }
 
 void DateBarModel::WriteFields() {
@@ -93,12 +88,12 @@ bool DateBarModel::FieldsFormADate() {
     }
     // The fields accept 31 for any month and 29 for February, and a month typed after the day
     // is not compared with it: such a date is corrected here, not rolled into the next month.
+    // The corrected day is the one the user meant: it is loaded at once, without a second Enter.
     const int last = CalendarDate::DaysInMonth(year_, month_);
     if (day_ > last) {
         prompts.ShowMessage(kNoSuchDayText, MessageIcon::None);
         day_ = last;
         fields_.ShowDay(day_);
-        return false;
     }
     return true;
 }
@@ -107,7 +102,7 @@ bool DateBarModel::GoToDate(bool refreshCalendar) {
     if (!FieldsFormADate())
         return false;
     const CalendarDate date{year_, month_, day_};
-    fields_.ShowToday(IsToday(month_, day_));
+    fields_.ShowToday(IsToday(date));
     if (refreshCalendar && doc_.CalendarOpen() && calendar_ != nullptr)
         calendar_->SetDate(date);
     return ShowDay(doc_, date);
@@ -117,7 +112,7 @@ void DateBarModel::ShowDate(const CalendarDate& date) {
     month_ = date.month;
     day_ = date.day;
     WriteFields();
-    fields_.ShowToday(IsToday(month_, day_));
+    fields_.ShowToday(IsToday({year_, month_, day_}));
 }
 
 bool DateBarModel::OnTodaysDate() {
@@ -126,7 +121,7 @@ bool DateBarModel::OnTodaysDate() {
 }
 
 void DateBarModel::StepDayForward() {
-    const int length = CalendarDate::DaysInMonth(LoadedYear(), month_);
+    const int length = CalendarDate::DaysInMonth(year_, month_);
     // The month's last day, or a day past it that the fields let through (31, 29 February).
     if (day_ == length || day_ == 31 || (month_ == 2 && day_ == 29)) {
         if (month_ == 12) {
@@ -143,7 +138,6 @@ void DateBarModel::StepDayForward() {
 }
 
 void DateBarModel::StepDayBackward() {
-    const int year = LoadedYear();
     if (day_ != 1) {
         --day_;
     } else {
@@ -153,23 +147,38 @@ void DateBarModel::StepDayBackward() {
         } else {
             --month_;
         }
-        day_ = CalendarDate::DaysInMonth(year, month_);
+        day_ = CalendarDate::DaysInMonth(year_, month_);
     }
     WriteFields();
 }
 
 void DateBarModel::ClampDayToMonth() {
-    day_ = std::min(day_, CalendarDate::DaysInMonth(LoadedYear(), month_));
+    day_ = std::min(day_, CalendarDate::DaysInMonth(year_, month_));
 }
 
 void DateBarModel::StepMonthForward() {
-    month_ = month_ == 12 ? 1 : month_ + 1;
+    // A month past December 2037 cannot be shown: the fields stay.
+    if (month_ >= 12 && year_ >= CalendarDate::kLastYear)
+        return;
+    if (month_ >= 12) {
+        month_ = 1;
+        ++year_;
+    } else {
+        month_ = std::max(month_ + 1, 1);
+    }
     ClampDayToMonth();
     WriteFields();
 }
 
 void DateBarModel::StepMonthBackward() {
-    month_ = month_ == 1 ? 12 : month_ - 1;
+    if (month_ <= 1 && year_ <= CalendarDate::kFirstYear)
+        return;
+    if (month_ <= 1) {
+        month_ = 12;
+        --year_;
+    } else {
+        month_ = std::min(month_ - 1, 12);
+    }
     ClampDayToMonth();
     WriteFields();
 }

@@ -43,16 +43,19 @@ public:
 
     // Fields and year := the current date; nothing is loaded.
     void ShowCurrentDate();
-    // Loads the date of the fields. A month outside 1..12, a missing day, a day the month does
-    // not have in the bar's year or a year outside 1970..2037 is refused with a message and
-    // nothing is loaded. Otherwise shows the date's day (ShowDay) and returns its result.
+    // Loads the date of the fields. A month outside 1..12, a missing day or a year outside
+    // 1970..2037 is refused with a message and nothing is loaded; a day the month does not have
+    // in the bar's year is corrected to the month's last day (with a message) and loaded. Otherwise
+    // shows the date's day (ShowDay) and returns its result.
     bool GoToDate(bool refreshCalendar = true);
-    // Fields := the date's month and day, the "Todays Date" check follows; the year stays.
+    // Fields := the date's month and day, the "Todays Date" check follows (whole date, the
+    // bar's year); the year stays.
     void ShowDate(const CalendarDate& date);
     // "Todays Date": the current date, loaded.
     bool OnTodaysDate();
 
-    // Move the fields; nothing is loaded. The leap test uses the year of the loaded day.
+    // Move the fields; nothing is loaded. A step past the end of December or the start of
+    // January moves the year with it; the month steps stop at December 2037 and January 1970.
     void StepDayForward();
     void StepDayBackward();
     void StepMonthForward();
@@ -90,8 +93,7 @@ private:
     void WriteFields();
     void ClampDayToMonth();
     bool StepAndLoad(void (DateBarModel::*step)());
-    bool IsToday(int month, int day) const;
-    int LoadedYear() const;
+    bool IsToday(const CalendarDate& date) const;
 
     CQuorvaneDoc& doc_;
     DateBarFields& fields_;

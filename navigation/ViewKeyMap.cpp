@@ -10,6 +10,8 @@ ViewKeyAction ViewKeyMap::ActionFor(const ViewKey& key) {
     case Code::Right:
     case Code::Up:
     case Code::Down:
+        if (key.control && !key.alt && !key.meta)
+            return ViewKeyAction::MoveCaret;
         if (!plain || key.keypad)
             return ViewKeyAction::Text;
         if (key.code == Code::Right)

@@ -19,6 +19,9 @@ struct ViewKey {
 // itself (caret movement, selection).
 enum class ViewKeyAction {
     Text,
+    // The caret moves (or, with Shift, the selection grows) as the key without Ctrl would move
+    // it in a text: for keyboards without a numeric keypad.
+    MoveCaret,
     StepDayForward,
     StepDayBackward,
     StepMonthForward,
@@ -33,7 +36,8 @@ enum class ViewKeyAction {
 class ViewKeyMap {
 public:
     // The arrow keys of the separate arrow block, without modifiers, move the date bar's
-    // fields (held down they repeat); the keypad's arrows and arrows with Shift or Ctrl stay
+    // fields (held down they repeat); Ctrl+arrows (with or without Shift) move the caret one
+    // character or line as the keypad's arrows do; the keypad's arrows and Shift+arrows stay
     // with the text. Enter loads the fields' date, P prints (with Shift or Ctrl too), and
     // Alt+C, Alt+T and Alt+E open the calendar, go to today and create or edit an entry.
     static ViewKeyAction ActionFor(const ViewKey& key);

@@ -46,8 +46,6 @@ struct DisplaySettings {
     bool fontChanged = false;
     // Tenths of a point.
     int fontSize = kDefaultFontSize;
-    // Shared by the date bar's picture buttons and the view's focus rule.
-    bool hoverFocus = false;
 
     // What the desktop provides when nothing usable is stored.
     struct Defaults {

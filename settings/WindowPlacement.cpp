@@ -17,6 +17,7 @@ WindowPlacement WindowPlacement::Read(const SettingsStore& store) {
     placement.height = ReadInRange(store, settings::kWindowSizeY, 1, kMaxSize, kDefaultSize);
     placement.left = ReadInRange(store, settings::kWindowPlaceX, -kMaxPosition, kMaxPosition, 0);
     placement.top = ReadInRange(store, settings::kWindowPlaceY, -kMaxPosition, kMaxPosition, 0);
+    placement.maximized = ReadInRange(store, settings::kWindowMaximized, 0, 1, 0) == 1;
     return placement;
 }
 
@@ -25,6 +26,7 @@ void WindowPlacement::Write(SettingsStore& store) const {
     store.WriteInt(settings::kConfig, settings::kWindowSizeX, width);
     store.WriteInt(settings::kConfig, settings::kWindowPlaceY, top);
     store.WriteInt(settings::kConfig, settings::kWindowPlaceX, left);
+    store.WriteInt(settings::kConfig, settings::kWindowMaximized, maximized ? 1 : 0);
 }
 
 } // namespace qv

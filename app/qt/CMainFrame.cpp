@@ -2,7 +2,6 @@
 
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/CommandActions.h"
-#include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/QtChoosers.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
@@ -34,19 +33,30 @@ namespace {
 // How long after showing the window a late-reported window frame still corrects its size.
 constexpr int kFrameSettleMilliseconds = 3000;
 
-// The saved position, unless the window would show too little of itself on every screen (a
-// screen since unplugged, a damaged setting): then the default position.
-QPoint OnSomeScreen(const WindowPlacement& placement) {
-    constexpr int kMinVisible = 48; // pixels each way, enough to grab the window
-    const QRect wanted(placement.left, placement.top, placement.width, placement.height);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens) {
+// The saved outer rectangle, moved and if need be shrunk into the available area (without
+// panels) of the screen that shows most of it, or of the primary screen when none does (a
+// screen since unplugged, a damaged setting).
+QRect OnSomeScreen(const WindowPlacement& placement, const QSize& smallest) {
+    // The window never gets narrower than its menu and date bar need, whatever was saved.
+    const QRect wanted(QPoint(placement.left, placement.top),
+                       QSize(placement.width, placement.height).expandedTo(smallest));
+    const QScreen* best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect shown = screen->availableGeometry().intersected(wanted);
-        if (shown.width() >= std::min(kMinVisible, wanted.width()) &&
-            shown.height() >= std::min(kMinVisible, wanted.height()))
-            return wanted.topLeft();
+        const qint64 area = qint64{shown.width()} * shown.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
     }
-    return screens.isEmpty() ? wanted.topLeft() : QPoint(0, 0);
+    if (best == nullptr)
+        return wanted;
+    const QRect area = best->availableGeometry();
+    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
 }
 } // namespace
 
@@ -57,20 +67,20 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
 
     // The saved size is the outer size, frame included; it is applied to the client area now and
     // corrected by the frame's margins once the window system reports them.
-    const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
-    resize(placement.width, placement.height);
-    move(OnSomeScreen(placement));
-    pendingOuterSize_ = QSize(placement.width, placement.height);
-
     actions_ = new CommandActions(this);
     BuildMenu();
     CreateDateBar();
     ServeWindowCommands();
+
+    const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
+    const QRect outer = OnSomeScreen(placement, minimumSizeHint());
+    resize(outer.size());
+    move(outer.topLeft());
+    pendingOuterSize_ = outer.size();
+    startMaximized_ = placement.maximized;
 }
 
-CMainFrame::~CMainFrame() {
-    CBarBitmapButton::UseHoverFocusFlag(nullptr);
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildMenu() {
     QMenu* date = menuBar()->addMenu(QStringLiteral("&Date"));
@@ -112,7 +122,6 @@ void CMainFrame::CreateDateBar() {
     addToolBar(Qt::TopToolBarArea, dateBar_);
     connect(dateBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateQuorvBarCheck);
 
-    CBarBitmapButton::UseHoverFocusFlag(&app_.Display().hoverFocus);
     quorvBar_ = new CQuorvBar(app_.Document(), *actions_, dateBar_);
     quorvBar_->SetFrame(this);
     dateBar_->addWidget(quorvBar_);
@@ -197,19 +206,27 @@ QMenu* CMainFrame::createPopupMenu() {
     return nullptr; // the bar is switched from the View menu only
 }
 
+void CMainFrame::ShowAsSaved() {
+    if (startMaximized_)
+        showMaximized();
+    else
+        show();
+}
+
 WindowPlacement CMainFrame::CurrentPlacement() const {
-    const QRect outer = frameGeometry();
-    QPoint corner = outer.topLeft();
+    WindowPlacement placement;
+    QRect outer = frameGeometry();
+    // Maximised or full screen, the normal (restored) rectangle is the one to come back to.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         const QMargins margins =
             windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-        corner = normalGeometry().topLeft() - QPoint(margins.left(), margins.top());
+        outer = normalGeometry().marginsAdded(margins);
+        placement.maximized = (windowState() & Qt::WindowMaximized) != 0;
     }
-    WindowPlacement placement;
     placement.width = outer.width();
     placement.height = outer.height();
-    placement.left = corner.x();
-    placement.top = corner.y();
+    placement.left = outer.left();
+    placement.top = outer.top();
     return placement;
 }
 
@@ -241,32 +258,40 @@ void CMainFrame::CorrectOuterSize() {
     pendingOuterSize_ = QSize();
     resize(outer.width() - margins.left() - margins.right(),
            outer.height() - margins.top() - margins.bottom());
+    // A minimum size larger than the saved one leaves the frame's margins to place again.
+    const QRect fitted =
+        OnSomeScreen(WindowPlacement{frameGeometry().width(), frameGeometry().height(),
+                                     frameGeometry().x(), frameGeometry().y(), false},
+                     QSize());
+    if (fitted.topLeft() != frameGeometry().topLeft())
+        move(fitted.topLeft());
 }
 
 namespace {
-// Data files among the dropped items: local files named *.qrv.
-bool HoldsDataFile(const QMimeData* data) {
+// The first data file among the dropped items (a local file named *.qrv), or an empty text.
+QString DroppedDataFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls())
-        return false;
+        return {};
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".qrv")))
-            return true;
-    return false;
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".qrv"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    return {};
 }
 } // namespace
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (HoldsDataFile(event->mimeData()))
+    if (!DroppedDataFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-// Opening a data file shows the current date again, read from the data directory.
+// A dropped data file shows its folder's almanac at the file's month, for this run.
 void CMainFrame::dropEvent(QDropEvent* event) {
-    if (!HoldsDataFile(event->mimeData()))
+    const QString file = DroppedDataFile(event->mimeData());
+    if (file.isEmpty())
         return;
     event->acceptProposedAction();
-    if (quorvBar_ != nullptr)
-        quorvBar_->OnTodaysDate();
+    app_.ShowDataFile(file.toStdString());
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -56,6 +56,9 @@ public:
     // The choosers the options dialog asks (Qt's dialogs when none are set).
     void SetChoosers(Choosers* choosers) { choosers_ = choosers; }
 
+    // Shows the window, maximised when it was maximised as it closed last time.
+    void ShowAsSaved();
+
     // The size and restored position the window would save now.
     WindowPlacement CurrentPlacement() const;
     // Saves the bar's layout, the window's size and position and the display settings.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
+    bool startMaximized_ = false;
 };
 
 } // namespace qv

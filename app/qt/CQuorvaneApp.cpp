@@ -1,5 +1,6 @@
 #include "app/qt/CQuorvaneApp.h"
 
+#include "app/OpenedDataFile.h"
 #include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CSplashDlg.h"
@@ -9,6 +10,7 @@
 #include "controls/qt/CLinkLabel.h"
 #include "controls/qt/QtChoosers.h"
 #include "dayview/qt/CQuorvaneView.h"
+#include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
 #include "settings/DataDirectorySetting.h"
 #include "store/AlmanacFolder.h"
@@ -52,7 +54,10 @@ bool CQuorvaneApp::InitInstance() {
     splash_->show();
     QApplication::processEvents();
 
-    const std::string dataDirectory = PrepareDataDirectory();
+    // An opened file brings its own folder; the setting is then neither checked nor changed.
+    const std::string dataDirectory = fileToOpen_.empty()
+                                          ? PrepareDataDirectory()
+                                          : OpenedDataFile::Of(fileToOpen_, clock_.Today()).folder;
     display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
     RebuildDisplayFont();
 
@@ -64,9 +69,12 @@ bool CQuorvaneApp::InitInstance() {
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
     frame_->SetView(view_);
-    view_->OnInitialUpdate();
+    if (fileToOpen_.empty())
+        view_->OnInitialUpdate();
+    else
+        ShowDataFile(fileToOpen_);
 
-    frame_->show();
+    frame_->ShowAsSaved();
     frame_->setWindowTitle(QStringLiteral("Quorvane - ") +
                            QString::fromStdString(clock_.Today().ShortDate()));
     // Let the main window paint before the splash goes. (QSplashScreen::finish() would poll for
@@ -102,6 +110,12 @@ std::string CQuorvaneApp::PrepareDataDirectory() {
     const std::string folder = DataDirectory::Normalise(chosen->toStdString());
     StoreDataDirectory(settings_, folder);
     return folder;
+}
+
+bool CQuorvaneApp::ShowDataFile(const std::string& path) {
+    const OpenedDataFile opened = OpenedDataFile::Of(path, clock_.Today());
+    document_->SetDirectory(DataDirectory(opened.folder));
+    return frame_->QuorvBar()->Model().PickDate(opened.date);
 }
 
 void CQuorvaneApp::OnAppAbout() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QColor;
 
@@ -40,6 +41,13 @@ public:
     // the main window with its view (which loads today), the caption, and the splash goes.
     // False when the program cannot start.
     bool InitInstance();
+
+    // A data file to show at start-up instead of today in the configured folder (an absolute
+    // path; set before InitInstance()). The data directory setting is not changed.
+    void SetFileToOpen(std::string path) { fileToOpen_ = std::move(path); }
+    // Shows the almanac of the folder holding the data file `path` (absolute) for this run, at
+    // the file's month; the data directory setting is not changed.
+    bool ShowDataFile(const std::string& path);
 
     // The program-wide settings. The options dialog changes them; the main window writes them
     // back when it closes.
@@ -95,6 +103,7 @@ private:
     QString helpPage_;
     std::string defaultDataDirectory_;
     Choosers* choosers_ = nullptr;
+    std::string fileToOpen_;
     std::function<bool(const QUrl&)> helpOpener_;
 };
 

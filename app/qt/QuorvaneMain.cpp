@@ -7,6 +7,7 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
+#include "app/qt/TerminationSignals.h"
 #include "settings/DataDirectorySetting.h"
 #include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -137,9 +139,19 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
         return 1;
     SystemClock clock;
     CQuorvaneApp app(*settings, prompter, clock);
+    if (!arguments.file.empty())
+        app.SetFileToOpen(
+            QFileInfo(QString::fromStdString(arguments.file)).absoluteFilePath().toStdString());
     if (!app.InitInstance())
         return 1;
     prompter.SetParent(app.MainFrame());
+    // Logging out or a closed terminal closes the window as its close button does, which
+    // saves the layout and the settings before the program ends.
+    const TerminationSignals endOfSession([&app] {
+        if (app.MainFrame() != nullptr)
+            app.MainFrame()->close();
+        QApplication::quit();
+    });
     return QApplication::exec();
 }
 

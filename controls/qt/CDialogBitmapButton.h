@@ -4,8 +4,8 @@
 
 namespace qv {
 
-// A dialog button with a 45 x 34 picture; it takes the keyboard focus when the mouse moves
-// over it while its window is active.
+// A dialog button with a 45 x 34 picture; a click or Tab gives it the keyboard focus, the mouse
+// passing over it does not.
 class CDialogBitmapButton : public PictureButton {
     Q_OBJECT
 public:
@@ -13,9 +13,6 @@ public:
     static constexpr int kPictureHeight = 34;
 
     explicit CDialogBitmapButton(QWidget* parent = nullptr);
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 } // namespace qv

@@ -1,7 +1,6 @@
 #include "dayview/qt/CQuorvaneView.h"
 
 #include "app/qt/QtDisplayConversion.h"
-#include "controls/qt/CBarBitmapButton.h"
 #include "dayview/DayDisplay.h"
 #include "navigation/qt/ViewKeys.h"
 #include "ports/Clock.h"
@@ -9,7 +8,6 @@
 #include "store/CQuorvaneDoc.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -42,7 +40,6 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
     setWordWrapMode(QTextOption::NoWrap);
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setMouseTracking(true);
     document_.AttachView(this);
 }
 
@@ -52,21 +49,21 @@ CQuorvaneView::~CQuorvaneView() {
 }
 
 void CQuorvaneView::keyPressEvent(QKeyEvent* event) {
+    if (ViewKeyMap::ActionFor(ViewKeys::Describe(*event)) == ViewKeyAction::MoveCaret) {
+        // Ctrl+arrow stands for the arrow alone, which the date bar takes.
+        QKeyEvent caretKey(QEvent::KeyPress, event->key(),
+                           event->modifiers() & ~Qt::ControlModifier, event->text(),
+                           event->isAutoRepeat());
+        QPlainTextEdit::keyPressEvent(&caretKey);
+        event->accept();
+        return;
+    }
     if (dateBar_ != nullptr && commands_ != nullptr &&
         ViewKeys::Handle(*event, *dateBar_, *commands_)) {
         event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
-}
-
-void CQuorvaneView::mouseMoveEvent(QMouseEvent* event) {
-    // While another window of the program is active, the view leaves the focus alone.
-    if (!isActiveWindow() && !CBarBitmapButton::HoverFocus())
-        return;
-    setFocus(Qt::MouseFocusReason);
-    CBarBitmapButton::SetHoverFocus(false);
-    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void CQuorvaneView::OnInitialUpdate() {

@@ -57,9 +57,6 @@ protected:
     // The arrow keys prepare a date in the date bar, Enter loads it, P prints, Alt+C, Alt+T
     // and Alt+E open the calendar, go to today and create or edit an entry.
     void keyPressEvent(QKeyEvent* event) override;
-    // Moving the mouse over the text takes the keyboard focus while the main window is active
-    // or a date bar button holds it from the mouse.
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void ApplyFormatIfPending();

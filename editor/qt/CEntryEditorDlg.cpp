@@ -271,6 +271,8 @@ void CEntryEditorDlg::Sync() {
         if (edit->text() != text)
             edit->setText(text);
         edit->setReadOnly(!state.open);
+        // Tab passes over a locked box: there is nothing to type into it.
+        edit->setFocusPolicy(state.open ? Qt::StrongFocus : Qt::NoFocus);
         // A locked box looks like one: the dialog's own colour instead of a writing surface.
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, state.open ? this->palette().color(QPalette::Base)

@@ -42,13 +42,20 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
         cell->setObjectName(QStringLiteral("day%1").arg(index));
         cells_[static_cast<std::size_t>(index)] = cell;
         grid->addWidget(cell, 1 + index / CalendarGrid::kColumns, index % CalendarGrid::kColumns);
-        connect(cell, &CDayCell::doubleClicked, this, [this, index] { PickCell(index); });
+        connect(cell, &CDayCell::picked, this, [this, index] { PickCell(index); });
     }
     // The grid keeps six rows even where the last one holds only two days.
     for (int row = 1; row <= kRows; ++row)
         grid->setRowMinimumHeight(row, cells_[0]->sizeHint().height());
     auto* frame = new QGroupBox;
     frame->setLayout(grid);
+    // The month and year in the window itself: without a window manager there is no title bar.
+    caption_ = new QLabel;
+    caption_->setObjectName(QStringLiteral("monthCaption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    QFont captionFont = caption_->font();
+    captionFont.setBold(true);
+    caption_->setFont(captionFont);
 
     struct NavigationButton {
         ButtonPicture::Glyph glyph;
@@ -68,8 +75,10 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CCalendarDlg::accept);
+    std::size_t slot = 0;
     for (const NavigationButton& entry : buttons) {
         auto* button = new CDialogBitmapButton;
+        moveButtons_[slot++] = {entry.move, button};
         button->setObjectName(QString::fromLatin1(entry.name));
         button->LoadBitmaps({entry.glyph, ButtonPicture::Look::Normal},
                             ButtonPicture{entry.glyph, ButtonPicture::Look::Pressed},
@@ -89,6 +98,7 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
     }
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption_);
     layout->addWidget(frame);
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -99,7 +109,11 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
 }
 
 void CCalendarDlg::ShowMonth() {
-    setWindowTitle(QString::fromStdString(picker_.Caption()));
+    const QString caption = QString::fromStdString(picker_.Caption());
+    setWindowTitle(caption);
+    caption_->setText(caption);
+    for (const auto& [move, button] : moveButtons_)
+        button->setEnabled(picker_.CanNavigate(move));
     const CalendarGrid& grid = picker_.Grid();
     for (int index = 0; index < CalendarGrid::kCells; ++index)
         cells_[static_cast<std::size_t>(index)]->SetDay(grid.DayAt(index));

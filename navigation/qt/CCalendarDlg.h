@@ -5,6 +5,9 @@
 #include <QDialog>
 
 #include <array>
+#include <utility>
+
+class QLabel;
 
 namespace qv {
 
@@ -13,8 +16,9 @@ class CDialogBitmapButton;
 class DateBarModel;
 
 // The calendar picker: a modeless window showing one month under the weekday heads, with four
-// buttons that move it by a month or a year. Double-clicking a day loads it through the date
-// bar. Escape hides the window; OK closes it for good.
+// buttons that move it by a month or a year (disabled where they would leave 1970..2037); the
+// month and year show above the grid. Clicking a day loads it through the date bar. Escape hides
+// the window; OK closes it for good.
 class CCalendarDlg : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +31,7 @@ public:
 
     // The navigation buttons' work: move the shown month; nothing is loaded.
     void Navigate(CalendarPickerModel::Move move);
-    // A double-clicked day: the date bar takes it and loads it.
+    // A clicked day: the date bar takes it and loads it.
     void PickCell(int index);
 
     // OK: the window is closed for good.
@@ -48,6 +52,8 @@ private:
     DateBarModel& bar_;
     CalendarPickerModel picker_;
     std::array<CDayCell*, CalendarGrid::kCells> cells_{};
+    QLabel* caption_ = nullptr;
+    std::array<std::pair<CalendarPickerModel::Move, QWidget*>, 4> moveButtons_{};
 };
 
 } // namespace qv

@@ -48,10 +48,10 @@ void CDayCell::paintEvent(QPaintEvent*) {
     painter.drawText(area, Qt::AlignCenter, QString::number(day_));
 }
 
-void CDayCell::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (day_ > 0 && event->button() == Qt::LeftButton)
-        emit doubleClicked();
-    QWidget::mouseDoubleClickEvent(event);
+void CDayCell::mouseReleaseEvent(QMouseEvent* event) {
+    if (day_ > 0 && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        emit picked();
+    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace qv

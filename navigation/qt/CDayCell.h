@@ -5,7 +5,8 @@
 namespace qv {
 
 // One day of the calendar picker's grid: its number centred (nothing for an empty cell) and,
-// while selected, a sunken frame. A double-click on a day reports it.
+// while selected, a sunken frame. A click on a day reports it (the first click of a double-click
+// does too).
 class CDayCell : public QWidget {
     Q_OBJECT
 public:
@@ -20,11 +21,11 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void doubleClicked();
+    void picked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int day_ = 0;

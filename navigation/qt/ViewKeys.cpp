@@ -48,6 +48,7 @@ bool ViewKeys::Handle(const QKeyEvent& event, CQuorvBar& bar, const CommandActio
     DateBarModel& model = bar.Model();
     switch (ViewKeyMap::ActionFor(Describe(event))) {
     case ViewKeyAction::Text:
+    case ViewKeyAction::MoveCaret: // the view moves its caret itself
         return false;
     case ViewKeyAction::StepDayForward:
         model.StepDayForward();

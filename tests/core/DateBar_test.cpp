@@ -114,8 +114,14 @@ TEST_F(DateBarFixture, StepsMoveTheFieldsOverMonthAndYearEnds) {
         {"31 Jan 2027, up", {2027, 1, 31}, &DateBarModel::StepMonthForward, {2027, 2, 28}},
         {"31 March, up", {2027, 3, 31}, &DateBarModel::StepMonthForward, {2027, 4, 30}},
         {"31 May, up", {2027, 5, 31}, &DateBarModel::StepMonthForward, {2027, 6, 30}},
-        {"15 December, up", {2027, 12, 15}, &DateBarModel::StepMonthForward, {2027, 1, 15}},
-        {"15 January, down", {2027, 1, 15}, &DateBarModel::StepMonthBackward, {2027, 12, 15}},
+        {"15 December, up", {2027, 12, 15}, &DateBarModel::StepMonthForward, {2028, 1, 15}},
+        {"15 January, down", {2027, 1, 15}, &DateBarModel::StepMonthBackward, {2026, 12, 15}},
+        {"31 December 2026, up", {2026, 12, 31}, &DateBarModel::StepMonthForward, {2027, 1, 31}},
+        {"31 January 2028, down", {2028, 1, 31}, &DateBarModel::StepMonthBackward, {2027, 12, 31}},
+        {"December 2037, up", {2037, 12, 9}, &DateBarModel::StepMonthForward, {2037, 12, 9}},
+        {"January 1970, down", {1970, 1, 9}, &DateBarModel::StepMonthBackward, {1970, 1, 9}},
+        {"November 2037, up", {2037, 11, 30}, &DateBarModel::StepMonthForward, {2037, 12, 30}},
+        {"February 1970, down", {1970, 2, 28}, &DateBarModel::StepMonthBackward, {1970, 1, 28}},
         {"31 March 2027, down", {2027, 3, 31}, &DateBarModel::StepMonthBackward, {2027, 2, 28}},
         {"30 March 2028, down", {2028, 3, 30}, &DateBarModel::StepMonthBackward, {2028, 2, 29}},
         {"31 August, up", {2027, 8, 31}, &DateBarModel::StepMonthForward, {2027, 9, 30}},
@@ -129,37 +135,48 @@ TEST_F(DateBarFixture, StepsMoveTheFieldsOverMonthAndYearEnds) {
         EXPECT_EQ(Fields(), c.expected);
         EXPECT_EQ(fields.month, c.expected.month);
         EXPECT_EQ(fields.day, c.expected.day);
-        EXPECT_EQ(fields.writes, "MD") << "the month is written before the day";
+        if (!(c.expected == c.loaded)) {
+            EXPECT_EQ(fields.writes, "MD") << "the month is written before the day";
+        }
         EXPECT_EQ(doc->CurrentDate(), c.loaded) << "a step loads nothing";
     }
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(DateBarFixture, TheLeapTestUsesTheYearOfTheLoadedDay) {
-    // Loaded in 2027 (no leap year), the fields stepped on into February 2028.
+TEST_F(DateBarFixture, TheLeapTestUsesTheYearTheFieldsReached) {
+    // Loaded in 2027 (no leap year), the fields stepped on into February 2028 (a leap year).
     Load({2027, 12, 31});
     bar->StepDayForward();
     EXPECT_EQ(Fields(), (CalendarDate{2028, 1, 1}));
     bar->StepMonthForward();
     bar->DayTyped("28");
     bar->StepDayForward();
-    EXPECT_EQ(Fields(), (CalendarDate{2028, 3, 1})) << "29 February 2028 is skipped";
+    EXPECT_EQ(Fields(), (CalendarDate{2028, 2, 29}));
 
-    // Loaded in 2028, the fields stepped back into 2027: February keeps 29 days in the fields,
-    // and loading that day is refused instead of rolling into March.
+    // Loaded in 2028, the fields stepped back into 2027: February has 28 days there.
     Load({2028, 1, 1});
     bar->StepDayBackward();
     EXPECT_EQ(Fields(), (CalendarDate{2027, 12, 31}));
     for (int i = 0; i < 10; ++i)
         bar->StepMonthBackward();
-    EXPECT_EQ(Fields(), (CalendarDate{2027, 2, 29}));
-    EXPECT_FALSE(bar->GoToDate());
-    EXPECT_EQ(prompter.messages, (std::vector<std::string>{DateBarModel::kNoSuchDayText}));
     EXPECT_EQ(Fields(), (CalendarDate{2027, 2, 28}));
-    EXPECT_EQ(fields.day, 28);
-    EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2028, 1, 1}));
+    bar->StepDayForward();
+    EXPECT_EQ(Fields(), (CalendarDate{2027, 3, 1}));
+    bar->StepDayBackward();
     EXPECT_TRUE(bar->GoToDate());
     EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2027, 2, 28}));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(DateBarFixture, UpOnTheLastDayOfTheYearLoadsJanuaryOfTheNextYear) {
+    Load({2026, 12, 31});
+    bar->StepMonthForward();
+    EXPECT_TRUE(bar->GoToDate());
+    EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2027, 1, 31}));
+    bar->StepMonthBackward();
+    bar->StepMonthBackward();
+    EXPECT_TRUE(bar->GoToDate());
+    EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2026, 11, 30}));
 }
 
 TEST_F(DateBarFixture, NextAndPreviousLoadTheSteppedDate) {
@@ -236,9 +253,6 @@ TEST_F(DateBarFixture, DatesTheFieldsCannotFormAreRefused) {
         {"empty month", "", "5", DateBarModel::kNoMonthText, 5},
         {"empty day", "3", "", DateBarModel::kNoDayText, 0},
         {"day 0", "3", "00", DateBarModel::kNoDayText, 0},
-        // A month typed after the day is not checked against it while typing.
-        {"31 typed before June", "6", "31", DateBarModel::kNoSuchDayText, 30},
-        {"29 February 2026", "2", "29", DateBarModel::kNoSuchDayText, 28},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,6 +279,43 @@ TEST_F(DateBarFixture, DatesTheFieldsCannotFormAreRefused) {
     EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2026, 7, 4}));
 }
 
+TEST_F(DateBarFixture, ADayTheMonthLacksIsCorrectedAndLoadedWithOneEnter) {
+    struct Case {
+        const char* name;
+        const char* month;
+        const char* day;
+        bool monthTypedLast; // a month typed after the day is not checked against it while typing
+        CalendarDate loaded;
+    };
+    const Case cases[] = {
+        {"2/30 typed in order", "2", "30", false, {2026, 2, 28}},
+        {"31 typed before June", "6", "31", true, {2026, 6, 30}},
+        {"29 February 2026", "2", "29", false, {2026, 2, 28}},
+        {"30 April", "4", "30", false, {2026, 4, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({2026, 7, 4});
+        prompter.messages.clear();
+        if (c.monthTypedLast) {
+            bar->MonthTyped("7");
+            bar->DayTyped(c.day);
+            bar->MonthTyped(c.month);
+        } else {
+            bar->MonthTyped(c.month);
+            bar->DayTyped(c.day);
+        }
+        EXPECT_TRUE(bar->GoToDate());
+        EXPECT_EQ(doc->CurrentDate(), c.loaded);
+        EXPECT_EQ(bar->Day(), c.loaded.day);
+        const bool corrected = std::string(c.day) != std::to_string(c.loaded.day);
+        EXPECT_EQ(prompter.messages.empty(), !corrected);
+        if (corrected) {
+            EXPECT_EQ(fields.day, c.loaded.day) << "the field shows the corrected day";
+        }
+    }
+}
+
 TEST_F(DateBarFixture, StepsStopAtTheEndsOfTheSupportedYears) {
     Load({2037, 12, 31});
     EXPECT_FALSE(bar->OnNextDate());
@@ -284,14 +335,16 @@ TEST_F(DateBarFixture, StepsStopAtTheEndsOfTheSupportedYears) {
     EXPECT_EQ(doc->CurrentDate(), (CalendarDate{1970, 1, 1}));
 }
 
-TEST_F(DateBarFixture, TodaysDateCheckComparesMonthAndDayOnly) {
+TEST_F(DateBarFixture, TodaysDateCheckComparesTheWholeDate) {
     Load({2025, 12, 5});
-    EXPECT_TRUE(fields.today);
+    EXPECT_FALSE(fields.today);
+    Load({2027, 12, 5});
+    EXPECT_FALSE(fields.today);
     Load({2026, 12, 6});
     EXPECT_FALSE(fields.today);
 
     bar->ShowDate({2030, 12, 5});
-    EXPECT_TRUE(fields.today);
+    EXPECT_TRUE(fields.today) << "in the bar's year 2026 this is today";
     EXPECT_EQ(Fields(), (CalendarDate{2026, 12, 5})) << "ShowDate keeps the year";
     EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2026, 12, 6}));
     bar->ShowDate({2026, 3, 1});
@@ -410,7 +463,13 @@ TEST(ViewKeys, ArrowBlockMovesTheFieldsAndTheLettersActOnTheBar) {
         {"keypad Right", with(key(Code::Right), &ViewKey::keypad), A::Text},
         {"keypad Up", with(key(Code::Up), &ViewKey::keypad), A::Text},
         {"Shift+Right selects", with(key(Code::Right), &ViewKey::shift), A::Text},
-        {"Ctrl+Left", with(key(Code::Left), &ViewKey::control), A::Text},
+        {"Ctrl+Left", with(key(Code::Left), &ViewKey::control), A::MoveCaret},
+        {"Ctrl+Right", with(key(Code::Right), &ViewKey::control), A::MoveCaret},
+        {"Ctrl+Up", with(key(Code::Up), &ViewKey::control), A::MoveCaret},
+        {"Ctrl+Down", with(key(Code::Down), &ViewKey::control), A::MoveCaret},
+        {"Ctrl+Shift+Down", with(with(key(Code::Down), &ViewKey::control), &ViewKey::shift),
+         A::MoveCaret},
+        {"Ctrl+Alt+Left", with(with(key(Code::Left), &ViewKey::control), &ViewKey::alt), A::Text},
         {"Enter", key(Code::Enter), A::GoToDate},
         {"keypad Enter", with(key(Code::Enter), &ViewKey::keypad), A::GoToDate},
         {"Alt+Enter", with(key(Code::Enter), &ViewKey::alt), A::Text},

@@ -34,7 +34,6 @@ TEST(DisplaySettingsTest, FirstRunTakesTheDefaults) {
     for (ColorRef colour : read.customColours)
         EXPECT_EQ(colour, 0xFFFFFFu);
     EXPECT_FALSE(read.fontChanged);
-    EXPECT_FALSE(read.hoverFocus);
     EXPECT_TRUE(store.writes.empty());
 }
 
@@ -219,11 +218,19 @@ TEST(WindowPlacementTest, ReadsDefaultsAndRejectsImpossibleValues) {
     EXPECT_EQ(WindowPlacement::Read(store), (WindowPlacement{600, 600, 0, 0}));
 }
 
-TEST(WindowPlacementTest, WritesHeightWidthTopLeftInThisOrder) {
+TEST(WindowPlacementTest, WritesHeightWidthTopLeftInThisOrderThenTheMaximisedState) {
     test::MemorySettings store;
-    WindowPlacement{640, 480, 10, 20}.Write(store);
-    EXPECT_EQ(store.writes, (Writes{"Config/WindowSizeY=480", "Config/WindowSizeX=640",
-                                    "Config/WindowPlaceY=20", "Config/WindowPlaceX=10"}));
+    WindowPlacement{640, 480, 10, 20, false}.Write(store);
+    EXPECT_EQ(store.writes,
+              (Writes{"Config/WindowSizeY=480", "Config/WindowSizeX=640", "Config/WindowPlaceY=20",
+                      "Config/WindowPlaceX=10", "Config/WindowMaximized=0"}));
+    WindowPlacement{640, 480, 10, 20, true}.Write(store);
+    EXPECT_EQ(store.writes.back(), "Config/WindowMaximized=1");
+    EXPECT_TRUE(WindowPlacement::Read(store).maximized);
+    for (const char* stored : {"2", "-1", "yes"}) {
+        store.Set("Config", "WindowMaximized", stored);
+        EXPECT_FALSE(WindowPlacement::Read(store).maximized) << stored;
+    }
 }
 
 TEST(DataDirectorySettingTest, FirstStartAndTheTrailingSeparator) {

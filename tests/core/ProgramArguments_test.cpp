@@ -31,3 +31,30 @@ TEST(ProgramArguments, FileHelpVersionAndRefusals) {
         EXPECT_EQ(parsed.error.empty(), c.action != Action::Error);
     }
 }
+
+#include "app/OpenedDataFile.h"
+
+TEST(OpenedDataFile, ShowsTheFilesFolderAtTodaysDayOfItsMonth) {
+    struct Case {
+        const char* path;
+        CalendarDate today;
+        const char* folder;
+        CalendarDate date;
+    };
+    const Case cases[] = {
+        {"/home/ann/almanac/july.qrv", {2026, 12, 13}, "/home/ann/almanac/", {2026, 7, 13}},
+        {"/a/February.QRV", {2026, 12, 31}, "/a/", {2026, 2, 28}},
+        {"/a/february.qrv", {2028, 3, 30}, "/a/", {2028, 2, 29}},
+        {"/a/april.qrv", {2026, 1, 31}, "/a/", {2026, 4, 30}},
+        {"/a/remind.qrv", {2026, 12, 13}, "/a/", {2026, 12, 13}},
+        {"/a/notes.qrv", {2026, 5, 2}, "/a/", {2026, 5, 2}},
+        {"december.qrv", {2026, 6, 9}, "./", {2026, 12, 9}},
+        {"/december.qrv", {2026, 6, 9}, "/", {2026, 12, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const OpenedDataFile opened = OpenedDataFile::Of(c.path, c.today);
+        EXPECT_EQ(opened.folder, c.folder);
+        EXPECT_EQ(opened.date, c.date);
+    }
+}

@@ -11,6 +11,7 @@
 #include "tests/support/TestDoubles.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -80,6 +81,10 @@ private slots:
         QVERIFY(!picker->isModal());
         QVERIFY(s.doc->CalendarOpen());
         QCOMPARE(picker->windowTitle(), QStringLiteral("March 2028"));
+        // Also inside the window, for desktops without title bars.
+        auto* caption = picker->findChild<QLabel*>(QStringLiteral("monthCaption"));
+        QVERIFY(caption != nullptr && caption->isVisible());
+        QCOMPARE(caption->text(), QStringLiteral("March 2028"));
         QCOMPARE(s.SelectedDay(), 15);
         // March 2028 starts on a Wednesday.
         QCOMPARE(picker->Cell(2)->Day(), 0);
@@ -88,14 +93,14 @@ private slots:
         QCOMPARE(picker->Cell(34)->Day(), 0);
     }
 
-    void doubleClickLoadsTheDayWithoutTheDayMessage() {
+    void aClickLoadsTheDayWithoutTheDayMessage() {
         CalendarSetup s;
         s.Open({2028, 3, 15});
         // The bar shows 2/10 (typed, not loaded) when 31 is double-clicked.
         s.bar->Model().ShowDate({2028, 2, 10});
         QCOMPARE(s.Field("monthField"), QStringLiteral("02"));
         CDayCell* cell31 = s.bar->Calendar()->Cell(33);
-        QTest::mouseDClick(cell31, Qt::LeftButton);
+        QTest::mouseClick(cell31, Qt::LeftButton);
         QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 31}));
         QCOMPARE(s.Field("monthField"), QStringLiteral("03"));
         QCOMPARE(s.Field("dayField"), QStringLiteral("31"));
@@ -104,9 +109,19 @@ private slots:
         QCOMPARE(s.SelectedDay(), 31);
 
         // An empty cell does nothing.
+        QTest::mouseClick(s.bar->Calendar()->Cell(0), Qt::LeftButton);
         QTest::mouseDClick(s.bar->Calendar()->Cell(0), Qt::LeftButton);
         QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 31}));
         QCOMPARE(s.SelectedDay(), 31);
+
+        // A double-click still picks its day (press, release, double-click press, release).
+        CDayCell* cell1 = s.bar->Calendar()->Cell(3);
+        QTest::mousePress(cell1, Qt::LeftButton);
+        QTest::mouseRelease(cell1, Qt::LeftButton);
+        QTest::mouseDClick(cell1, Qt::LeftButton);
+        QTest::mouseRelease(cell1, Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 1}));
+        QCOMPARE(s.SelectedDay(), 1);
     }
 
     void navigationButtonsMoveTheMonthWithoutLoading() {
@@ -133,11 +148,19 @@ private slots:
         QTest::mouseClick(s.Button("yearForward"), Qt::LeftButton);
         QCOMPARE(picker->windowTitle(), QStringLiteral("December 2037"));
         QCOMPARE(s.SelectedDay(), 20);
+        QVERIFY(!s.Button("monthForward")->isEnabled());
+        QVERIFY(!s.Button("yearForward")->isEnabled());
+        QVERIFY(s.Button("monthBack")->isEnabled());
+        QVERIFY(s.Button("yearBack")->isEnabled());
 
         picker->SetDate({1970, 1, 2});
         QTest::mouseClick(s.Button("monthBack"), Qt::LeftButton);
         QTest::mouseClick(s.Button("yearBack"), Qt::LeftButton);
         QCOMPARE(picker->windowTitle(), QStringLiteral("January 1970"));
+        QVERIFY(!s.Button("monthBack")->isEnabled());
+        QVERIFY(!s.Button("yearBack")->isEnabled());
+        QVERIFY(s.Button("monthForward")->isEnabled());
+        QVERIFY(s.Button("yearForward")->isEnabled());
         QCOMPARE(s.SelectedDay(), 2);
     }
 

@@ -11,11 +11,13 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -234,38 +236,17 @@ private slots:
         QVERIFY(ButtonAction::Of(button) == nullptr);
     }
 
-    void mouseOverABarButtonTakesTheFocusInTheActiveWindow() {
+    void aBarButtonTakesTheFocusFromTabAndShowsIt() {
         BarSetup s;
-        CBarBitmapButton::SetHoverFocus(false);
         s.window->show();
         s.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
         CBarBitmapButton* next = s.Button("nextDate");
         const QImage before = Rendered(next);
-        QTest::mouseMove(next, next->rect().center());
+        next->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(next->hasFocus());
-        QVERIFY(CBarBitmapButton::HoverFocus());
         QVERIFY2(Rendered(next) != before, "the focused button shows its focus picture");
         QCOMPARE(*next->PictureToDraw(), (ButtonPicture{Glyph::NextDate, Look::Focused}));
-
-        CBarBitmapButton* previous = s.Button("previousDate");
-        QTest::mouseMove(previous, previous->rect().center());
-        QTRY_VERIFY(previous->hasFocus());
-        QVERIFY(CBarBitmapButton::HoverFocus());
-
-        s.other->setFocus();
-        QTRY_VERIFY(s.other->hasFocus());
-        QVERIFY(!CBarBitmapButton::HoverFocus());
-
-        // Another window active: the bar leaves the focus where it is.
-        QWidget dialog;
-        dialog.show();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTest::mouseMove(next, next->rect().center());
-        QTest::qWait(20);
-        QVERIFY(s.window->focusWidget() != next);
-        QVERIFY(!CBarBitmapButton::HoverFocus());
     }
 
     void viewArrowsPrepareADateThatEnterLoads() {
@@ -309,6 +290,40 @@ private slots:
         QCOMPARE(s.FieldsDate(), (CalendarDate{2027, 1, 30}));
     }
 
+    // Without a numeric keypad: Ctrl+arrows, Home/End and Page Up/Down move the caret and leave
+    // the date bar alone.
+    void ctrlArrowsHomeEndAndPagesMoveTheCaret() {
+        ViewSetup s;
+        s.window->show();
+        QVERIFY(s.bar->Model().PickDate({2027, 1, 30}));
+        s.view->setFocus();
+        s.view->moveCursor(QTextCursor::Start);
+        const auto line = [&] { return s.view->textCursor().blockNumber(); };
+        const auto column = [&] { return s.view->textCursor().positionInBlock(); };
+        QTest::keyClick(s.view, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(s.view, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(s.view->textCursor().position(), 2);
+        QTest::keyClick(s.view, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(s.view->textCursor().position(), 1);
+        QTest::keyClick(s.view, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(line(), 1);
+        QTest::keyClick(s.view, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(line(), 2);
+        QVERIFY(s.view->textCursor().hasSelection());
+        QTest::keyClick(s.view, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(line(), 1);
+        QTest::keyClick(s.view, Qt::Key_End);
+        QCOMPARE(column(), s.view->textCursor().block().length() - 1);
+        QTest::keyClick(s.view, Qt::Key_Home);
+        QCOMPARE(column(), 0);
+        QTest::keyClick(s.view, Qt::Key_PageDown);
+        QVERIFY(line() > 1);
+        QTest::keyClick(s.view, Qt::Key_PageUp);
+        QCOMPARE(line(), 0);
+        QCOMPARE(s.FieldsDate(), (CalendarDate{2027, 1, 30}));
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2027, 1, 30}));
+    }
+
     void viewLettersPrintOpenTheCalendarAndGoToToday() {
         ViewSetup s;
         s.window->show();
@@ -335,47 +350,37 @@ private slots:
         QVERIFY(s.doc->CalendarOpen());
     }
 
-    void mouseOverTheViewTakesTheFocusFromTheBar() {
+    // The pointer passing over the day text, a bar button or a dialog button never takes the
+    // keyboard focus: a digit typed after it still reaches the field being typed into.
+    void movingThePointerLeavesTheFocusInTheTypedField() {
         ViewSetup s;
-        CBarBitmapButton::SetHoverFocus(false);
+        auto* dialogButton = new CDialogBitmapButton;
+        s.window->layout()->addWidget(dialogButton);
         s.window->show();
         s.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
         s.Day()->setFocus();
+        s.Day()->selectAll();
+        QTest::keyClicks(s.Day(), QStringLiteral("1"));
         QTest::mouseMove(s.view->viewport(), QPoint(20, 20));
-        QTRY_VERIFY(s.view->hasFocus());
-
-        // From a bar button that took the focus from the mouse.
+        QTest::mouseMove(s.view->viewport(), QPoint(40, 30));
         CBarBitmapButton* next = s.Button("nextDate");
         QTest::mouseMove(next, next->rect().center());
-        QTRY_VERIFY(next->hasFocus());
-        QVERIFY(CBarBitmapButton::HoverFocus());
-        QTest::mouseMove(s.view->viewport(), QPoint(30, 30));
-        QTRY_VERIFY(s.view->hasFocus());
-        QVERIFY(!CBarBitmapButton::HoverFocus());
-
-        // Another window of the program active: the view leaves the focus where it is.
-        s.Day()->setFocus();
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTest::mouseMove(s.view->viewport(), QPoint(40, 40));
+        QTest::mouseMove(next, next->rect().center() + QPoint(1, 1));
+        QTest::mouseMove(dialogButton, dialogButton->rect().center());
         QTest::qWait(20);
-        QCOMPARE(s.window->focusWidget(), static_cast<QWidget*>(s.Day()));
-    }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.Day()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QCOMPARE(s.Day()->text(), QStringLiteral("15"));
+        QCOMPARE(s.bar->Model().Day(), 15);
 
-    void theHoverFlagCanLiveInTheApplication() {
-        bool appFlag = false;
-        CBarBitmapButton::UseHoverFocusFlag(&appFlag);
-        CBarBitmapButton::SetHoverFocus(true);
-        QVERIFY(appFlag);
-        appFlag = false;
-        QVERIFY(!CBarBitmapButton::HoverFocus());
-        CBarBitmapButton::UseHoverFocusFlag(nullptr);
-        CBarBitmapButton::SetHoverFocus(true);
-        QVERIFY(!appFlag);
-        CBarBitmapButton::SetHoverFocus(false);
+        // A click does move the focus, and the view's keys then drive the bar.
+        QTest::mouseClick(s.view->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTRY_VERIFY(s.view->hasFocus());
+        QTest::keyClick(s.view, Qt::Key_Right);
+        QCOMPARE(s.Day()->text(), QStringLiteral("16"));
+        QTest::keyClick(s.view, Qt::Key_Return);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 16}));
     }
 
     void loadingPicturesAndTheirFallbacks() {

@@ -1,5 +1,6 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
+#include "dayview/qt/CQuorvaneView.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
@@ -12,6 +13,9 @@
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
+
+#include <csignal>
+#include <filesystem>
 
 using namespace qv;
 
@@ -57,33 +61,84 @@ private slots:
         QVERIFY(!data_->Exists(".config/Nevlan/Quorvane.conf")); // nothing was started
     }
 
-    void aDroppedDataFileShowsTheCurrentDateAgain() {
+    // Logging out (SIGTERM) or losing the terminal (SIGHUP) closes the window as its close
+    // button does: the layout and the settings are saved and the program ends normally.
+    void theSessionEndingSavesTheSettings_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void theSessionEndingSavesTheSettings() {
+        QFETCH(int, signal);
+        test::TempDir home;
+        std::filesystem::create_directories(home.File(".config/Nevlan"));
+        home.Write(".config/Nevlan/Quorvane.conf", "[Config]\nQuorvDir=" + data_->Path() + "\n");
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           QString::fromStdString(home.File(".config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUORVANE_GUI_BINARY), {});
+        QVERIFY(program.waitForStarted(20000));
+        QTest::qWait(2500); // until the main window is up and the event loop runs
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const std::string saved = home.Read(".config/Nevlan/Quorvane.conf");
+        QVERIFY2(saved.find("WindowSizeX=") != std::string::npos, saved.c_str());
+        QVERIFY2(saved.find("QuorvBarState") != std::string::npos, saved.c_str());
+    }
+
+    // A data file opened from the command line (or the file manager) or dropped on the window
+    // shows the almanac of its own folder at its month; the setting keeps the configured folder.
+    void anOpenedDataFileShowsItsFoldersMonth() {
+        test::TempDir other;
+        other.Write("november.qrv", test::CrLfLines({"B11051960 Otto"}));
+        other.Write("february.qrv", test::CrLfLines({"B02051970 Flo"}));
+        other.Write("remind.qrv", "");
         test::ScriptedPrompter prompter;
         test::FixedClock clock({2026, 12, 5});
+        {
+            CQuorvaneApp app(settings_, prompter, clock);
+            app.SetFileToOpen(other.File("november.qrv"));
+            QVERIFY(app.InitInstance());
+            QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 11, 5}));
+            QCOMPARE(app.Document().Directory().Path(), other.Path());
+            QVERIFY(app.View()->toPlainText().contains(QStringLiteral("Otto")));
+            QCOMPARE(app.MainFrame()->QuorvBar()->Model().Month(), 11);
+            QVERIFY(app.MainFrame()->close());
+        }
+        QCOMPARE(settings_.values["Config/QuorvDir"], data_->Path());
+
         CQuorvaneApp app(settings_, prompter, clock);
         QVERIFY(app.InitInstance());
         CMainFrame& frame = *app.MainFrame();
         QVERIFY(frame.acceptDrops());
-        QVERIFY(frame.QuorvBar()->OnPreviousDate()); // now showing 4 December
-        QVERIFY(frame.QuorvBar()->OnPreviousDate());
-        QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 3}));
+        QVERIFY(app.View()->toPlainText().contains(QStringLiteral("Grandmother")));
 
-        QMimeData other;
-        other.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
-        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton,
+        QMimeData refusedData;
+        refusedData.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &refusedData, Qt::LeftButton,
                                 Qt::NoModifier);
         QCoreApplication::sendEvent(&frame, &refused);
         QVERIFY(!refused.isAccepted());
 
         QMimeData dropped;
-        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(data_->File("november.qrv")))});
+        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(other.File("february.qrv")))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton,
                               Qt::NoModifier);
         QCoreApplication::sendEvent(&frame, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&frame, &drop);
-        QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 5}));
+        QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 2, 5}));
+        QVERIFY(app.View()->toPlainText().contains(QStringLiteral("Flo")));
+        QCOMPARE(app.Document().Directory().Path(), other.Path());
+        QCOMPARE(settings_.values["Config/QuorvDir"], data_->Path());
     }
 
     void commandsUseTheStandardShortcuts() {

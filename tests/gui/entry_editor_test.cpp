@@ -2,6 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -118,6 +120,40 @@ private slots:
         QVERIFY(dialog.CheckWidget(Check::DisplayUntil)->isEnabled());
         QVERIFY(!dialog.CheckWidget(Check::DisplayUntil)->isChecked());
         QVERIFY(!dialog.BoxWidget(Box::StartDay)->isReadOnly());
+    }
+
+    void tabPassesOverLockedBoxes() {
+        test::TempDir dir;
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 12, 12});
+        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
+        FillNew(form);
+        CEntryEditorDlg dialog(form, prompter);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (const int kind : {0, 1, 2}) {
+            dialog.KindButton(kind)->click();
+            QSet<QWidget*> visited;
+            dialog.KindButton(kind)->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 60; ++i) {
+                QWidget* focused = QApplication::focusWidget();
+                QVERIFY(focused != nullptr);
+                visited.insert(focused);
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            int openBoxes = 0;
+            for (int i = 0; i < EntryEditorForm::kBoxCount; ++i) {
+                QLineEdit* box = dialog.BoxWidget(static_cast<Box>(i));
+                if (box->isReadOnly()) {
+                    QVERIFY2(!visited.contains(box), qPrintable(box->objectName()));
+                } else {
+                    ++openBoxes;
+                    QVERIFY2(visited.contains(box), qPrintable(box->objectName()));
+                }
+            }
+            QVERIFY(openBoxes > 0);
+        }
     }
 
     void applyWritesAtOnceAndOkWritesNothingMore() {

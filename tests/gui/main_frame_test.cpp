@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -261,6 +262,7 @@ private slots:
                         "Config/WindowSizeX=" + std::to_string(outer.width()),
                         "Config/WindowPlaceY=40",
                         "Config/WindowPlaceX=30",
+                        "Config/WindowMaximized=0",
                         "Settings/BGColor=" + std::to_string(background)};
         for (const std::string& write : CustomColourWrites(0xFFFFFF))
             expected.push_back(write);
@@ -282,8 +284,8 @@ private slots:
         QVERIFY(run.Frame().close());
 
         Writes written = WritesFrom(settings_, before);
-        QCOMPARE(written.size(), std::size_t{5 + 16 + 1});
-        const Writes fontWrites(written.begin() + 5, written.begin() + 21);
+        QCOMPARE(written.size(), std::size_t{6 + 16 + 1});
+        const Writes fontWrites(written.begin() + 6, written.begin() + 22);
         QCOMPARE(fontWrites.front(), std::string("Settings/lfHeight=-18"));
         QCOMPARE(fontWrites[2], std::string("Settings/lfWeight=400"));
         QCOMPARE(fontWrites[5], std::string("Settings/lfItalic=1"));
@@ -323,27 +325,73 @@ private slots:
         QCOMPARE(frame.toolBarArea(frame.DateBarHost()), Qt::TopToolBarArea);
     }
 
-    void aMaximisedCloseKeepsTheRestoredCorner() {
-        QSize maximised;
+    void aMaximisedWindowComesBackMaximisedOverItsNormalPlace() {
+        QRect normal;
         {
             Run run(settings_);
             CMainFrame& frame = run.Frame();
             frame.resize(400, 300);
             frame.move(30, 40);
+            QTRY_COMPARE(frame.pos(), QPoint(30, 40));
+            normal = frame.frameGeometry();
             frame.showMaximized();
             QTRY_VERIFY(frame.isMaximized());
             QTRY_VERIFY(frame.size() != QSize(400, 300));
-            maximised = frame.frameGeometry().size();
             QVERIFY(frame.close());
         }
-        QCOMPARE(settings_.values["Config/WindowSizeX"], std::to_string(maximised.width()));
-        QCOMPARE(settings_.values["Config/WindowSizeY"], std::to_string(maximised.height()));
+        QCOMPARE(settings_.values["Config/WindowMaximized"], std::string("1"));
+        QCOMPARE(settings_.values["Config/WindowSizeX"], std::to_string(normal.width()));
+        QCOMPARE(settings_.values["Config/WindowSizeY"], std::to_string(normal.height()));
         QCOMPARE(settings_.values["Config/WindowPlaceX"], std::string("30"));
         QCOMPARE(settings_.values["Config/WindowPlaceY"], std::string("40"));
 
         Run next(settings_);
-        QVERIFY(!next.Frame().isMaximized());
-        QCOMPARE(next.Frame().frameGeometry(), QRect(QPoint(30, 40), maximised));
+        QTRY_VERIFY(next.Frame().isMaximized());
+        next.Frame().showNormal();
+        QTRY_VERIFY(!next.Frame().isMaximized());
+        // The corner exactly; the size up to the frame's margins, which a window that starts
+        // maximised never gets to measure in its normal state.
+        QTRY_COMPARE(next.Frame().frameGeometry().topLeft(), normal.topLeft());
+        const QSize grown = next.Frame().frameGeometry().size() - normal.size();
+        QVERIFY2(grown.width() >= 0 && grown.width() <= 16 && grown.height() >= 0 &&
+                     grown.height() <= 40,
+                 qPrintable(QStringLiteral("%1x%2").arg(grown.width()).arg(grown.height())));
+        QVERIFY(next.Frame().close());
+        QCOMPARE(settings_.values["Config/WindowMaximized"], std::string("0"));
+    }
+
+    // A saved rectangle larger than the screen or hanging off it comes back inside the
+    // screen's available area.
+    void aSavedPlacementIsFittedIntoTheScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const std::string wide = std::to_string(area.width() + 300);
+        const std::string tall = std::to_string(area.height() + 200);
+        const std::string off = std::to_string(area.right() - 100);
+        const struct {
+            const char* name;
+            std::string width, height, left, top;
+        } cases[] = {
+            {"larger than the screen", wide, tall, "0", "0"},
+            {"hanging off the right", "400", "300", off, "20"},
+            {"larger and off", wide, tall, off, off},
+        };
+        for (const auto& c : cases) {
+            settings_.Set("Config", "WindowSizeX", c.width);
+            settings_.Set("Config", "WindowSizeY", c.height);
+            settings_.Set("Config", "WindowPlaceX", c.left);
+            settings_.Set("Config", "WindowPlaceY", c.top);
+            Run run(settings_);
+            const QRect shown = run.Frame().frameGeometry();
+            QTRY_VERIFY2(area.contains(run.Frame().frameGeometry()),
+                         qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                        .arg(QString::fromLatin1(c.name))
+                                        .arg(shown.x())
+                                        .arg(shown.y())
+                                        .arg(shown.width())
+                                        .arg(shown.height())
+                                        .arg(area.width())
+                                        .arg(area.height())));
+        }
     }
 
 private:
