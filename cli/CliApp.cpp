@@ -2,6 +2,7 @@
 
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
+#include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 
 #include <ostream>
@@ -27,6 +28,8 @@ constexpr const char* kUsage =
     "  delete YYYY-MM-DD TEXT\n"
     "                      delete the entry of that day whose first line is TEXT\n"
     "                      (as shown by show), with its further lines\n"
+    "  search TEXT         list every entry holding TEXT (any case): when, kind and\n"
+    "                      text; exit status 1 when nothing is found\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -42,6 +45,7 @@ constexpr Command kCommands[] = {
     {"show", RunShow},
     {"add", RunAdd},
     {"delete", RunDelete},
+    {"search", RunSearch},
 };
 
 } // namespace
