@@ -23,6 +23,12 @@ public:
     QAction* SendToFile() const { return sendToFile_; }
     QAction* Copy() const { return copy_; }
 
+    // Finding: within the day's text (the find bar) and in the whole almanac (its window).
+    QAction* Find() const { return find_; }
+    QAction* FindNext() const { return findNext_; }
+    QAction* FindPrevious() const { return findPrevious_; }
+    QAction* FindInAlmanac() const { return findInAlmanac_; }
+
     // Moving between days.
     QAction* PreviousDate() const { return previousDate_; }
     QAction* NextDate() const { return nextDate_; }
@@ -54,6 +60,10 @@ private:
     QAction* print_;
     QAction* sendToFile_;
     QAction* copy_;
+    QAction* find_;
+    QAction* findNext_;
+    QAction* findPrevious_;
+    QAction* findInAlmanac_;
     QAction* previousDate_;
     QAction* nextDate_;
     QAction* todaysDate_;
