@@ -147,7 +147,9 @@ void DayFindBar::keyPressEvent(QKeyEvent* event) {
         Close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    // What the box leaves (Enter, the arrow keys) must not reach the day text, where it would
+    // load or prepare a date.
+    event->accept();
 }
 
 // Across the bottom of the text, left of the vertical scroll bar when it shows.
