@@ -6,8 +6,7 @@
 #include "store/TextEncoding.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -30,42 +29,61 @@ AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atom
     AlmanacIndex index;
     index.directory_ = directory;
 
-    // One file's entries before they are put in day order.
-    struct Pending {
-        int day;
-        std::string raw, folded;
-        EntryKind kind;
-    };
-    std::vector<Pending> pending;
     for (int file = 0; file <= DataDirectory::kMonths; ++file) {
         const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
         const std::string path =
             month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month);
         index.stamps_.push_back(StampOf(path));
-        pending.clear();
+        const std::size_t first = index.entries_.size();
         ForEachEntry(
             path, month,
             [&](EntryKind kind, const std::vector<std::string>& lines, std::size_t count) {
-                Pending entry{record::Day(lines.front()), {}, {}, kind};
+                index.entries_.push_back({index.raw_.size(), index.folded_.size(), kind, month,
+                                          record::Day(lines.front())});
                 for (std::size_t i = 0; i < count; ++i) {
-                    entry.raw += lines[i];
-                    entry.raw += '\n';
-                    text::AppendDecodedFolded(entry.folded, record::Text(lines[i]));
-                    entry.folded += '\n';
+                    index.raw_ += lines[i];
+                    index.raw_ += '\n';
+                    text::AppendDecodedFolded(index.folded_, record::Text(lines[i]));
+                    index.folded_ += '\n';
                 }
-                pending.push_back(std::move(entry));
             },
             index.unreadable_, cancel);
         if (month != 0)
-            std::stable_sort(pending.begin(), pending.end(),
-                             [](const Pending& a, const Pending& b) { return a.day < b.day; });
-        for (const Pending& entry : pending) {
-            index.entries_.push_back({index.raw_.size(), index.folded_.size(), entry.kind, month});
-            index.raw_ += entry.raw;
-            index.folded_ += entry.folded;
-        }
+            index.PutInDayOrder(first);
     }
     return index;
+}
+
+// A month file is kept in day order, but nothing relies on that: the entries from `first` on
+// are put in day order, the file's order kept among the entries of one day.
+void AlmanacIndex::PutInDayOrder(std::size_t first) {
+    const auto begin = entries_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto byDay = [](const Entry& a, const Entry& b) { return a.day < b.day; };
+    if (std::is_sorted(begin, entries_.end(), byDay))
+        return;
+    std::vector<Entry> moved(begin, entries_.end());
+    const std::size_t rawStart = moved.front().rawBegin;
+    const std::size_t foldedStart = moved.front().foldedBegin;
+    const auto ends = [&](std::size_t k) {
+        return k + 1 < moved.size() ? std::pair(moved[k + 1].rawBegin, moved[k + 1].foldedBegin)
+                                    : std::pair(raw_.size(), folded_.size());
+    };
+    std::vector<std::size_t> order(moved.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return moved[a].day < moved[b].day; });
+    std::string raw, folded;
+    entries_.erase(begin, entries_.end());
+    for (const std::size_t k : order) {
+        const auto [rawEnd, foldedEnd] = ends(k);
+        entries_.push_back({rawStart + raw.size(), foldedStart + folded.size(), moved[k].kind,
+                            moved[k].month, moved[k].day});
+        raw.append(raw_, moved[k].rawBegin, rawEnd - moved[k].rawBegin);
+        folded.append(folded_, moved[k].foldedBegin, foldedEnd - moved[k].foldedBegin);
+    }
+    raw_.replace(rawStart, std::string::npos, raw);
+    folded_.replace(foldedStart, std::string::npos, folded);
 }
 
 bool AlmanacIndex::UpToDate() const {
@@ -83,22 +101,21 @@ std::vector<std::uint32_t> AlmanacIndex::Find(std::string_view text) const {
     // Lines are matched one by one: a needle with a line break matches none.
     if (needle.empty() || needle.find('\n') != std::string::npos)
         return found;
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-    auto at = folded_.begin();
-    for (;;) {
-        at = std::search(at, folded_.end(), searcher);
-        if (at == folded_.end())
+    const char* const begin = folded_.data();
+    const char* const end = begin + folded_.size();
+    const char* at = begin;
+    while (at < end) {
+        const auto* hit = static_cast<const char*>(
+            ::memmem(at, static_cast<std::size_t>(end - at), needle.data(), needle.size()));
+        if (hit == nullptr)
             break;
-        const auto offset = static_cast<std::size_t>(at - folded_.begin());
+        const auto offset = static_cast<std::size_t>(hit - begin);
         const auto next = std::upper_bound(
             entries_.begin(), entries_.end(), offset,
             [](std::size_t value, const Entry& entry) { return value < entry.foldedBegin; });
-        const auto entry = static_cast<std::size_t>(next - entries_.begin()) - 1;
-        found.push_back(static_cast<std::uint32_t>(entry));
+        found.push_back(static_cast<std::uint32_t>(next - entries_.begin() - 1));
         // The rest of a matched entry need not be searched.
-        at = next == entries_.end()
-                 ? folded_.end()
-                 : folded_.begin() + static_cast<std::ptrdiff_t>(next->foldedBegin);
+        at = next == entries_.end() ? end : begin + next->foldedBegin;
     }
     return found;
 }

@@ -47,6 +47,7 @@ private:
         std::size_t foldedBegin; // in folded_
         EntryKind kind;
         int month; // 0 for a reminder
+        int day;
     };
     struct FileStamp {
         std::string path;
@@ -55,6 +56,7 @@ private:
         std::int64_t modifiedNs = 0;
     };
     static FileStamp StampOf(const std::string& path);
+    void PutInDayOrder(std::size_t first);
 
     DataDirectory directory_;
     std::string raw_;    // each entry's lines, each ending in '\n'

@@ -3,6 +3,7 @@
 #include "store/TextEncoding.h"
 
 #include <array>
+#include <cstring>
 
 namespace qv::text {
 
@@ -124,14 +125,19 @@ void AppendFolded(std::string& out, std::string_view utf8) {
 }
 
 void AppendDecodedFolded(std::string& out, std::string_view bytes) {
+    // Most text is ASCII: it is folded by table straight into place, without decoding.
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char* to = out.data() + start;
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            out.resize(start);
             AppendFolded(out, Decode(bytes));
             return;
         }
+        *to++ = kAsciiFold[byte];
     }
-    for (const char c : bytes)
-        out += kAsciiFold[static_cast<unsigned char>(c)];
 }
 
 CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
@@ -143,7 +149,7 @@ bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
         return false;
     scratch_.clear();
     AppendDecodedFolded(scratch_, bytes);
-    return scratch_.find(needle_) != std::string::npos;
+    return ::memmem(scratch_.data(), scratch_.size(), needle_.data(), needle_.size()) != nullptr;
 }
 
 } // namespace qv::text

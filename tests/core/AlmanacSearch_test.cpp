@@ -121,15 +121,22 @@ TEST(AlmanacSearch, FindsEntriesByAnyLineRegardlessOfCase) {
 TEST(AlmanacSearch, SkipsMissingFilesAndNamesUnreadableOnes) {
     test::TempDir dir;
     dir.Write("december.qrv", test::CrLfLines({"B12131950 Aunt Mary", "", "B12141950 Aunt Ann"}));
+    // A month file out of day order still gives calendar order.
+    dir.Write("november.qrv", test::CrLfLines({"B11201950 Aunt Late", "B11201950CAunt's line",
+                                               "B11021950 Aunt Early"}));
     std::filesystem::create_directory(dir.File("april.qrv"));
     const AlmanacSearchResult result = SearchAlmanac(DataDirectory(dir.Path()), "aunt");
     // An empty line ends a file's data, as it does when a day is read.
-    EXPECT_EQ(Describe(result), std::vector<std::string>{"12/13/1950|birthday|Aunt Mary|1"});
+    const std::vector<std::string> expected{"11/02/1950|birthday|Aunt Early|1",
+                                            "11/20/1950|birthday|Aunt Late|2",
+                                            "12/13/1950|birthday|Aunt Mary|1"};
+    EXPECT_EQ(Describe(result), expected);
     ASSERT_EQ(result.unreadable.size(), 1u);
     EXPECT_EQ(result.unreadable[0].rfind(dir.File("april.qrv") + ": ", 0), 0u);
 
     const AlmanacIndex index = AlmanacIndex::Build(DataDirectory(dir.Path()));
-    EXPECT_EQ(index.Size(), 1u);
+    EXPECT_EQ(Describe(index, index.Find("AUNT")), expected);
+    EXPECT_EQ(Describe(index, index.Find("line")), std::vector<std::string>{expected[1]});
     EXPECT_EQ(index.Unreadable(), result.unreadable);
     EXPECT_TRUE(index.UpToDate());
     dir.Write("may.qrv", test::CrLfLines({"B05011950 Aunt May"}));
