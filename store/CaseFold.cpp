@@ -2,6 +2,7 @@
 
 #include "store/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -141,12 +142,39 @@ void AppendDecodedFolded(std::string& out, std::string_view bytes) {
 }
 
 CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
-    AppendFolded(needle_, IsValidUtf8(needle) ? std::string(needle) : Decode(needle));
+    AppendFolded(needle_, Decode(needle));
+    asciiNeedle_ = std::all_of(needle_.begin(), needle_.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
     if (needle_.empty())
         return false;
+    if (asciiNeedle_) {
+        // An ASCII line is searched in place, folding byte by byte; a line with any other byte
+        // takes the decoding path below (one of its characters may fold to ASCII).
+        const std::size_t n = needle_.size();
+        const char first = needle_[0];
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const std::size_t size = bytes.size();
+        bool ascii = true;
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char c = p[i];
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (kAsciiFold[c] != first || i + n > size)
+                continue;
+            std::size_t k = 1;
+            while (k < n && p[i + k] < 0x80 && kAsciiFold[p[i + k]] == needle_[k])
+                ++k;
+            if (k == n)
+                return true;
+        }
+        if (ascii)
+            return false;
+    }
     scratch_.clear();
     AppendDecodedFolded(scratch_, bytes);
     return ::memmem(scratch_.data(), scratch_.size(), needle_.data(), needle_.size()) != nullptr;

@@ -32,7 +32,8 @@ public:
     bool Matches(std::string_view bytes) const;
 
 private:
-    std::string needle_;          // folded
+    std::string needle_; // folded
+    bool asciiNeedle_ = false;
     mutable std::string scratch_; // the folded line, kept to spare an allocation per line
 };
 
