@@ -4,6 +4,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/ExportIcalCommand.h"
 #include "cli/ImportContactsCommand.h"
+#include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 
 #include <ostream>
@@ -36,6 +37,8 @@ constexpr const char* kUsage =
     "  export-ical [FILE|-]\n"
     "                      write the almanac as an iCalendar file (default: to\n"
     "                      standard output) for any calendar program\n"
+    "  search TEXT         list every entry holding TEXT (any case): when, kind and\n"
+    "                      text; exit status 1 when nothing is found\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -53,6 +56,7 @@ constexpr Command kCommands[] = {
     {"delete", RunDelete},
     {"import-contacts", RunImportContacts},
     {"export-ical", RunExportIcal},
+    {"search", RunSearch},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/qt/CMainFrame.h"
 
+#include "app/qt/AlmanacFindWindow.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/CommandActions.h"
 #include "controls/qt/QtChoosers.h"
@@ -7,10 +8,16 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "exchange/qt/ExchangeCommands.h"
+#include "dayview/qt/DayFindBar.h"
 #include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
+#include "ports/Clock.h"
+#include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
+#include "store/AlmanacSearch.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,10 +99,14 @@ void CMainFrame::BuildMenu() {
     date->addActions({actions_->ImportBirthdays(), actions_->ExportCalendar()});
     date->addSeparator();
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
+    date->addSeparator();
+    date->addAction(actions_->FindInAlmanac());
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
     edit->setObjectName(QStringLiteral("menuEdit"));
     edit->addAction(actions_->Copy());
+    edit->addSeparator();
+    edit->addActions({actions_->Find(), actions_->FindNext(), actions_->FindPrevious()});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("menuView"));
@@ -150,6 +161,35 @@ void CMainFrame::ServeWindowCommands() {
     exchangeCommands_ =
         new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
                              actions_->ExportCalendar(), this, [this] { quorvBar_->GoToDate(); });
+    CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
+}
+
+AlmanacFindWindow* CMainFrame::OpenAlmanacFind() {
+    if (almanacFind_ == nullptr)
+        almanacFind_ = new AlmanacFindWindow(
+            [this] { return app_.Document().Directory(); },
+            [this](std::string_view firstLine) { GoToEntry(firstLine); }, this);
+    almanacFind_->Open();
+    return almanacFind_;
+}
+
+bool CMainFrame::GoToEntry(std::string_view firstLine) {
+    const std::optional<CalendarDate> date = NextShowingDay(firstLine, app_.ClockSource().Today());
+    if (!date) {
+        app_.Document().Prompts().ShowMessage(
+            "This entry is not shown on any day from today to the end of " +
+                std::to_string(CalendarDate::kLastYear) + ".",
+            MessageIcon::Information);
+        return false;
+    }
+    quorvBar_->ShowDate(*date);
+    ShowDay(app_.Document(), *date);
+    if (view_ == nullptr)
+        return true;
+    activateWindow();
+    view_->setFocus(Qt::OtherFocusReason);
+    view_->FindAndSelect(text::Decode(record::Text(firstLine)));
+    return true;
 }
 
 void CMainFrame::UpdateCalendarCheck() {
@@ -161,6 +201,12 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     view->SetDateBar(quorvBar_);
     view->SetCommands(actions_);
     setCentralWidget(view);
+    findBar_ = new DayFindBar(*view);
+    // The bar serves the commands while it lives (it goes with its view).
+    DayFindBar* bar = findBar_;
+    CommandActions::Serve(actions_->Find(), bar, [bar] { bar->Open(); });
+    CommandActions::Serve(actions_->FindNext(), bar, [bar] { bar->FindNext(); });
+    CommandActions::Serve(actions_->FindPrevious(), bar, [bar] { bar->FindPrevious(); });
     dayCommands_.reset();
     dayCommands_ = std::make_unique<DayCommands>(
         app_.Document(), *view, *quorvBar_, [this] { return app_.Display().confirmDelete; },

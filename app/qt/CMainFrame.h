@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string_view>
 
 class QMenu;
 class QToolBar;
@@ -12,7 +13,9 @@ class QToolBar;
 namespace qv {
 
 class Choosers;
+class AlmanacFindWindow;
 class CommandActions;
+class DayFindBar;
 class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
@@ -58,6 +61,14 @@ public:
 
     // Shows the window, maximised when it was maximised as it closed last time.
     void ShowAsSaved();
+    // The day text's find bar, once the view is set.
+    DayFindBar* FindBar() const { return findBar_; }
+    // "Find in Almanac": opens its window (made on first use).
+    AlmanacFindWindow* OpenAlmanacFind();
+    // Goes to the next day on or after today on which the entry whose first line is
+    // `firstLine` shows, and selects that line in the day text. False, with a message, when it
+    // shows on no day left.
+    bool GoToEntry(std::string_view firstLine);
 
     // The size and restored position the window would save now.
     WindowPlacement CurrentPlacement() const;
@@ -87,6 +98,8 @@ private:
     ExchangeCommands* exchangeCommands_ = nullptr; // a child of the window
     Choosers* choosers_ = nullptr;
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
+    DayFindBar* findBar_ = nullptr;            // a child of the view
+    AlmanacFindWindow* almanacFind_ = nullptr; // a child of the window
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
     bool startMaximized_ = false;

@@ -56,6 +56,24 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     exportCalendar_->setStatusTip(
         QStringLiteral("Write the whole almanac as an iCalendar file for a calendar program"));
     exportCalendar_->setIcon(ThemeIcon("document-export"));
+    find_ = Add(QStringLiteral("&Find..."), "actionFind");
+    find_->setShortcut(QKeySequence::Find);
+    find_->setStatusTip(QStringLiteral("Find a text in the day's entries"));
+    find_->setIcon(ThemeIcon("edit-find"));
+
+    findNext_ = Add(QStringLiteral("Find &Next"), "actionFindNext");
+    findNext_->setShortcuts(QKeySequence::FindNext);
+    findNext_->setStatusTip(QStringLiteral("Find the text again further down the day"));
+
+    findPrevious_ = Add(QStringLiteral("Find Pre&vious"), "actionFindPrevious");
+    findPrevious_->setShortcuts(QKeySequence::FindPrevious);
+    findPrevious_->setStatusTip(QStringLiteral("Find the text again further up the day"));
+
+    // "&Find" is taken by the day's find in the Edit menu and "Send to &File" in the Date menu.
+    findInAlmanac_ = Add(QStringLiteral("Find in &Almanac..."), "actionFindInAlmanac");
+    findInAlmanac_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    findInAlmanac_->setStatusTip(QStringLiteral("Find a text in every entry of the almanac"));
+    findInAlmanac_->setIcon(ThemeIcon("system-search"));
 
     previousDate_ = Add(QStringLiteral("Previous Date"), "actionPreviousDate");
     previousDate_->setStatusTip(QStringLiteral("Go to the previous date."));

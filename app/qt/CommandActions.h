@@ -26,6 +26,11 @@ public:
     // Bringing entries in from a contacts file and the almanac out to a calendar file.
     QAction* ImportBirthdays() const { return importBirthdays_; }
     QAction* ExportCalendar() const { return exportCalendar_; }
+    // Finding: within the day's text (the find bar) and in the whole almanac (its window).
+    QAction* Find() const { return find_; }
+    QAction* FindNext() const { return findNext_; }
+    QAction* FindPrevious() const { return findPrevious_; }
+    QAction* FindInAlmanac() const { return findInAlmanac_; }
 
     // Moving between days.
     QAction* PreviousDate() const { return previousDate_; }
@@ -60,6 +65,10 @@ private:
     QAction* copy_;
     QAction* importBirthdays_;
     QAction* exportCalendar_;
+    QAction* find_;
+    QAction* findNext_;
+    QAction* findPrevious_;
+    QAction* findInAlmanac_;
     QAction* previousDate_;
     QAction* nextDate_;
     QAction* todaysDate_;

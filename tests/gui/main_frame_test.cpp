@@ -106,6 +106,18 @@ private slots:
         QTest::newRow("copy") << "Ed&it"
                               << "actionCopy"
                               << "&Copy\tCtrl+C" << false << false;
+        QTest::newRow("find") << "Ed&it"
+                              << "actionFind"
+                              << "&Find..." << false << true;
+        QTest::newRow("find next") << "Ed&it"
+                                   << "actionFindNext"
+                                   << "Find &Next" << false << true;
+        QTest::newRow("find previous") << "Ed&it"
+                                       << "actionFindPrevious"
+                                       << "Find Pre&vious" << false << true;
+        QTest::newRow("find in almanac") << "&Date"
+                                         << "actionFindInAlmanac"
+                                         << "Find in &Almanac..." << false << true;
         QTest::newRow("calendar") << "&View"
                                   << "actionCalendar"
                                   << "&Calender" << true << true;
@@ -202,7 +214,7 @@ private slots:
         QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
                                     "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
                                     "actionExportCalendar", "-", "actionPreviousDate",
-                                    "actionNextDate"}));
+                                    "actionNextDate", "-", "actionFindInAlmanac"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());

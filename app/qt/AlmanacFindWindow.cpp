@@ -1,0 +1,213 @@
+#include "app/qt/AlmanacFindWindow.h"
+
+#include "store/AlmanacSearch.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KindText(EntryKind kind) {
+    QString name = QString::fromLatin1(KindName(kind));
+    name[0] = name[0].toUpper();
+    return name;
+}
+
+} // namespace
+
+void AlmanacResultsModel::SetResults(std::shared_ptr<const AlmanacIndex> index,
+                                     std::vector<std::uint32_t> found) {
+    beginResetModel();
+    index_ = std::move(index);
+    found_ = std::move(found);
+    endResetModel();
+}
+
+std::string_view AlmanacResultsModel::FirstLine(int row) const {
+    return index_->FirstLine(found_[static_cast<std::size_t>(row)]);
+}
+
+int AlmanacResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(found_.size());
+}
+
+int AlmanacResultsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant AlmanacResultsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    const std::uint32_t entry = found_[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+    case When:
+        return Utf8(DescribeWhen(index_->FirstLine(entry)));
+    case Kind:
+        return KindText(index_->Kind(entry));
+    default:
+        break;
+    }
+    // The first line, with the further lines in the tool tip.
+    if (role == Qt::DisplayRole)
+        return Utf8(text::Decode(record::Text(index_->FirstLine(entry))));
+    QStringList lines;
+    for (const std::string_view line : index_->Lines(entry))
+        lines << Utf8(text::Decode(record::Text(line)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QVariant AlmanacResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case When:
+        return QStringLiteral("When");
+    case Kind:
+        return QStringLiteral("Kind");
+    default:
+        return QStringLiteral("Text");
+    }
+}
+
+AlmanacFindWindow::AlmanacFindWindow(std::function<DataDirectory()> directory, GoToEntry goToEntry,
+                                     QWidget* parent)
+    : QDialog(parent), directory_(std::move(directory)), goToEntry_(std::move(goToEntry)) {
+    setObjectName(QStringLiteral("findInAlmanacWindow"));
+    setWindowTitle(QStringLiteral("Find in Almanac"));
+    setModal(false);
+
+    auto* layout = new QVBoxLayout(this);
+    box_ = new QLineEdit(this);
+    box_->setObjectName(QStringLiteral("almanacSearchBox"));
+    box_->setPlaceholderText(QStringLiteral("Text to find in every entry"));
+    box_->setClearButtonEnabled(true);
+    results_ = new QTreeView(this);
+    results_->setObjectName(QStringLiteral("almanacResults"));
+    results_->setRootIsDecorated(false);
+    results_->setUniformRowHeights(true); // a long list scrolls without measuring every row
+    results_->setAllColumnsShowFocus(true);
+    results_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results_->setSelectionMode(QAbstractItemView::SingleSelection);
+    results_->setModel(&model_);
+    results_->header()->setStretchLastSection(true);
+    results_->setColumnWidth(AlmanacResultsModel::When, 190);
+    results_->setColumnWidth(AlmanacResultsModel::Kind, 80);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("almanacSearchStatus"));
+    layout->addWidget(box_);
+    layout->addWidget(results_, 1);
+    layout->addWidget(status_);
+    resize(560, 380);
+
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kPauseMs);
+    connect(pause_, &QTimer::timeout, this, &AlmanacFindWindow::SearchNow);
+    connect(box_, &QLineEdit::textChanged, pause_, qOverload<>(&QTimer::start));
+    connect(results_, &QTreeView::activated, this,
+            [this](const QModelIndex& index) { GoToRow(index.row()); });
+}
+
+AlmanacFindWindow::~AlmanacFindWindow() {
+    cancelBuild_ = true;
+    if (builder_.joinable())
+        builder_.join();
+}
+
+void AlmanacFindWindow::Open() {
+    show();
+    raise();
+    activateWindow();
+    box_->setFocus(Qt::ShortcutFocusReason);
+    box_->selectAll();
+}
+
+void AlmanacFindWindow::SearchNow() {
+    pause_->stop();
+    const DataDirectory directory = directory_();
+    if (index_ == nullptr || index_->Directory().Path() != directory.Path() ||
+        !index_->UpToDate()) {
+        StartBuild(directory); // the search runs when the index arrives
+        return;
+    }
+    const QByteArray text = box_->text().toUtf8();
+    model_.SetResults(index_, index_->Find(std::string_view(
+                                  text.constData(), static_cast<std::size_t>(text.size()))));
+    const int count = model_.rowCount();
+    if (box_->text().isEmpty())
+        status_->clear();
+    else if (count == 0)
+        status_->setText(QStringLiteral("Nothing found"));
+    else
+        status_->setText(count == 1 ? QStringLiteral("1 entry")
+                                    : QStringLiteral("%1 entries").arg(count));
+    if (!index_->Unreadable().empty())
+        status_->setText(
+            status_->text() +
+            QStringLiteral(" (unreadable: %1)").arg(Utf8(index_->Unreadable().front())));
+    if (count > 0)
+        results_->setCurrentIndex(model_.index(0, 0));
+    emit resultsShown();
+}
+
+void AlmanacFindWindow::StartBuild(const DataDirectory& directory) {
+    if (building_)
+        return;
+    building_ = true;
+    status_->setText(QStringLiteral("Reading the almanac..."));
+    if (builder_.joinable())
+        builder_.join();
+    cancelBuild_ = false;
+    builder_ = std::thread([this, directory] {
+        auto index =
+            std::make_shared<const AlmanacIndex>(AlmanacIndex::Build(directory, &cancelBuild_));
+        if (!cancelBuild_)
+            QMetaObject::invokeMethod(
+                this, [this, index] { TakeIndex(index); }, Qt::QueuedConnection);
+    });
+}
+
+void AlmanacFindWindow::TakeIndex(std::shared_ptr<const AlmanacIndex> index) {
+    if (builder_.joinable())
+        builder_.join();
+    building_ = false;
+    index_ = std::move(index);
+    SearchNow();
+}
+
+void AlmanacFindWindow::GoToRow(int row) {
+    if (row < 0 || row >= model_.rowCount())
+        return;
+    goToEntry_(model_.FirstLine(row));
+}
+
+void AlmanacFindWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter in the box or the list goes to the current result; the dialog has no default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (pause_->isActive())
+            SearchNow();
+        GoToRow(results_->currentIndex().row());
+        return;
+    }
+    if (event->key() == Qt::Key_Down && box_->hasFocus()) {
+        results_->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace qv

@@ -1,0 +1,130 @@
+// Times `quorvane-cli search WORD` against `grep -ci WORD` over the same thirteen data files,
+// alternately in one run, and, in the desktop build, how long the Find in Almanac window takes
+// from the last keystroke (its pause included) to showing its results. Prints figures; asserts
+// nothing.
+//
+// Usage: bench_search DATA_DIR [WORD] [ROUNDS]
+// DATA_DIR holds january.qrv ... december.qrv and remind.qrv, for example the qrv folder that
+// gen_almanac.py --entries 1000000 writes.
+
+#include "bench/support/BenchSupport.h"
+
+#ifdef QUORVANE_BENCH_WINDOW
+#include "app/qt/AlmanacFindWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTreeView>
+#endif
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv::bench;
+
+ChildRun Spawn(const std::vector<std::string>& args) {
+    return RunChild(args, (fs::temp_directory_path() / "quorvane-bench-search.out").string());
+}
+
+void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
+    std::vector<std::string> grepArgs{"/usr/bin/grep", "-ci", word};
+    for (const char* name : kMonthFiles)
+        grepArgs.push_back((dir / name).string());
+    grepArgs.push_back((dir / "remind.qrv").string());
+
+    std::vector<double> search, grep;
+    long rss = 0;
+    int status = -1;
+    for (int i = 0; i < rounds; ++i) { // alternately, so that both see the same machine state
+        const ChildRun s = Spawn({QUORVANE_CLI_BINARY, "search", word, "--dir", dir.string()});
+        const ChildRun g = Spawn(grepArgs);
+        search.push_back(s.seconds);
+        grep.push_back(g.seconds);
+        rss = std::max(rss, s.maxRssKiB);
+        status = s.status;
+    }
+    const auto lines = [] {
+        std::FILE* out =
+            std::fopen((fs::temp_directory_path() / "quorvane-bench-search.out").c_str(), "r");
+        long count = 0;
+        for (int c; out != nullptr && (c = std::fgetc(out)) != EOF;)
+            count += c == '\n';
+        if (out != nullptr)
+            std::fclose(out);
+        return count;
+    };
+    const ChildRun last = Spawn({QUORVANE_CLI_BINARY, "search", word, "--dir", dir.string()});
+    std::printf("search \"%s\", median of %d runs (exit status %d, %ld output lines):\n",
+                word.c_str(), rounds, last.status == 0 ? status : last.status, lines());
+    std::printf("  quorvane-cli search %.1f ms (peak %ld KiB), grep -ci %.1f ms\n",
+                Median(search) * 1e3, rss, Median(grep) * 1e3);
+    std::printf("  time ratio: %.2fx grep (target at most 2x)\n", Median(search) / Median(grep));
+}
+
+#ifdef QUORVANE_BENCH_WINDOW
+// From the last keystroke to the list showing the results, pause included.
+void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
+    qv::AlmanacFindWindow window([dir] { return qv::DataDirectory(dir.string()); },
+                                 [](std::string_view) {});
+    window.Open();
+    QEventLoop loop;
+    QObject::connect(&window, &qv::AlmanacFindWindow::resultsShown, &loop, &QEventLoop::quit);
+
+    QElapsedTimer timer;
+    timer.start();
+    window.Box()->setText(QString::fromStdString(word)); // the first search reads the almanac
+    loop.exec();
+    const double firstMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+    const QString full = QString::fromStdString(word);
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        window.Box()->setText(full.left(full.size() - 1)); // the word but its last letter...
+        loop.exec();
+        timer.restart();
+        window.Box()->setText(full); // ...then the last keystroke
+        loop.exec();
+        window.Results()->viewport()->repaint(); // the rows on screen are drawn
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("Find in Almanac window, \"%s\" (%d results):\n", word.c_str(),
+                window.Model().rowCount());
+    std::printf("  first search, reading the almanac: %.0f ms\n", firstMs);
+    std::printf("  last keystroke to results shown: %.1f ms median of %d, %.1f ms worst "
+                "(pause %d ms included; target 100 ms)\n",
+                Median(times), rounds, *std::max_element(times.begin(), times.end()),
+                qv::AlmanacFindWindow::kPauseMs);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_search DATA_DIR [WORD] [ROUNDS]\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    const std::string word = argc > 2 ? argv[2] : "museum";
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+    double megabytes = 0;
+    for (const char* name : kMonthFiles)
+        megabytes +=
+            fs::exists(dir / name) ? static_cast<double>(fs::file_size(dir / name)) / 1e6 : 0;
+    if (fs::exists(dir / "remind.qrv"))
+        megabytes += static_cast<double>(fs::file_size(dir / "remind.qrv")) / 1e6;
+    std::printf("data: %s, %.1f MB in the thirteen files\n", dir.c_str(), megabytes);
+
+    CompareWithGrep(dir, word, rounds);
+#ifdef QUORVANE_BENCH_WINDOW
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // without a display
+    QApplication app(argc, argv);
+    TimeWindow(dir, word, rounds);
+#endif
+    return 0;
+}

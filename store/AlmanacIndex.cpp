@@ -1,0 +1,142 @@
+#include "store/AlmanacIndex.h"
+
+#include "store/AlmanacSearch.h"
+#include "store/CaseFold.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace qv {
+
+AlmanacIndex::FileStamp AlmanacIndex::StampOf(const std::string& path) {
+    FileStamp stamp;
+    stamp.path = path;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        stamp.exists = true;
+        stamp.size = info.st_size;
+        stamp.modifiedNs =
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
+
+AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atomic<bool>* cancel) {
+    AlmanacIndex index;
+    index.directory_ = directory;
+
+    for (int file = 0; file <= DataDirectory::kMonths; ++file) {
+        const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
+        const std::string path =
+            month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month);
+        index.stamps_.push_back(StampOf(path));
+        const std::size_t first = index.entries_.size();
+        ForEachEntry(
+            path, month,
+            [&](EntryKind kind, const std::vector<std::string>& lines, std::size_t count) {
+                index.entries_.push_back({index.raw_.size(), index.folded_.size(), kind, month,
+                                          record::Day(lines.front())});
+                for (std::size_t i = 0; i < count; ++i) {
+                    index.raw_ += lines[i];
+                    index.raw_ += '\n';
+                    text::AppendDecodedFolded(index.folded_, record::Text(lines[i]));
+                    index.folded_ += '\n';
+                }
+            },
+            index.unreadable_, cancel);
+        if (month != 0)
+            index.PutInDayOrder(first);
+    }
+    return index;
+}
+
+// A month file is kept in day order, but nothing relies on that: the entries from `first` on
+// are put in day order, the file's order kept among the entries of one day.
+void AlmanacIndex::PutInDayOrder(std::size_t first) {
+    const auto begin = entries_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto byDay = [](const Entry& a, const Entry& b) { return a.day < b.day; };
+    if (std::is_sorted(begin, entries_.end(), byDay))
+        return;
+    std::vector<Entry> moved(begin, entries_.end());
+    const std::size_t rawStart = moved.front().rawBegin;
+    const std::size_t foldedStart = moved.front().foldedBegin;
+    const auto ends = [&](std::size_t k) {
+        return k + 1 < moved.size() ? std::pair(moved[k + 1].rawBegin, moved[k + 1].foldedBegin)
+                                    : std::pair(raw_.size(), folded_.size());
+    };
+    std::vector<std::size_t> order(moved.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return moved[a].day < moved[b].day; });
+    std::string raw, folded;
+    entries_.erase(begin, entries_.end());
+    for (const std::size_t k : order) {
+        const auto [rawEnd, foldedEnd] = ends(k);
+        entries_.push_back({rawStart + raw.size(), foldedStart + folded.size(), moved[k].kind,
+                            moved[k].month, moved[k].day});
+        raw.append(raw_, moved[k].rawBegin, rawEnd - moved[k].rawBegin);
+        folded.append(folded_, moved[k].foldedBegin, foldedEnd - moved[k].foldedBegin);
+    }
+    raw_.replace(rawStart, std::string::npos, raw);
+    folded_.replace(foldedStart, std::string::npos, folded);
+}
+
+bool AlmanacIndex::UpToDate() const {
+    return std::all_of(stamps_.begin(), stamps_.end(), [](const FileStamp& stamp) {
+        const FileStamp now = StampOf(stamp.path);
+        return now.exists == stamp.exists && now.size == stamp.size &&
+               now.modifiedNs == stamp.modifiedNs;
+    });
+}
+
+std::vector<std::uint32_t> AlmanacIndex::Find(std::string_view text) const {
+    std::vector<std::uint32_t> found;
+    std::string needle;
+    text::AppendFolded(needle, text::Decode(text));
+    // Lines are matched one by one: a needle with a line break matches none.
+    if (needle.empty() || needle.find('\n') != std::string::npos)
+        return found;
+    const char* const begin = folded_.data();
+    const char* const end = begin + folded_.size();
+    const char* at = begin;
+    while (at < end) {
+        const auto* hit = static_cast<const char*>(
+            ::memmem(at, static_cast<std::size_t>(end - at), needle.data(), needle.size()));
+        if (hit == nullptr)
+            break;
+        const auto offset = static_cast<std::size_t>(hit - begin);
+        const auto next = std::upper_bound(
+            entries_.begin(), entries_.end(), offset,
+            [](std::size_t value, const Entry& entry) { return value < entry.foldedBegin; });
+        found.push_back(static_cast<std::uint32_t>(next - entries_.begin() - 1));
+        // The rest of a matched entry need not be searched.
+        at = next == entries_.end() ? end : begin + next->foldedBegin;
+    }
+    return found;
+}
+
+std::vector<std::string_view> AlmanacIndex::Lines(std::size_t entry) const {
+    const std::size_t end =
+        entry + 1 < entries_.size() ? entries_[entry + 1].rawBegin : raw_.size();
+    std::vector<std::string_view> lines;
+    std::string_view rest(raw_.data() + entries_[entry].rawBegin, end - entries_[entry].rawBegin);
+    while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find('\n');
+        lines.push_back(rest.substr(0, lineEnd));
+        rest.remove_prefix(lineEnd + 1);
+    }
+    return lines;
+}
+
+std::string_view AlmanacIndex::FirstLine(std::size_t entry) const {
+    std::string_view rest(raw_.data() + entries_[entry].rawBegin,
+                          raw_.size() - entries_[entry].rawBegin);
+    return rest.substr(0, rest.find('\n'));
+}
+
+} // namespace qv

@@ -1,0 +1,245 @@
+#include "store/AlmanacSearch.h"
+
+#include "store/CaseFold.h"
+#include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
+#include "store/DayLoader.h"
+#include "store/EntryWriter.h"
+#include "store/LineReader.h"
+#include "store/RecordLine.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kWeekdayNames[] = {"Sundays",   "Mondays", "Tuesdays", "Wednesdays",
+                                         "Thursdays", "Fridays", "Saturdays"};
+
+// ", only on Sundays" for a weekday marker '1'..'7'.
+std::string WeekdayRuleText(char marker) {
+    if (marker >= '1' && marker <= '7')
+        return std::string(", only on ") + kWeekdayNames[marker - '1'];
+    return {};
+}
+
+std::string MonthAndDay(int month, int day) {
+    return TwoDigits(month) + "/" + TwoDigits(day);
+}
+
+// Groups the lines of one data file into entries: a first line of the file's kinds (birthdays
+// and events in a month file, reminders in the reminder file) and the continuation lines of its
+// head that follow. As when a day is read, an empty line ends the data, and a line without text
+// or of another kind ends the entry. With a matcher, only the entries where one of the lines'
+// texts matches are handed out.
+class EntryScanner {
+public:
+    using OnEntry = EntryVisitor;
+
+    EntryScanner(int month, const text::CaseInsensitiveMatcher* matcher,
+                 const std::atomic<bool>* cancel, OnEntry onEntry)
+        : month_(month), matcher_(matcher), cancel_(cancel), onEntry_(std::move(onEntry)) {}
+
+    void Run(LineReader& file) {
+        std::size_t linesSinceCheck = 0;
+        file.ForEachLine([&](std::string_view line) {
+            if (cancel_ != nullptr && ++linesSinceCheck == 4096) {
+                linesSinceCheck = 0;
+                if (cancel_->load(std::memory_order_relaxed))
+                    return false;
+            }
+            if (line.empty())
+                return false;
+            Take(line);
+            return true;
+        });
+        Finish();
+    }
+
+private:
+    void Take(std::string_view line) {
+        const std::optional<EntryKind> kind = KindOfLetter(line[0]);
+        const bool wanted = kind && line.size() > record::kHeadLength &&
+                            (month_ == 0) == (*kind == EntryKind::Reminder);
+        if (!wanted) {
+            Finish();
+            return;
+        }
+        if (record::IsContinuation(line)) {
+            if (!inEntry_ || record::HeadKey(line) != record::HeadKey(lines_.front()))
+                return Finish();
+        } else {
+            Finish();
+            inEntry_ = true;
+            kind_ = *kind;
+        }
+        if (lineCount_ < lines_.size())
+            lines_[lineCount_].assign(line);
+        else
+            lines_.emplace_back(line);
+        ++lineCount_;
+        matched_ = matched_ || matcher_ == nullptr || matcher_->Matches(record::Text(line));
+    }
+
+    void Finish() {
+        if (inEntry_ && matched_)
+            onEntry_(kind_, lines_, lineCount_);
+        inEntry_ = false;
+        matched_ = false;
+        lineCount_ = 0;
+    }
+
+    int month_;
+    const text::CaseInsensitiveMatcher* matcher_;
+    const std::atomic<bool>* cancel_;
+    OnEntry onEntry_;
+    std::vector<std::string> lines_; // the current entry's lines; reused to spare allocations
+    std::size_t lineCount_ = 0;
+    EntryKind kind_ = EntryKind::Birthday;
+    bool inEntry_ = false;
+    bool matched_ = false;
+};
+
+// Scans one data file; a missing file is no error, one that cannot be read is added to
+// `unreadable`.
+void ScanFile(const std::string& path, int month, const text::CaseInsensitiveMatcher* matcher,
+              const std::atomic<bool>* cancel, const EntryScanner::OnEntry& onEntry,
+              std::vector<std::string>& unreadable) {
+    LineReader file;
+    if (!file.Open(path)) {
+        if (file.Error() != ENOENT)
+            unreadable.push_back(path + ": " + DescribeError(file.Error()));
+        return;
+    }
+    EntryScanner(month, matcher, cancel, onEntry).Run(file);
+    if (file.Error() != 0)
+        unreadable.push_back(path + ": " + DescribeError(file.Error()));
+}
+
+} // namespace
+
+void ForEachEntry(const std::string& path, int month, const EntryVisitor& visit,
+                  std::vector<std::string>& unreadable, const std::atomic<bool>* cancel) {
+    ScanFile(path, month, nullptr, cancel, visit, unreadable);
+}
+
+namespace {
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+const char* KindName(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Birthday:
+        return "birthday";
+    case EntryKind::SpecialEvent:
+        return "event";
+    case EntryKind::Reminder:
+        break;
+    }
+    return "reminder";
+}
+
+AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::atomic<bool>* cancel) {
+    AlmanacSearchResult result;
+    const text::CaseInsensitiveMatcher matcher(text);
+    if (matcher.IsEmpty())
+        return result;
+    for (int month = 0; month <= DataDirectory::kMonths && !Cancelled(cancel); ++month) {
+        const int fileMonth = month < DataDirectory::kMonths ? month + 1 : 0; // reminders last
+        std::vector<FoundEntry> found;
+        const auto keep = [&](EntryKind kind, const std::vector<std::string>& lines,
+                              std::size_t count) {
+            FoundEntry entry;
+            entry.kind = kind;
+            entry.month = fileMonth;
+            entry.lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+            entry.when = DescribeWhen(entry.lines.front());
+            found.push_back(std::move(entry));
+        };
+        ScanFile(fileMonth == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(fileMonth),
+                 fileMonth, &matcher, cancel, keep, result.unreadable);
+        // A month file is kept in day order, but nothing relies on that: a stable sort by day
+        // keeps the file's order among the entries of one day.
+        if (fileMonth != 0)
+            std::stable_sort(found.begin(), found.end(),
+                             [](const FoundEntry& a, const FoundEntry& b) {
+                                 return record::Day(a.lines.front()) < record::Day(b.lines.front());
+                             });
+        std::move(found.begin(), found.end(), std::back_inserter(result.entries));
+    }
+    result.cancelled = Cancelled(cancel);
+    return result;
+}
+
+std::string DescribeWhen(std::string_view firstLine) {
+    const int month = record::Month(firstLine);
+    const int day = record::Day(firstLine);
+    const char marker = record::Marker(firstLine);
+    const std::optional<EntryKind> kind =
+        firstLine.empty() ? std::nullopt : KindOfLetter(firstLine[0]);
+    if (kind == EntryKind::Reminder) {
+        const int untilMonth = record::UntilMonth(firstLine);
+        const int untilDay = record::UntilDay(firstLine);
+        std::string when;
+        if (month == 0 && untilMonth == 0) {
+            when = untilDay > day ? "days " + std::to_string(day) + " to " +
+                                        std::to_string(untilDay) + " of every month"
+                                  : "day " + std::to_string(day) + " of every month";
+        } else if (untilMonth == 0) {
+            when = MonthAndDay(month, day);
+        } else {
+            when = MonthAndDay(month, day) + " to " + MonthAndDay(untilMonth, untilDay);
+        }
+        if (marker == '0')
+            return when + ", never (no weekday chosen)";
+        return when + WeekdayRuleText(marker);
+    }
+    std::string when = MonthAndDay(month, day);
+    if (kind == EntryKind::SpecialEvent && marker == '0')
+        return when + ", every year";
+    if (kind == EntryKind::SpecialEvent && marker != ' ')
+        return when + WeekdayRuleText(marker);
+    const int year = record::Year(firstLine);
+    return year != 0 ? when + "/" + std::to_string(year) : when;
+}
+
+std::optional<CalendarDate> NextShowingDay(std::string_view firstLine, const CalendarDate& today) {
+    if (firstLine.empty())
+        return std::nullopt;
+    const std::optional<EntryKind> kind = KindOfLetter(firstLine[0]);
+    if (!kind)
+        return std::nullopt;
+    if (*kind == EntryKind::Reminder) {
+        for (CalendarDate date = today; date.year <= CalendarDate::kLastYear;
+             date = CalendarDate::Normalised(date.year, date.month, date.day + 1)) {
+            // A weekday rule can skip years, so every day up to the last one is tried.
+            if (ReminderApplies(firstLine, date))
+                return date;
+        }
+        return std::nullopt;
+    }
+    const char marker = record::Marker(firstLine);
+    const bool weekdayRule = *kind == EntryKind::SpecialEvent && marker >= '1' && marker <= '7';
+    if (*kind == EntryKind::SpecialEvent && marker != ' ' && marker != '0' && !weekdayRule)
+        return std::nullopt; // a marker the day view never shows
+    const CalendarDate first{today.year, record::Month(firstLine), record::Day(firstLine)};
+    for (int year = today.year; year <= CalendarDate::kLastYear; ++year) {
+        const CalendarDate date{year, first.month, first.day};
+        if (!date.IsValid() ||
+            (year == today.year &&
+             (date.month < today.month || (date.month == today.month && date.day < today.day))))
+            continue;
+        if (!weekdayRule || date.Weekday() == marker - '0')
+            return date;
+    }
+    return std::nullopt;
+}
+
+} // namespace qv

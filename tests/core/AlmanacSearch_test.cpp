@@ -1,0 +1,224 @@
+#include "store/AlmanacIndex.h"
+#include "store/AlmanacSearch.h"
+#include "store/CaseFold.h"
+#include "store/DataDirectory.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace qv;
+
+namespace {
+
+// A small almanac with a line of every kind and rule, in UTF-8 and in legacy bytes.
+void WriteFixture(const test::TempDir& dir) {
+    dir.Write("march.qrv",
+              test::CrLfLines({
+                  "B03010000 Aunt Jo",
+                  "B03051950 Grandmother",
+                  "B03070000 Ren\xC3\xA9"
+                  "e Dupont",
+                  "B03120000 REN\xC9"
+                  "E Legacy", // Windows-1252
+                  "S03151990 Spring concert",
+                  "S03151990CGrandfather plays",
+                  "S0320    1Church choir",
+                  "S0321    0Equinox party",
+                  "B03251980 \xCE\xA3\xCE\xA9\xCE\x9A\xCE\xA1\xCE\x86\xCE\xA4\xCE\x97\xCE\xA3",
+                  "B03260000 \xD0\x9F\xD1\x91\xD1\x82\xD1\x80",
+              }));
+    dir.Write("december.qrv", test::CrLfLines({"B12131950 Aunt Mary"}));
+    dir.Write("remind.qrv", test::CrLfLines({
+                                "R0101     Call Aunt Mary",
+                                "R12011231 Advent calendar",
+                                "R1201     Light the first candle",
+                                "R00010005 Pay the rent",
+                                "R0601    6Team lunch",
+                                "R0601    CBring the slides",
+                            }));
+}
+
+// "when|kind|first line's text|number of lines" for each result.
+std::vector<std::string> Describe(const AlmanacSearchResult& result) {
+    std::vector<std::string> out;
+    for (const FoundEntry& entry : result.entries)
+        out.push_back(entry.when + "|" + KindName(entry.kind) + "|" +
+                      text::Decode(record::Text(entry.lines.front())) + "|" +
+                      std::to_string(entry.lines.size()));
+    return out;
+}
+
+std::vector<std::string> Describe(const AlmanacIndex& index,
+                                  const std::vector<std::uint32_t>& found) {
+    std::vector<std::string> out;
+    for (const std::uint32_t entry : found)
+        out.push_back(DescribeWhen(index.FirstLine(entry)) + "|" + KindName(index.Kind(entry)) +
+                      "|" + text::Decode(record::Text(index.FirstLine(entry))) + "|" +
+                      std::to_string(index.Lines(entry).size()));
+    return out;
+}
+
+} // namespace
+
+TEST(AlmanacSearch, FindsEntriesByAnyLineRegardlessOfCase) {
+    test::TempDir dir;
+    WriteFixture(dir);
+    struct Case {
+        const char* query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"grandmother", {"03/05/1950|birthday|Grandmother|1"}},
+        {"GRAND", {"03/05/1950|birthday|Grandmother|1", "03/15/1990|event|Spring concert|2"}},
+        // Accents fold too, in UTF-8 lines and legacy lines alike.
+        {"ren\xC3\xA9"
+         "e",
+         {"03/07|birthday|Ren\xC3\xA9"
+          "e Dupont|1",
+          "03/12|birthday|REN\xC3\x89"
+          "E Legacy|1"}},
+        {"REN\xC3\x89"
+         "E",
+         {"03/07|birthday|Ren\xC3\xA9"
+          "e Dupont|1",
+          "03/12|birthday|REN\xC3\x89"
+          "E Legacy|1"}},
+        // A match on a continuation line gives the whole entry.
+        {"grandfather", {"03/15/1990|event|Spring concert|2"}},
+        {"choir", {"03/20, only on Sundays|event|Church choir|1"}},
+        {"party", {"03/21, every year|event|Equinox party|1"}},
+        {"advent", {"12/01 to 12/31|reminder|Advent calendar|1"}},
+        {"candle", {"12/01|reminder|Light the first candle|1"}},
+        {"rent", {"days 1 to 5 of every month|reminder|Pay the rent|1"}},
+        {"slides", {"06/01, only on Fridays|reminder|Team lunch|2"}},
+        // Greek with a tonos and Cyrillic with a diaeresis.
+        {"\xCF\x83\xCF\x89\xCE\xBA\xCF\x81\xCE\xAC\xCF\x84\xCE\xB7\xCF\x82",
+         {"03/25/"
+          "1980|birthday|\xCE\xA3\xCE\xA9\xCE\x9A\xCE\xA1\xCE\x86\xCE\xA4\xCE\x97\xCE\xA3|1"}},
+        {"\xD0\x9F\xD0\x81\xD0\xA2\xD0\xA0", {"03/26|birthday|\xD0\x9F\xD1\x91\xD1\x82\xD1\x80|1"}},
+        // Calendar order, reminders last.
+        {"aunt",
+         {"03/01|birthday|Aunt Jo|1", "12/13/1950|birthday|Aunt Mary|1",
+          "01/01|reminder|Call Aunt Mary|1"}},
+        {"nobody", {}},
+        {"", {}},
+    };
+    const AlmanacIndex index = AlmanacIndex::Build(DataDirectory(dir.Path()));
+    for (const Case& c : cases) {
+        const AlmanacSearchResult result = SearchAlmanac(DataDirectory(dir.Path()), c.query);
+        EXPECT_EQ(Describe(result), c.expected) << c.query;
+        EXPECT_TRUE(result.unreadable.empty()) << c.query;
+        // The desktop program's index finds the same entries in the same order.
+        EXPECT_EQ(Describe(index, index.Find(c.query)), c.expected) << c.query;
+    }
+}
+
+TEST(AlmanacSearch, SkipsMissingFilesAndNamesUnreadableOnes) {
+    test::TempDir dir;
+    dir.Write("december.qrv", test::CrLfLines({"B12131950 Aunt Mary", "", "B12141950 Aunt Ann"}));
+    // A month file out of day order still gives calendar order.
+    dir.Write("november.qrv", test::CrLfLines({"B11201950 Aunt Late", "B11201950CAunt's line",
+                                               "B11021950 Aunt Early"}));
+    std::filesystem::create_directory(dir.File("april.qrv"));
+    const AlmanacSearchResult result = SearchAlmanac(DataDirectory(dir.Path()), "aunt");
+    // An empty line ends a file's data, as it does when a day is read.
+    const std::vector<std::string> expected{"11/02/1950|birthday|Aunt Early|1",
+                                            "11/20/1950|birthday|Aunt Late|2",
+                                            "12/13/1950|birthday|Aunt Mary|1"};
+    EXPECT_EQ(Describe(result), expected);
+    ASSERT_EQ(result.unreadable.size(), 1u);
+    EXPECT_EQ(result.unreadable[0].rfind(dir.File("april.qrv") + ": ", 0), 0u);
+
+    const AlmanacIndex index = AlmanacIndex::Build(DataDirectory(dir.Path()));
+    EXPECT_EQ(Describe(index, index.Find("AUNT")), expected);
+    EXPECT_EQ(Describe(index, index.Find("line")), std::vector<std::string>{expected[1]});
+    EXPECT_EQ(index.Unreadable(), result.unreadable);
+    EXPECT_TRUE(index.UpToDate());
+    dir.Write("may.qrv", test::CrLfLines({"B05011950 Aunt May"}));
+    EXPECT_FALSE(index.UpToDate()); // a new file
+    EXPECT_TRUE(AlmanacIndex::Build(DataDirectory(dir.Path())).UpToDate());
+    // A line break in the text matches nothing, as no line holds one.
+    EXPECT_TRUE(index.Find("Mary\nAunt").empty());
+
+    std::atomic<bool> cancel{true};
+    EXPECT_TRUE(SearchAlmanac(DataDirectory(dir.Path()), "aunt", &cancel).cancelled);
+}
+
+TEST(AlmanacSearch, NextShowingDayFollowsTheDayViewsRules) {
+    const CalendarDate today{2026, 12, 13}; // a Sunday
+    struct Case {
+        const char* firstLine;
+        std::optional<CalendarDate> expected;
+    };
+    const Case cases[] = {
+        {"B12131950 Today", CalendarDate{2026, 12, 13}},
+        {"B03051950 Passed", CalendarDate{2027, 3, 5}},
+        {"B02290000 Leap day", CalendarDate{2028, 2, 29}},
+        {"S12201990 Dated event", CalendarDate{2026, 12, 20}},
+        {"S0320    1On a Sunday", CalendarDate{2033, 3, 20}},
+        {"S0320    0Every year", CalendarDate{2027, 3, 20}},
+        {"S0431    0No such day", std::nullopt},
+        {"R12011231 Range", CalendarDate{2026, 12, 13}},
+        {"R11150110 Over the year's end", CalendarDate{2026, 12, 13}},
+        {"R1201     Start only", CalendarDate{2027, 12, 1}},
+        {"R00010005 Monthly", CalendarDate{2027, 1, 1}},
+        {"R0601    6On a Friday", CalendarDate{2029, 6, 1}},
+        {"R0601    0No weekday chosen", std::nullopt},
+        {"X0101     Not an entry", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextShowingDay(c.firstLine, today), c.expected) << c.firstLine;
+}
+
+TEST(CaseFold, FoldsTheCoveredScriptsOnly) {
+    const std::pair<char32_t, char32_t> cases[] = {
+        {U'A', U'a'},   {U'z', U'z'},   {0xC9, 0xE9},   {0xD7, 0xD7},   {0xDF, 0xDF},
+        {0x178, 0xFF},  {0x141, 0x142}, {0x152, 0x153}, {0x1C4, 0x1C6}, {0x218, 0x219},
+        {0x391, 0x3B1}, {0x3C2, 0x3C3}, {0x38F, 0x3CE}, {0x401, 0x451}, {0x42F, 0x44F},
+        {0x4D0, 0x4D1}, {0x5D0, 0x5D0}, {0x130, 0x130},
+    };
+    for (const auto& [from, to] : cases)
+        EXPECT_EQ(text::FoldCharacter(from), to) << static_cast<unsigned>(from);
+}
+
+TEST(CliSearch, ListsEntriesWithTheirLinesAndFollowsGrepsExitStatus) {
+    test::TempDir dir;
+    WriteFixture(dir);
+    const test::CliRun found = test::RunCli({"search", "Grand", "--dir", dir.Path()});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "03/05/1950\tbirthday\tGrandmother\n"
+                         "03/15/1990\tevent\tSpring concert\n"
+                         "\tGrandfather plays\n");
+    EXPECT_EQ(found.err, "");
+
+    // Legacy text is printed as UTF-8.
+    const test::CliRun legacy = test::RunCli({"search", "--dir=" + dir.Path(), "--", "legacy"});
+    EXPECT_EQ(legacy.status, 0);
+    EXPECT_EQ(legacy.out, "03/12\tbirthday\tREN\xC3\x89"
+                          "E Legacy\n");
+
+    const test::CliRun nothing = test::RunCli({"search", "nobody", "--dir", dir.Path()});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.out, "");
+    EXPECT_EQ(nothing.err, "");
+
+    std::filesystem::create_directory(dir.File("april.qrv"));
+    const test::CliRun unreadable = test::RunCli({"search", "aunt", "--dir", dir.Path()});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.out, "");
+    EXPECT_NE(unreadable.err.find(dir.File("april.qrv")), std::string::npos);
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"search"},
+                                                {"search", ""},
+                                                {"search", "a", "b"},
+                                                {"search", "--bogus", "a"}}) {
+        const test::CliRun run = test::RunCli(bad);
+        EXPECT_EQ(run.status, 2) << bad.size();
+        EXPECT_EQ(run.out, "");
+    }
+}
