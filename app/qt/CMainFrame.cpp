@@ -41,8 +41,8 @@ namespace {
 constexpr int kFrameSettleMilliseconds = 3000;
 
 // The saved outer rectangle, moved and if need be shrunk into the available area (without
-// panels) of the screen that shows most of it, or of the primary screen when none does (a
-// screen since unplugged, a damaged setting).
+// panels) of the screen that shows most of it. A rectangle no screen shows (a screen since
+// unplugged, a damaged setting) opens at the default place on the primary screen.
 QRect OnSomeScreen(const WindowPlacement& placement, const QSize& smallest) {
     // The window never gets narrower than its menu and date bar need, whatever was saved.
     const QRect wanted(QPoint(placement.left, placement.top),
@@ -60,7 +60,8 @@ QRect OnSomeScreen(const WindowPlacement& placement, const QSize& smallest) {
     if (best == nullptr)
         return wanted;
     const QRect area = best->availableGeometry();
-    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+    const QPoint corner = bestArea > 0 ? wanted.topLeft() : area.topLeft();
+    QRect fitted(corner, wanted.size().boundedTo(area.size()));
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
     return fitted;

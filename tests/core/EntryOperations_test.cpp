@@ -506,7 +506,7 @@ TEST_F(EntryOperationsTest, AnEditOfALegacyEntryWritesOnlyThatEntryBackAsUtf8) {
               Outcome::Done);
     ASSERT_EQ(editor.opened.size(), 1u);
     EXPECT_EQ(editor.opened[0].entryText, "Ren\xC3\xA9"
-                                          "e Caf\xC3\xA9 owner");
+                                          "e\nCaf\xC3\xA9 owner");
     EXPECT_EQ(editor.opened[0].replacedFirstLine, "B09011950 Ren\xE9"
                                                   "e"); // the stored bytes
     EXPECT_EQ(dir.Read("september.qrv"), test::CrLfLines({
