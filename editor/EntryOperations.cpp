@@ -21,6 +21,28 @@ namespace qv {
 
 namespace {
 
+// What a data file change means for the edit or delete that asked for it: its outcome, file and
+// errors.
+void TakeFileChange(const FileChange& change, EntryChange& result) {
+    result.path = change.path;
+    result.error = change.error;
+    result.syncError = change.syncError;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        break;
+    case FileChange::Status::Failed:
+        result.outcome = EntryChange::Outcome::Failed;
+        break;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
+    }
+}
+
 // The texts of the entry's lines, decoded (a legacy line shows its characters, and is written
 // back as UTF-8 when the edit is stored), joined with `separator`.
 std::string JoinedText(const std::vector<std::string>& lines, std::string_view separator) {
@@ -257,25 +279,12 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
                             fields.replacedFirstLine, Ops());
         newDate = edited.date;
     }
-    result.path = change.path;
-    result.error = change.error;
-    result.syncError = change.syncError;
-    switch (change.status) {
-    case FileChange::Status::Declined:
-        result.outcome = EntryChange::Outcome::Declined;
-        return result;
-    case FileChange::Status::Failed:
+    TakeFileChange(change, result);
+    if (change.status == FileChange::Status::Failed)
         doc_.Prompts().ShowMessage(UnableToSaveMessage(change.path, change.error),
                                    MessageIcon::Stop);
-        result.outcome = EntryChange::Outcome::Failed;
+    if (result.Failed())
         return result;
-    case FileChange::Status::NotFound:
-        result.outcome = EntryChange::Outcome::NotFound;
-        break;
-    case FileChange::Status::Done:
-        result.outcome = EntryChange::Outcome::Done;
-        break;
-    }
 
     if (newDate && *newDate == displayed) {
         if (ports_.dateBar != nullptr)
@@ -314,24 +323,11 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
     const FileChange change =
         DeleteEntry(doc_.Directory(), prompter, selected->kind, displayed.month,
                     selected->FirstLine(), result.removedLines, Ops());
-    result.path = change.path;
-    result.error = change.error;
-    result.syncError = change.syncError;
-    switch (change.status) {
-    case FileChange::Status::Declined:
-        result.outcome = EntryChange::Outcome::Declined;
-        return result;
-    case FileChange::Status::Failed:
+    TakeFileChange(change, result);
+    if (change.status == FileChange::Status::Failed)
         prompter.ShowMessage(NoChangesMessage(change.error), MessageIcon::Stop);
-        result.outcome = EntryChange::Outcome::Failed;
+    if (result.Failed())
         return result;
-    case FileChange::Status::NotFound:
-        result.outcome = EntryChange::Outcome::NotFound;
-        break;
-    case FileChange::Status::Done:
-        result.outcome = EntryChange::Outcome::Done;
-        break;
-    }
     ReloadAndScroll(displayed, firstVisibleLine);
     return result;
 }
