@@ -1,6 +1,7 @@
 #include "cli/IniSettingsReader.h"
 
 #include "store/LineReader.h"
+#include "store/TextEncoding.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -15,24 +16,6 @@ std::string Trim(const std::string& text) {
         return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-void AppendUtf8(std::string& out, unsigned long codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 bool IsHexDigit(char c) {
@@ -139,7 +122,7 @@ std::string IniSettingsReader::UnescapeValue(const std::string& raw) {
                     code = code * 16 + HexValue(raw[j]);
                     ++j;
                 }
-                AppendUtf8(out, code);
+                text::AppendUtf8(out, static_cast<char32_t>(code));
                 i = j - 1;
                 break;
             }
@@ -150,7 +133,7 @@ std::string IniSettingsReader::UnescapeValue(const std::string& raw) {
                     code = code * 8 + static_cast<unsigned long>(raw[j] - '0');
                     ++j;
                 }
-                AppendUtf8(out, code);
+                text::AppendUtf8(out, static_cast<char32_t>(code));
                 i = j - 1;
                 break;
             }

@@ -23,6 +23,28 @@ namespace qv {
 
 namespace {
 
+// What a data file change means for the edit or delete that asked for it: its outcome, file and
+// errors.
+void TakeFileChange(const FileChange& change, EntryChange& result) {
+    result.path = change.path;
+    result.error = change.error;
+    result.syncError = change.syncError;
+    switch (change.status) {
+    case FileChange::Status::Declined:
+        result.outcome = EntryChange::Outcome::Declined;
+        break;
+    case FileChange::Status::Failed:
+        result.outcome = EntryChange::Outcome::Failed;
+        break;
+    case FileChange::Status::NotFound:
+        result.outcome = EntryChange::Outcome::NotFound;
+        break;
+    case FileChange::Status::Done:
+        result.outcome = EntryChange::Outcome::Done;
+        break;
+    }
+}
+
 // The texts of the entry's lines, one line of the text box each, so that OK without a change
 // stores the same lines again; decoded (a legacy line shows its characters, and is written back
 // as UTF-8 when the edit is stored).
@@ -308,24 +330,9 @@ EntryChange EntryOperations::StoreEdit(EntryEditorForm& form, StoredPlace oldPla
                 OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
                 MessageIcon::Exclamation);
     }
-    result.path = change.path;
-    result.error = change.error;
-    result.syncError = change.syncError;
-    switch (change.status) {
-    case FileChange::Status::Declined:
-        result.outcome = EntryChange::Outcome::Declined;
-        break;
-    case FileChange::Status::Failed:
+    TakeFileChange(change, result);
+    if (change.status == FileChange::Status::Failed)
         prompter.ShowMessage(UnableToSaveMessage(change.path, change.error), MessageIcon::Stop);
-        result.outcome = EntryChange::Outcome::Failed;
-        break;
-    case FileChange::Status::NotFound:
-        result.outcome = EntryChange::Outcome::NotFound;
-        break;
-    case FileChange::Status::Done:
-        result.outcome = EntryChange::Outcome::Done;
-        break;
-    }
     return result;
 }
 
@@ -351,24 +358,11 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
     const FileChange change =
         DeleteEntry(doc_.Directory(), prompter, selected->kind, displayed.month,
                     selected->FirstLine(), result.removedLines, Ops());
-    result.path = change.path;
-    result.error = change.error;
-    result.syncError = change.syncError;
-    switch (change.status) {
-    case FileChange::Status::Declined:
-        result.outcome = EntryChange::Outcome::Declined;
-        return result;
-    case FileChange::Status::Failed:
+    TakeFileChange(change, result);
+    if (change.status == FileChange::Status::Failed)
         prompter.ShowMessage(NoChangesMessage(change.error), MessageIcon::Stop);
-        result.outcome = EntryChange::Outcome::Failed;
+    if (result.Failed())
         return result;
-    case FileChange::Status::NotFound:
-        result.outcome = EntryChange::Outcome::NotFound;
-        break;
-    case FileChange::Status::Done:
-        result.outcome = EntryChange::Outcome::Done;
-        break;
-    }
     ReloadAndScroll(displayed, firstVisibleLine);
     return result;
 }

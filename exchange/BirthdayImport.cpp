@@ -140,7 +140,10 @@ BirthdayImportResult ImportBirthdays(const DataDirectory& directory, Prompter& p
 
     BirthdayImportResult result;
     CreatingPrompter creating(prompter);
-    for (const auto& [month, monthEntries] : byMonth) {
+    for (const auto& monthAndEntries : byMonth) {
+        // Named copies: a lambda may not capture a structured binding with every compiler.
+        const int month = monthAndEntries.first;
+        const std::vector<const NewEntry*>& monthEntries = monthAndEntries.second;
         const FileChange change = ChangeDataFile(
             directory, EntryKind::Birthday, month, creating,
             [&](LineReader& source, LineWriter& out) {

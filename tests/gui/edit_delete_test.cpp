@@ -368,8 +368,9 @@ private slots:
         bool seen = false;
         WhenEditorOpens(
             [](CEntryEditorDlg& dialog) {
+                // One stored line on each line of the box.
                 QCOMPARE(dialog.TextBox()->toPlainText(),
-                         QStringLiteral("Ren\u00E9e Caf\u00E9 owner"));
+                         QStringLiteral("Ren\u00E9e\nCaf\u00E9 owner"));
                 // The decoded text goes back with the typed addition.
                 dialog.TextBox()->moveCursor(QTextCursor::End);
                 QTest::keyClicks(dialog.TextBox(), QStringLiteral(" Dubois"));
@@ -378,20 +379,23 @@ private slots:
             &seen);
         Frame().findChild<QAction*>("actionEditItem")->trigger();
         QVERIFY(seen);
-        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob",
-                                                                "B09011950 Ren\xC3\xA9"
-                                                                "e Caf\xC3\xA9 owner Dubois",
-                                                                zoe, price}));
+        QCOMPARE(data_->Read("september.qrv"),
+                 test::CrLfLines({"B08151940 Uncle Bob",
+                                  "B09011950 Ren\xC3\xA9"
+                                  "e",
+                                  "B09011950CCaf\xC3\xA9 owner Dubois", zoe, price}));
+        // The edited entry is selected, its continuation line under it.
         QCOMPARE(view_->textCursor().selectedText(),
-                 QStringLiteral("Ren\u00E9e Caf\u00E9 owner Dubois"));
+                 QStringLiteral("Ren\u00E9e\u2029\t\tCaf\u00E9 owner Dubois"));
 
         app_->Display().confirmDelete = false;
         SelectLineWith(QStringLiteral("Price \u20AC5"));
         Frame().findChild<QAction*>("actionDeleteItem")->trigger();
-        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B08151940 Uncle Bob",
-                                                                "B09011950 Ren\xC3\xA9"
-                                                                "e Caf\xC3\xA9 owner Dubois",
-                                                                zoe}));
+        QCOMPARE(data_->Read("september.qrv"),
+                 test::CrLfLines({"B08151940 Uncle Bob",
+                                  "B09011950 Ren\xC3\xA9"
+                                  "e",
+                                  "B09011950CCaf\xC3\xA9 owner Dubois", zoe}));
         QVERIFY(prompter_->messages.empty());
     }
 
