@@ -14,6 +14,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.action = Action::Version;
             return result;
         }
+        if (!optionsEnded && arg == "--notify") {
+            result.action = Action::Notify;
+            continue;
+        }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;
@@ -23,9 +27,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
-        if (!result.file.empty()) {
+        if (!result.file.empty() || result.action == Action::Notify) {
+            result.error = result.action == Action::Notify ? "--notify opens no file"
+                                                           : "only one file can be opened";
             result.action = Action::Error;
-            result.error = "only one file can be opened";
             return result;
         }
         result.file = arg;

@@ -3,6 +3,7 @@
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/UpcomingCommand.h"
 
 #include <ostream>
 
@@ -27,6 +28,10 @@ constexpr const char* kUsage =
     "  delete YYYY-MM-DD TEXT\n"
     "                      delete the entry of that day whose first line is TEXT\n"
     "                      (as shown by show), with its further lines\n"
+    "  upcoming [--days N] [--from YYYY-MM-DD] [--format lines|text]\n"
+    "                      list the entries of the next N days (default 7 from\n"
+    "                      today), one line each: date, kind and text, separated\n"
+    "                      by tabs; exit status 1 when there are none\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -42,6 +47,7 @@ constexpr Command kCommands[] = {
     {"show", RunShow},
     {"add", RunAdd},
     {"delete", RunDelete},
+    {"upcoming", RunUpcoming},
 };
 
 } // namespace

@@ -51,7 +51,7 @@ public:
                 return;
             }
             const std::string_view year = record::YearField(line);
-            const std::string age = std::to_string(currentYear - ParseLeadingNumber(year));
+            const std::string age = std::to_string(BirthdayAge(line, currentYear));
             Add(nl_, nl_, "In ", year, ":\t[", age, "]  ", record::Text(line));
         });
         if (!day_.birthdays.IsEmpty())
@@ -102,6 +102,14 @@ private:
 };
 
 } // namespace
+
+long BirthdayAge(std::string_view birthdayLine, long year) {
+    return year - ParseLeadingNumber(record::YearField(birthdayLine));
+}
+
+bool HasBirthYear(std::string_view birthdayLine) {
+    return ParseLeadingNumber(record::YearField(birthdayLine)) > 0;
+}
 
 std::string ComposeDayText(const Day& day, LineBreaks breaks) {
     return Composer(day, breaks).Compose();
