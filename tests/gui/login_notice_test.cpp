@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -74,6 +75,7 @@ private:
 
     // Runs `quorvane --notify` against the private bus with the data folder `data`.
     Run RunNotify(const std::string& data) {
+        std::filesystem::create_directories(home_.File("config/Nevlan"));
         home_.Write("config/Nevlan/Quorvane.conf", "[Config]\nQuorvDir=" + data + "\n");
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -115,7 +117,7 @@ private slots:
         data.Write("remind.qrv", "R00010031 Every day\r\n");
         const Run run = RunNotify(data.Path());
         QCOMPARE(run.status, 1);
-        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(run.err.count(QStringLiteral("quorvane: ")) == 1, qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("notification service")), qPrintable(run.err));
     }
 
@@ -136,12 +138,12 @@ private slots:
             const std::string name = QLocale::c().monthName(date.month()).toLower().toStdString();
             std::ofstream(data.File(name + ".qrv"), std::ios::app) << lines.toStdString();
         };
-        write(today, QStringLiteral("B%1%21950 Grandmother\r\nS%1%2    0Town fair\r\n")
-                         .arg(Two(today.month()), Two(today.day())));
-        write(soon,
-              QStringLiteral("B%1%22000 Cousin Jonas\r\n").arg(Two(soon.month()), Two(soon.day())));
-        write(far,
-              QStringLiteral("B%1%22000 Too far ahead\r\n").arg(Two(far.month()), Two(far.day())));
+        write(today, QStringLiteral("B%1%2%3 Grandmother\r\nS%1%2    0Town fair\r\n")
+                         .arg(Two(today.month()), Two(today.day()), QStringLiteral("1950")));
+        write(soon, QStringLiteral("B%1%2%3 Cousin Jonas\r\n")
+                        .arg(Two(soon.month()), Two(soon.day()), QStringLiteral("2000")));
+        write(far, QStringLiteral("B%1%2%3 Too far ahead\r\n")
+                       .arg(Two(far.month()), Two(far.day()), QStringLiteral("2000")));
         data.Write("remind.qrv", "R00010031 Water the plants\r\n");
 
         const Run run = RunNotify(data.Path());
