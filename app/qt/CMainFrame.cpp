@@ -9,6 +9,7 @@
 #include "dayview/qt/DayCommands.h"
 #include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
+#include "ports/Clock.h"
 #include "ports/SettingsStore.h"
 #include "store/CQuorvaneDoc.h"
 
@@ -32,6 +33,8 @@ namespace qv {
 namespace {
 // How long after showing the window a late-reported window frame still corrects its size.
 constexpr int kFrameSettleMilliseconds = 3000;
+// How often the window looks whether the date has changed: shortly after midnight it moves on.
+constexpr int kMidnightCheckMilliseconds = 30 * 1000;
 
 // The saved position, unless the window would show too little of itself on every screen (a
 // screen since unplugged, a damaged setting): then the default position.
@@ -65,6 +68,21 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     BuildMenu();
     CreateDateBar();
     ServeWindowCommands();
+
+    lastToday_ = app_.ClockSource().Today();
+    auto* midnightWatch = new QTimer(this);
+    connect(midnightWatch, &QTimer::timeout, this, &CMainFrame::FollowMidnight);
+    midnightWatch->start(kMidnightCheckMilliseconds);
+}
+
+void CMainFrame::FollowMidnight() {
+    const CalendarDate today = app_.ClockSource().Today();
+    if (today == lastToday_)
+        return;
+    const bool showingToday = app_.Document().CurrentDay().date == lastToday_;
+    lastToday_ = today;
+    if (showingToday && actions_->TodaysDate()->isEnabled())
+        actions_->TodaysDate()->trigger(); // loads today and sets the caption
 }
 
 CMainFrame::~CMainFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/WindowPlacement.h"
+#include "store/CalendarDate.h"
 
 #include <QMainWindow>
 
@@ -72,6 +73,8 @@ private:
     void UpdateQuorvBarCheck();
     void UpdateCalendarCheck();
     void CorrectOuterSize();
+    // Moves a window showing today on to the new today once the date has changed.
+    void FollowMidnight();
 
     CQuorvaneApp& app_;
     CQuorvaneView* view_ = nullptr;
@@ -82,6 +85,8 @@ private:
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
+    // Today as last seen by FollowMidnight, which a timer runs every minute.
+    CalendarDate lastToday_;
 };
 
 } // namespace qv
