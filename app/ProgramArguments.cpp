@@ -18,6 +18,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.demo = true;
             continue;
         }
+        if (!optionsEnded && arg == "--notify") {
+            result.action = Action::Notify;
+            continue;
+        }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;
@@ -27,9 +31,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
-        if (!result.file.empty()) {
+        if (!result.file.empty() || result.action == Action::Notify) {
+            result.error = result.action == Action::Notify ? "--notify opens no file"
+                                                           : "only one file can be opened";
             result.action = Action::Error;
-            result.error = "only one file can be opened";
             return result;
         }
         result.file = arg;

@@ -9,7 +9,7 @@ namespace qv {
 // file, whose folder's almanac the program shows at the file's month), print
 // its help or version, or refuse an argument it does not know.
 struct ProgramArguments {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Notify, Help, Version, Error };
     Action action = Action::Run;
     std::string file;  // a data file to open, if one was given
     bool demo = false; // run on a private copy of the demo almanac
@@ -27,6 +27,8 @@ struct ProgramArguments {
         "              the folder that holds it at the file's month, for this run\n"
         "  --demo      open a private copy of the demo almanac; your settings and data\n"
         "              stay as they are, and changes to the demo go at exit\n"
+        "  --notify    send a desktop notification about today's birthdays, events and\n"
+        "              reminders and the birthdays ahead, then exit without a window\n"
         "  --help      show this help and exit\n"
         "  --version   show the version and exit\n";
 };

@@ -6,6 +6,7 @@
 #include "cli/ImportContactsCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/UpcomingCommand.h"
 
 #include <ostream>
 
@@ -39,6 +40,10 @@ constexpr const char* kUsage =
     "                      standard output) for any calendar program\n"
     "  search TEXT         list every entry holding TEXT (any case): when, kind and\n"
     "                      text; exit status 1 when nothing is found\n"
+    "  upcoming [--days N] [--from YYYY-MM-DD] [--format lines|text]\n"
+    "                      list the entries of the next N days (default 7 from\n"
+    "                      today), one line each: date, kind and text, separated\n"
+    "                      by tabs; exit status 1 when there are none\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -57,6 +62,7 @@ constexpr Command kCommands[] = {
     {"import-contacts", RunImportContacts},
     {"export-ical", RunExportIcal},
     {"search", RunSearch},
+    {"upcoming", RunUpcoming},
 };
 
 } // namespace

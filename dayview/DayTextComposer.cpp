@@ -65,14 +65,13 @@ public:
                 Add(nl_, "\t\t", TextOf(line));
                 return;
             }
-            const std::string_view year = record::YearField(line);
             // A birthday stored without its year ("0000" or blanks) has no age to show.
-            if (year == "0000" || year == "    ") {
-                Add(nl_, nl_, "\t", record::Text(line));
+            if (!HasBirthYear(line)) {
+                Add(nl_, nl_, "	", TextOf(line));
                 return;
             }
-            const std::string age = std::to_string(currentYear - ParseLeadingNumber(year));
-            Add(nl_, nl_, "In ", YearOf(line), ":\t[", age, "]  ", TextOf(line));
+            const std::string age = std::to_string(BirthdayAge(line, currentYear));
+            Add(nl_, nl_, "In ", YearOf(line), ":	[", age, "]  ", TextOf(line));
         });
         if (!day_.birthdays.IsEmpty())
             Add(nl_);
@@ -123,6 +122,16 @@ private:
 };
 
 } // namespace
+
+long BirthdayAge(std::string_view birthdayLine, long year) {
+    return year - ParseLeadingNumber(record::YearField(birthdayLine));
+}
+
+bool HasBirthYear(std::string_view birthdayLine) {
+    // Any other year field, however odd, is shown as stored with the age it gives.
+    const std::string_view year = record::YearField(birthdayLine);
+    return year != "0000" && year != "    ";
+}
 
 std::string ComposeDayText(const Day& day, LineBreaks breaks) {
     return Composer(day, breaks).Compose();

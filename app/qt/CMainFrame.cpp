@@ -39,6 +39,8 @@ namespace qv {
 namespace {
 // How long after showing the window a late-reported window frame still corrects its size.
 constexpr int kFrameSettleMilliseconds = 3000;
+// How often the window looks whether the date has changed: shortly after midnight it moves on.
+constexpr int kMidnightCheckMilliseconds = 30 * 1000;
 
 // The saved outer rectangle, moved and if need be shrunk into the available area (without
 // panels) of the screen that shows most of it. A rectangle no screen shows (a screen since
@@ -86,6 +88,20 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     move(outer.topLeft());
     pendingOuterSize_ = outer.size();
     startMaximized_ = placement.maximized;
+    lastToday_ = app_.ClockSource().Today();
+    auto* midnightWatch = new QTimer(this);
+    connect(midnightWatch, &QTimer::timeout, this, &CMainFrame::FollowMidnight);
+    midnightWatch->start(kMidnightCheckMilliseconds);
+}
+
+void CMainFrame::FollowMidnight() {
+    const CalendarDate today = app_.ClockSource().Today();
+    if (today == lastToday_)
+        return;
+    const bool showingToday = app_.Document().CurrentDay().date == lastToday_;
+    lastToday_ = today;
+    if (showingToday && actions_->TodaysDate()->isEnabled())
+        actions_->TodaysDate()->trigger(); // loads today and sets the caption
 }
 
 CMainFrame::~CMainFrame() = default;

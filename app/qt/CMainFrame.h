@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/WindowPlacement.h"
+#include "store/CalendarDate.h"
 
 #include <QMainWindow>
 
@@ -89,6 +90,8 @@ private:
     void UpdateQuorvBarCheck();
     void UpdateCalendarCheck();
     void CorrectOuterSize();
+    // Moves a window showing today on to the new today once the date has changed.
+    void FollowMidnight();
 
     CQuorvaneApp& app_;
     CQuorvaneView* view_ = nullptr;
@@ -103,6 +106,8 @@ private:
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
     bool startMaximized_ = false;
+    // Today as last seen by FollowMidnight, which a timer runs every minute.
+    CalendarDate lastToday_;
 };
 
 } // namespace qv

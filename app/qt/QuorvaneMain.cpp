@@ -5,6 +5,7 @@
 #include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
+#include "app/qt/DesktopNotifier.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
 #include "app/qt/TerminationSignals.h"
@@ -51,6 +52,7 @@ int AnswerWithoutWindow(const ProgramArguments& arguments) {
                      ProgramArguments::kUsage);
         return 2;
     case ProgramArguments::Action::Run:
+    case ProgramArguments::Action::Notify:
         break;
     }
     return -1;
@@ -109,12 +111,22 @@ std::unique_ptr<QtSettingsStore> PrepareDemo(MessageBoxPrompter& prompter,
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
-    // --help and --version are answered before the toolkit looks for a display.
+    // --help and --version are answered before the toolkit looks for a display, and the login
+    // notification needs none either.
     for (const std::string& arg : ArgumentsOf(argc, argv)) {
         if (arg == "--")
             break;
         if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
             return AnswerWithoutWindow(ProgramArguments::Parse({arg}));
+        if (arg == "--notify") {
+            const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));
+            if (arguments.action != ProgramArguments::Action::Notify)
+                return AnswerWithoutWindow(arguments);
+            QCoreApplication noWindow(argc, argv);
+            QCoreApplication::setOrganizationName(QStringLiteral("Nevlan"));
+            QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+            return RunLoginNotice();
+        }
     }
     QApplication application(argc, argv); // takes the toolkit's own options out of argv
     const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));

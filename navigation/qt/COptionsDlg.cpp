@@ -1,15 +1,18 @@
 #include "navigation/qt/COptionsDlg.h"
 
+#include "app/AutostartEntry.h"
 #include "app/qt/QtDisplayConversion.h"
 #include "controls/qt/Choosers.h"
 #include "navigation/OptionsRules.h"
 #include "settings/DisplaySettings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -97,6 +100,13 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     confirmDeleteCheck_->setObjectName(QStringLiteral("confirmDeleteCheck"));
     confirmDeleteCheck_->setChecked(confirmDelete_);
 
+    autostartCheck_ =
+        new QCheckBox(QStringLiteral("Tell me at login about birthdays and reminders"), this);
+    autostartCheck_->setObjectName(QStringLiteral("autostartCheck"));
+    autostartCheck_->setChecked(
+        AutostartEntry(UserConfigHome(), QCoreApplication::applicationFilePath().toStdString())
+            .Exists());
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -113,6 +123,7 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     layout->addWidget(directoryGroup);
     layout->addWidget(fontGroup);
     layout->addWidget(colourGroup);
+    layout->addWidget(autostartCheck_);
     layout->addSpacing(4);
     layout->addLayout(bottomRow);
 
@@ -156,7 +167,21 @@ void COptionsDlg::showEvent(QShowEvent* event) {
 void COptionsDlg::accept() {
     confirmDelete_ = confirmDeleteCheck_->isChecked();
     WriteSettings();
+    ApplyAutostart();
     QDialog::accept();
+}
+
+void COptionsDlg::ApplyAutostart() {
+    const AutostartEntry entry(UserConfigHome(),
+                               QCoreApplication::applicationFilePath().toStdString());
+    if (autostartCheck_->isChecked() == entry.Exists())
+        return;
+    std::string error;
+    const bool done = autostartCheck_->isChecked() ? entry.Install(error) : entry.Remove(error);
+    if (done)
+        return;
+    autostartCheck_->setChecked(false);
+    QMessageBox::warning(this, QStringLiteral("Options"), QString::fromStdString(error));
 }
 
 void COptionsDlg::WriteSettings() {

@@ -70,6 +70,11 @@ private:
     QLabel* fontSample_ = nullptr;
     QLabel* swatch_ = nullptr;
     QCheckBox* confirmDeleteCheck_ = nullptr;
+    QCheckBox* autostartCheck_ = nullptr; // the login notice's autostart entry
+
+    // Writes or removes the autostart entry as the check box says; a failure is told and the
+    // box unticked.
+    void ApplyAutostart();
 };
 
 } // namespace qv

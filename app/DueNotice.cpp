@@ -1,0 +1,53 @@
+#include "app/DueNotice.h"
+
+#include "dayview/DayEntries.h"
+#include "store/DayRange.h"
+
+namespace qv {
+
+namespace {
+
+// "Anna (turns 76)" and the like: an entry's first line with the age of a birthday.
+std::string Describe(const DayEntry& entry) {
+    std::string text = entry.text;
+    if (entry.age)
+        text += " (turns " + std::to_string(*entry.age) + ")";
+    return text;
+}
+
+} // namespace
+
+std::optional<DueNotice> ComposeDueNotice(const LoadedRange& range) {
+    if (range.days.empty())
+        return std::nullopt;
+    const CalendarDate today = range.days.front().date;
+    std::string body;
+    const auto addSection = [&](const char* heading, EntryKind kind,
+                                const std::vector<DayEntry>& entries) {
+        std::string lines;
+        for (const DayEntry& entry : entries)
+            if (entry.kind == kind)
+                lines += Describe(entry) + "\n";
+        if (lines.empty())
+            return;
+        body += std::string(heading) + "\n" + lines;
+    };
+    const std::vector<DayEntry> todays = ListDayEntries(range.days.front());
+    addSection("Birthdays today:", EntryKind::Birthday, todays);
+    addSection("Today:", EntryKind::SpecialEvent, todays);
+    addSection("Remember:", EntryKind::Reminder, todays);
+
+    std::string ahead;
+    for (std::size_t i = 1; i < range.days.size(); ++i)
+        for (const DayEntry& entry : ListDayEntries(range.days[i]))
+            if (entry.kind == EntryKind::Birthday)
+                ahead += DayHeading(entry.date, today) + ": " + Describe(entry) + "\n";
+    if (!ahead.empty())
+        body += "Birthdays ahead:\n" + ahead;
+    if (body.empty())
+        return std::nullopt;
+    body.pop_back(); // the last line end
+    return DueNotice{"Quorvane: today, " + WeekdayAndDate(today), std::move(body)};
+}
+
+} // namespace qv

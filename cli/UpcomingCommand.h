@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/CliContext.h"
+
+namespace qv::cli {
+
+// upcoming [--days N] [--from YYYY-MM-DD] [--format lines|text] [--dir DIR]: prints the entries
+// of the coming days.
+int RunUpcoming(std::vector<std::string> args, CliContext& context);
+
+} // namespace qv::cli

@@ -1,0 +1,73 @@
+#include "dayview/DayEntries.h"
+
+#include "dayview/DayTextComposer.h"
+#include "store/Day.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
+
+namespace qv {
+
+namespace {
+
+void AddEntries(const CLineList& lines, EntryKind kind, const CalendarDate& date,
+                std::vector<DayEntry>& entries) {
+    const std::size_t listStart = entries.size();
+    for (const std::string& line : lines) {
+        const std::string text = text::Decode(record::Text(line));
+        // A continuation line at the head of a list has no first line to join: shown alone.
+        if (record::IsContinuation(line) && entries.size() > listStart) {
+            entries.back().moreLines.push_back(text);
+            continue;
+        }
+        DayEntry entry;
+        entry.date = date;
+        entry.kind = kind;
+        entry.text = text;
+        if (kind == EntryKind::Birthday && HasBirthYear(line))
+            entry.age = BirthdayAge(line, date.year);
+        entries.push_back(std::move(entry));
+    }
+}
+
+} // namespace
+
+std::vector<DayEntry> ListDayEntries(const Day& day) {
+    std::vector<DayEntry> entries;
+    AddEntries(day.onlyOn, EntryKind::SpecialEvent, day.date, entries);
+    AddEntries(day.birthdays, EntryKind::Birthday, day.date, entries);
+    AddEntries(day.events, EntryKind::SpecialEvent, day.date, entries);
+    AddEntries(day.reminders, EntryKind::Reminder, day.date, entries);
+    return entries;
+}
+
+std::string WeekdayAndDate(const CalendarDate& date) {
+    static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                "Thursday", "Friday", "Saturday"};
+    const auto two = [](int value) {
+        return std::string(value < 10 ? "0" : "") + std::to_string(value);
+    };
+    return std::string(kWeekdays[date.Weekday() - 1]) + ", " + two(date.month) + "/" +
+           two(date.day);
+}
+
+std::string DayHeading(const CalendarDate& date, const CalendarDate& today) {
+    if (date == today)
+        return "Today";
+    if (date == CalendarDate::Normalised(today.year, today.month, today.day + 1))
+        return "Tomorrow";
+    return WeekdayAndDate(date);
+}
+
+const char* KindWord(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Birthday:
+        return "birthday";
+    case EntryKind::SpecialEvent:
+        return "event";
+    case EntryKind::Reminder:
+        break;
+    }
+    return "reminder";
+}
+
+} // namespace qv

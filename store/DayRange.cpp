@@ -1,0 +1,74 @@
+#include "store/DayRange.h"
+
+#include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
+#include "store/DaySelection.h"
+#include "store/LineReader.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace qv {
+
+namespace {
+
+// Opens a data file without offering to create it; a file that is missing or unreadable adds
+// one line to `problems`.
+bool OpenForRange(const std::string& path, LineReader& file, std::vector<std::string>& problems) {
+    if (file.Open(path))
+        return true;
+    if (file.Error() == ENOENT)
+        problems.push_back("The file " + path + " not Found.");
+    else
+        problems.push_back("Unable to read " + path + ": " + DescribeError(file.Error()) + ".");
+    return false;
+}
+
+} // namespace
+
+CalendarDate NextDate(const CalendarDate& date) {
+    return CalendarDate::Normalised(date.year, date.month, date.day + 1);
+}
+
+LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& first, int count) {
+    LoadedRange range;
+    count = std::clamp(count, 0, kMaxRangeDays);
+    CalendarDate date = first;
+    for (int i = 0; i < count && date.year <= CalendarDate::kLastYear; ++i) {
+        Day day;
+        day.date = date;
+        day.title = DayTitle(date);
+        range.days.push_back(std::move(day));
+        date = NextDate(date);
+    }
+
+    // The days of each month file, whatever their year.
+    std::vector<Day*> byMonth[13];
+    std::vector<Day*> all;
+    for (Day& day : range.days) {
+        byMonth[day.date.month].push_back(&day);
+        all.push_back(&day);
+    }
+    // Month files in the order the range meets them.
+    for (int offset = 0; offset < 12 && !range.days.empty(); ++offset) {
+        const int month = (range.days.front().date.month - 1 + offset) % 12 + 1;
+        if (byMonth[month].empty())
+            continue;
+        LineReader file;
+        if (!OpenForRange(directory.MonthFilePath(month), file, range.problems))
+            continue;
+        if (!SelectMonthLines(file, byMonth[month])) {
+            range.outOfMemory = true;
+            return range;
+        }
+    }
+
+    LineReader reminderFile;
+    if (!all.empty() && OpenForRange(directory.ReminderFilePath(), reminderFile, range.problems))
+        SelectReminders(reminderFile, all);
+    for (Day& day : range.days)
+        SortDayEntries(day);
+    return range;
+}
+
+} // namespace qv

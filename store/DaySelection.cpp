@@ -1,0 +1,177 @@
+#include "store/DaySelection.h"
+
+#include "store/DataDirectory.h"
+#include "store/EntryKind.h"
+#include "store/LineReader.h"
+#include "store/RecordLine.h"
+
+#include <array>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+// The day of the month a line's date key names (columns 3 and 4, two digits), or 0.
+int KeyDay(std::string_view line) {
+    const char tens = line[3];
+    const char ones = line[4];
+    if (tens < '0' || tens > '3' || ones < '0' || ones > '9')
+        return 0;
+    const int day = (tens - '0') * 10 + (ones - '0');
+    return day <= 31 ? day : 0;
+}
+
+// Picks one day's lines as the month file passes by.
+class MonthLineSelector {
+public:
+    explicit MonthLineSelector(Day& day)
+        : day_(day), weekday_(static_cast<char>('0' + day.date.Weekday())) {}
+
+    // A line of this day's date. False when memory ran out.
+    bool Take(std::string_view line) {
+        const char kind = line[0];
+        const char marker = line[record::kMarkerColumn];
+        CLineList* target = nullptr;
+        if (kind == KindLetter(EntryKind::Birthday)) {
+            target = &day_.birthdays;
+            eventLines_ = EventLines::Dropped;
+        } else if (kind == KindLetter(EntryKind::SpecialEvent)) {
+            if (marker == record::kContinuation) {
+                if (eventLines_ == EventLines::ToEvents)
+                    target = &day_.events;
+                else if (eventLines_ == EventLines::ToOnlyOn)
+                    target = &day_.onlyOn;
+            } else if (marker == ' ') {
+                target = &day_.events;
+                eventLines_ = EventLines::ToEvents;
+            } else if (marker == '0' || marker == weekday_) {
+                target = &day_.onlyOn;
+                eventLines_ = EventLines::ToOnlyOn;
+            } else {
+                eventLines_ = EventLines::Dropped;
+            }
+        } else {
+            eventLines_ = EventLines::Dropped;
+        }
+        return target == nullptr || target->Append(line);
+    }
+
+private:
+    // Where the continuation lines of the last special event's first line go.
+    enum class EventLines { Dropped, ToEvents, ToOnlyOn };
+
+    Day& day_;
+    char weekday_;
+    EventLines eventLines_ = EventLines::Dropped;
+};
+
+} // namespace
+
+bool SelectMonthLines(LineReader& file, std::span<Day* const> days) {
+    // The selectors of each day of the month; the same day of two years when a range of a year
+    // begins and ends in this month.
+    std::vector<MonthLineSelector> selectors;
+    selectors.reserve(days.size());
+    for (Day* day : days)
+        selectors.emplace_back(*day);
+    std::array<std::vector<MonthLineSelector*>, 32> byDay;
+    for (std::size_t i = 0; i < days.size(); ++i)
+        byDay[static_cast<std::size_t>(days[i]->date.day)].push_back(&selectors[i]);
+
+    bool memoryOk = true;
+    file.ForEachLine([&](std::string_view line) {
+        if (line.empty())
+            return false; // an empty line ends the data
+        // A line of another date, or one too short to have a date, is skipped: the continuation
+        // lines after it still go where their first line's went.
+        if (line.size() <= record::kHeadLength)
+            return true;
+        for (MonthLineSelector* selector : byDay[static_cast<std::size_t>(KeyDay(line))]) {
+            if (!selector->Take(line)) {
+                memoryOk = false;
+                return false;
+            }
+        }
+        return true;
+    });
+    return memoryOk;
+}
+
+void SelectReminders(LineReader& file, std::span<Day* const> days) {
+    const char reminder = KindLetter(EntryKind::Reminder);
+    std::vector<int> weekdays;
+    weekdays.reserve(days.size());
+    for (const Day* day : days)
+        weekdays.push_back(day->date.Weekday());
+    // The days that took the last first line, and so take its continuation lines.
+    std::vector<std::size_t> takers;
+    file.ForEachLine([&](std::string_view line) {
+        if (line.empty())
+            return false; // an empty line ends the data
+        if (line[0] != reminder || line.size() <= record::kHeadLength) {
+            takers.clear();
+        } else if (record::IsContinuation(line)) {
+            std::erase_if(takers, [&](std::size_t i) { return !days[i]->reminders.Append(line); });
+        } else {
+            takers.clear();
+            const ReminderRule rule(line);
+            for (std::size_t i = 0; i < days.size(); ++i)
+                if (rule.AppliesOn(days[i]->date, weekdays[i]) && days[i]->reminders.Append(line))
+                    takers.push_back(i);
+        }
+        return true;
+    });
+}
+
+std::string DayTitle(const CalendarDate& date) {
+    return std::string("Events for ") + DataDirectory::MonthDisplayName(date.month) + " " +
+           date.DayAndYear() + ":";
+}
+
+void SortDayEntries(Day& day) {
+    day.birthdays.SortByYear();
+    day.events.SortByYear();
+}
+
+ReminderRule::ReminderRule(std::string_view line) : marker_(record::Marker(line)) {
+    // Every reminder file line is read, so the fields are read without per-character bounds
+    // checks once the head is known to be whole.
+    if (line.size() >= record::kKeyLength) {
+        const auto two = [&](std::size_t column) {
+            return record::DigitValue(line[column]) * 10 + record::DigitValue(line[column + 1]);
+        };
+        startMonth_ = two(1);
+        startDay_ = two(3);
+        untilMonth_ = two(5);
+        untilDay_ = two(7);
+    } else {
+        startMonth_ = record::Month(line);
+        startDay_ = record::Day(line);
+        untilMonth_ = record::UntilMonth(line);
+        untilDay_ = record::UntilDay(line);
+    }
+}
+
+bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
+    const bool weekdayPasses = marker_ == ' ' || marker_ == record::kContinuation ||
+                               (marker_ >= '1' && marker_ <= '7' && marker_ - '0' == weekday);
+    if (!weekdayPasses)
+        return false;
+    const int sm = startMonth_, sd = startDay_, um = untilMonth_, ud = untilDay_;
+    const int tm = date.month;
+    const int td = date.day;
+
+    const bool dayInRange = td == sd || (sd <= td && td <= ud);
+    if (sm == 0 && um == 0)
+        return dayInRange; // any month
+    if (um == 0)
+        return tm == sm && td == sd; // start date only
+    if (sm > um)                     // over the year's end
+        return tm > sm || tm < um || (tm == sm && td >= sd) || (tm == um && td <= ud);
+    if (sm == um && um == tm)
+        return dayInRange; // within one month
+    return (sm < tm && tm < um) || (tm == sm && td >= sd) || (tm == um && td <= ud);
+}
+
+} // namespace qv

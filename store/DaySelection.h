@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/Day.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class LineReader;
+
+// The rules that pick a day's lines out of the data files, for any number of days in one pass
+// over each file: a single day (the day view) and a range of days (the upcoming days) go
+// through the same code, so an entry appears the same wherever it is shown.
+
+// Picks the lines of `days` from their month file: the birthdays and events of each date and
+// the special events whose weekday rule applies, each with the continuation lines right after
+// it. Every day must lie in the month the file is for (in any year). False when memory ran out;
+// the days then hold what was picked before.
+bool SelectMonthLines(LineReader& file, std::span<Day* const> days);
+
+// Picks the reminders due on each of `days`, each with the continuation lines right after it.
+// A line that no longer fits in memory is left out.
+void SelectReminders(LineReader& file, std::span<Day* const> days);
+
+// "Events for September 01 2025:", the heading of a day's text.
+std::string DayTitle(const CalendarDate& date);
+
+// Orders the birthdays and events of the day by year, as the day view lists them.
+void SortDayEntries(Day& day);
+
+// The date rule of a reminder line, read once and then tested against any number of dates.
+class ReminderRule {
+public:
+    explicit ReminderRule(std::string_view line);
+    // Whether the reminder is due on the date: its weekday rule passes and the date lies within
+    // its start and display-until dates (or its days of any month).
+    bool AppliesOn(const CalendarDate& date, int weekday) const;
+
+private:
+    char marker_;
+    int startMonth_, startDay_, untilMonth_, untilDay_;
+};
+
+} // namespace qv
