@@ -2,15 +2,19 @@
 
 #include "controls/qt/CDialogBitmapButton.h"
 #include "navigation/DateBarModel.h"
+#include "navigation/DaysWithEntries.h"
 #include "navigation/qt/CDayCell.h"
 #include "store/CQuorvaneDoc.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -43,6 +47,10 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
         cells_[static_cast<std::size_t>(index)] = cell;
         grid->addWidget(cell, 1 + index / CalendarGrid::kColumns, index % CalendarGrid::kColumns);
         connect(cell, &CDayCell::picked, this, [this, index] { PickCell(index); });
+        connect(cell, &CDayCell::stepDays, this,
+                [this, cell](int days) { StepDays(cell->Day(), days); });
+        connect(cell, &CDayCell::stepMonths, this,
+                [this, cell](int months) { StepMonths(cell->Day(), months); });
     }
     // The grid keeps six rows even where the last one holds only two days.
     for (int row = 1; row <= kRows; ++row)
@@ -105,7 +113,8 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
 
     picker_.SetDate(start);
     ShowMonth();
-    ok->setFocus(); // the picture buttons light up only when they are used
+    // The keyboard starts on the loaded day (the picture buttons light up only when used).
+    FocusDay(start.day, true);
 }
 
 void CCalendarDlg::ShowMonth() {
@@ -118,6 +127,51 @@ void CCalendarDlg::ShowMonth() {
     for (int index = 0; index < CalendarGrid::kCells; ++index)
         cells_[static_cast<std::size_t>(index)]->SetDay(grid.DayAt(index));
     ShowSelection();
+    ShowMarks();
+    // Tab reaches the grid at the selected day, or at the first day of a month without one.
+    const int selected = grid.SelectedCell();
+    FocusDay(selected >= 0 ? grid.DayAt(selected) : 1, false);
+}
+
+void CCalendarDlg::ShowMarks() {
+    const CalendarDate& shown = picker_.Date();
+    const MonthDays marked = DaysWithEntries(bar_.Document().Directory(), shown.year, shown.month);
+    for (CDayCell* cell : cells_)
+        cell->SetMarked(cell->Day() > 0 && marked.test(static_cast<std::size_t>(cell->Day())));
+}
+
+void CCalendarDlg::FocusDay(int day, bool takeFocus) {
+    CDayCell* target = nullptr;
+    for (CDayCell* cell : cells_) {
+        if (cell->Day() <= 0)
+            continue;
+        const bool isTarget = cell->Day() == day;
+        cell->setFocusPolicy(isTarget ? Qt::StrongFocus : Qt::ClickFocus);
+        if (isTarget)
+            target = cell;
+    }
+    if (target != nullptr && takeFocus)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void CCalendarDlg::StepDays(int fromDay, int days) {
+    const CalendarDate& shown = picker_.Date();
+    const CalendarDate target = CalendarDate::Normalised(shown.year, shown.month, fromDay + days);
+    if (target.month != shown.month || target.year != shown.year) {
+        const bool forward = days > 0;
+        if (!Navigate(forward ? CalendarPickerModel::Move::MonthForward
+                              : CalendarPickerModel::Move::MonthBack))
+            return;
+    }
+    FocusDay(target.day, true);
+}
+
+void CCalendarDlg::StepMonths(int fromDay, int months) {
+    if (!Navigate(months > 0 ? CalendarPickerModel::Move::MonthForward
+                             : CalendarPickerModel::Move::MonthBack))
+        return;
+    const CalendarDate& shown = picker_.Date();
+    FocusDay(std::min(fromDay, CalendarDate::DaysInMonth(shown.year, shown.month)), true);
 }
 
 void CCalendarDlg::ShowSelection() {
@@ -129,12 +183,17 @@ void CCalendarDlg::ShowSelection() {
 void CCalendarDlg::SetDate(const CalendarDate& date) {
     picker_.SetDate(date);
     ShowMonth();
+    // The keyboard follows the loaded day, without taking the focus from the main window.
+    const bool gridHasFocus = qobject_cast<CDayCell*>(focusWidget()) != nullptr;
+    FocusDay(date.day, gridHasFocus);
 }
 
-void CCalendarDlg::Navigate(CalendarPickerModel::Move move) {
-    if (picker_.Navigate(move, bar_.Document().CurrentDate(), bar_.Month(), bar_.Day(),
-                         bar_.Year()))
-        ShowMonth();
+bool CCalendarDlg::Navigate(CalendarPickerModel::Move move) {
+    if (!picker_.Navigate(move, bar_.Document().CurrentDate(), bar_.Month(), bar_.Day(),
+                          bar_.Year()))
+        return false;
+    ShowMonth();
+    return true;
 }
 
 void CCalendarDlg::PickCell(int index) {
@@ -153,7 +212,15 @@ void CCalendarDlg::accept() {
 
 void CCalendarDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    ShowMarks();
     emit visibilityChanged(true);
+}
+
+void CCalendarDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Entries added or deleted in the main window show when the picker is used again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowMarks();
 }
 
 void CCalendarDlg::hideEvent(QHideEvent* event) {

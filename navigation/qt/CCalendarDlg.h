@@ -18,7 +18,9 @@ class DateBarModel;
 // The calendar picker: a modeless window showing one month under the weekday heads, with four
 // buttons that move it by a month or a year (disabled where they would leave 1970..2037); the
 // month and year show above the grid. Clicking a day loads it through the date bar. Escape hides
-// the window; OK closes it for good.
+// the window; OK closes it for good. Days with entries carry a mark; the day cells take the
+// keyboard focus (arrow keys move by a day or a week, Page Up/Down by a month, Enter or Space
+// picks the day).
 class CCalendarDlg : public QDialog {
     Q_OBJECT
 public:
@@ -29,8 +31,9 @@ public:
     const CalendarPickerModel& Picker() const { return picker_; }
     CDayCell* Cell(int index) const { return cells_.at(static_cast<std::size_t>(index)); }
 
-    // The navigation buttons' work: move the shown month; nothing is loaded.
-    void Navigate(CalendarPickerModel::Move move);
+    // The navigation buttons' work: move the shown month; nothing is loaded. False when the move
+    // would leave 1970..2037.
+    bool Navigate(CalendarPickerModel::Move move);
     // A clicked day: the date bar takes it and loads it.
     void PickCell(int index);
 
@@ -43,11 +46,19 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void ShowMonth();
     void ShowSelection();
+    // Reads which days of the shown month have entries: the files may have changed since.
+    void ShowMarks();
+    // Makes the cell of `day` the one Tab reaches in the grid, and gives it the focus if asked.
+    void FocusDay(int day, bool takeFocus);
+    // The keyboard's moves from the cell of `fromDay`.
+    void StepDays(int fromDay, int days);
+    void StepMonths(int fromDay, int months);
 
     DateBarModel& bar_;
     CalendarPickerModel picker_;

@@ -124,6 +124,69 @@ private slots:
         QCOMPARE(s.SelectedDay(), 1);
     }
 
+    void theKeyboardMovesThroughTheDaysAndPicks() {
+        CalendarSetup s;
+        CCalendarDlg* picker = s.Open({2028, 3, 15});
+        const auto focusedDay = [picker] {
+            const auto* cell = qobject_cast<CDayCell*>(picker->focusWidget());
+            return cell != nullptr ? cell->Day() : 0;
+        };
+        QCOMPARE(focusedDay(), 15);
+        struct Step {
+            Qt::Key key;
+            int day;
+            const char* caption;
+        };
+        const Step steps[] = {
+            {Qt::Key_Right, 16, "March 2028"},    {Qt::Key_Down, 23, "March 2028"},
+            {Qt::Key_Down, 30, "March 2028"},     {Qt::Key_Down, 6, "April 2028"},
+            {Qt::Key_Up, 30, "March 2028"},       {Qt::Key_Right, 31, "March 2028"},
+            {Qt::Key_Right, 1, "April 2028"},     {Qt::Key_Left, 31, "March 2028"},
+            {Qt::Key_PageDown, 30, "April 2028"}, {Qt::Key_PageUp, 30, "March 2028"},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(picker->focusWidget(), step.key);
+            QCOMPARE(focusedDay(), step.day);
+            QCOMPARE(picker->windowTitle(), QString::fromLatin1(step.caption));
+        }
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 15})); // moving loads nothing
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2028, 3, 30}));
+        QCOMPARE(s.SelectedDay(), 30);
+
+        // At the almanac's first day the keys stop; Space picks too.
+        picker->SetDate({1970, 1, 2}); // as the date bar's next and previous buttons do
+        QCOMPARE(focusedDay(), 2);
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Left);
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Left);
+        QTest::keyClick(picker->focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(focusedDay(), 1);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("January 1970"));
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Space);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{1970, 1, 1}));
+        QVERIFY(s.prompter.messages.empty());
+    }
+
+    void daysWithEntriesAreMarked() {
+        CalendarSetup s;
+        s.dir.Write("march.qrv", test::CrLfLines({"B03031990 Birthday", "S03202001 Event"}));
+        CCalendarDlg* picker = s.Open({2028, 3, 15});
+        const auto markedDays = [picker] {
+            QList<int> days;
+            for (int index = 0; index < CalendarGrid::kCells; ++index)
+                if (picker->Cell(index)->IsMarked())
+                    days.append(picker->Cell(index)->Day());
+            return days;
+        };
+        QCOMPARE(markedDays(), (QList<int>{3, 20}));
+        QCOMPARE(picker->Cell(5)->accessibleName(), QStringLiteral("3, has entries"));
+        // A file changed while the picker is open shows when its month is shown again.
+        s.dir.Write("april.qrv", test::CrLfLines({"B04011990 April fool"}));
+        QTest::mouseClick(s.Button("monthForward"), Qt::LeftButton);
+        QCOMPARE(markedDays(), (QList<int>{1}));
+        QVERIFY(s.prompter.messages.empty());
+    }
+
     void navigationButtonsMoveTheMonthWithoutLoading() {
         CalendarSetup s;
         CCalendarDlg* picker = s.Open({2028, 3, 15});
