@@ -1,13 +1,31 @@
 #include "navigation/DaysWithEntries.h"
 
 #include "store/CalendarDate.h"
-#include "store/DayRange.h"
+#include "store/DataDirectory.h"
+#include "store/DaySelection.h"
+#include "store/EntryKind.h"
+#include "store/LineReader.h"
 #include "store/RecordLine.h"
 
-#include <string>
-#include <unordered_map>
+#include <sys/stat.h>
+
+#include <vector>
 
 namespace qv {
+
+namespace {
+
+// What tells one version of a file from another without reading it; empty for no file.
+std::string FileStamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::string();
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
+} // namespace
 
 MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
     MonthDays marked;
@@ -15,24 +33,63 @@ MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
         month > 12)
         return marked;
     const int length = CalendarDate::DaysInMonth(year, month);
-    const LoadedRange range = ReadDayRange(directory, {year, month, 1}, length);
+
+    // The month file's entries, picked by the day view's own selection.
+    std::vector<Day> days(static_cast<std::size_t>(length));
+    std::vector<Day*> selected;
+    for (int day = 1; day <= length; ++day) {
+        days[static_cast<std::size_t>(day - 1)].date = {year, month, day};
+        selected.push_back(&days[static_cast<std::size_t>(day - 1)]);
+    }
+    LineReader monthFile;
+    if (monthFile.Open(directory.MonthFilePath(month)))
+        SelectMonthLines(monthFile, selected);
+    for (const Day& day : days)
+        if (!day.birthdays.IsEmpty() || !day.events.IsEmpty() || !day.onlyOn.IsEmpty())
+            marked.set(static_cast<std::size_t>(day.date.day));
 
     // Reminders that come back (every week, a season, a range of days) would mark most days and
     // so tell nothing: a reminder marks its day only when it is due on that one day of the month.
-    std::unordered_map<std::string_view, int> daysDue;
-    for (const Day& day : range.days)
-        for (const std::string& line : day.reminders)
-            if (!record::IsContinuation(line))
-                ++daysDue[line];
-    for (const Day& day : range.days) {
-        bool hasEntries =
-            !day.birthdays.IsEmpty() || !day.events.IsEmpty() || !day.onlyOn.IsEmpty();
-        for (const std::string& line : day.reminders)
-            hasEntries = hasEntries || (!record::IsContinuation(line) && daysDue[line] == 1);
-        if (hasEntries)
-            marked.set(static_cast<std::size_t>(day.date.day));
-    }
+    // Only the rule of each first line is tested; no line is kept.
+    std::vector<int> weekdays;
+    for (const Day& day : days)
+        weekdays.push_back(day.date.Weekday());
+    LineReader reminderFile;
+    if (!reminderFile.Open(directory.ReminderFilePath()))
+        return marked;
+    const char reminder = KindLetter(EntryKind::Reminder);
+    reminderFile.ForEachLine([&](std::string_view line) {
+        if (line.empty())
+            return false; // an empty line ends the data
+        if (line[0] != reminder || line.size() <= record::kHeadLength ||
+            record::IsContinuation(line))
+            return true;
+        const ReminderRule rule(line);
+        int dueOn = 0;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (!rule.AppliesOn(days[i].date, weekdays[i]))
+                continue;
+            if (dueOn != 0)
+                return true; // due on a second day
+            dueOn = days[i].date.day;
+        }
+        if (dueOn != 0)
+            marked.set(static_cast<std::size_t>(dueOn));
+        return true;
+    });
     return marked;
+}
+
+const MonthDays& MonthMarksCache::DaysWithEntries(const DataDirectory& directory, int year,
+                                                  int month) {
+    Key key{directory.Path(), year, month, std::string(), FileStamp(directory.ReminderFilePath())};
+    if (month >= 1 && month <= 12)
+        key.monthFileStamp = FileStamp(directory.MonthFilePath(month));
+    if (!key_ || !(*key_ == key)) {
+        days_ = qv::DaysWithEntries(directory, year, month);
+        key_ = std::move(key);
+    }
+    return days_;
 }
 
 } // namespace qv

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
+#include <string>
 
 namespace qv {
 
@@ -15,5 +17,25 @@ using MonthDays = std::bitset<32>;
 // file adds nothing and is never created or asked about: the marks are a hint, the day view
 // says what is wrong with a file when the day is loaded.
 MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month);
+
+// The last month's marks, read again only when the month, the folder or one of its two files
+// has changed (size, modification time or the file itself): moving through the days of a month
+// with the picker open costs two file checks, not a read of the files.
+class MonthMarksCache {
+public:
+    const MonthDays& DaysWithEntries(const DataDirectory& directory, int year, int month);
+
+private:
+    struct Key {
+        std::string folder;
+        int year = 0;
+        int month = 0;
+        std::string monthFileStamp;
+        std::string reminderFileStamp;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    std::optional<Key> key_;
+    MonthDays days_;
+};
 
 } // namespace qv

@@ -2,7 +2,6 @@
 
 #include "controls/qt/CDialogBitmapButton.h"
 #include "navigation/DateBarModel.h"
-#include "navigation/DaysWithEntries.h"
 #include "navigation/qt/CDayCell.h"
 #include "store/CQuorvaneDoc.h"
 
@@ -135,7 +134,8 @@ void CCalendarDlg::ShowMonth() {
 
 void CCalendarDlg::ShowMarks() {
     const CalendarDate& shown = picker_.Date();
-    const MonthDays marked = DaysWithEntries(bar_.Document().Directory(), shown.year, shown.month);
+    const MonthDays& marked =
+        marks_.DaysWithEntries(bar_.Document().Directory(), shown.year, shown.month);
     for (CDayCell* cell : cells_)
         cell->SetMarked(cell->Day() > 0 && marked.test(static_cast<std::size_t>(cell->Day())));
 }

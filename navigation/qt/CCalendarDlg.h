@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/CalendarPickerModel.h"
+#include "navigation/DaysWithEntries.h"
 
 #include <QDialog>
 
@@ -62,6 +63,7 @@ private:
 
     DateBarModel& bar_;
     CalendarPickerModel picker_;
+    MonthMarksCache marks_;
     std::array<CDayCell*, CalendarGrid::kCells> cells_{};
     QLabel* caption_ = nullptr;
     std::array<std::pair<CalendarPickerModel::Move, QWidget*>, 4> moveButtons_{};

@@ -54,3 +54,17 @@ TEST(DaysWithEntries, MissingFilesMarkNothingAndStayMissing) {
     EXPECT_TRUE(DaysWithEntries(directory, 1969, 12).none());
     EXPECT_TRUE(DaysWithEntries(directory, 2028, 13).none());
 }
+
+TEST(DaysWithEntries, TheCacheReadsAgainOnlyWhenAFileOrTheMonthChanges) {
+    test::TempDir dir;
+    const DataDirectory directory(dir.Path());
+    dir.Write("march.qrv", test::CrLfLines({"B03031990 Birthday"}));
+    MonthMarksCache cache;
+    EXPECT_EQ(cache.DaysWithEntries(directory, 2028, 3), Days({3}));
+    dir.Write("march.qrv", test::CrLfLines({"B03041990 Another birthday"}));
+    EXPECT_EQ(cache.DaysWithEntries(directory, 2028, 3), Days({4}));
+    dir.Write("remind.qrv", test::CrLfLines({"R0310     Once"}));
+    EXPECT_EQ(cache.DaysWithEntries(directory, 2028, 3), Days({4, 10}));
+    EXPECT_TRUE(cache.DaysWithEntries(directory, 2028, 4).none());
+    EXPECT_EQ(cache.DaysWithEntries(directory, 2029, 3), Days({4, 10}));
+}
