@@ -7,6 +7,7 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "editor/qt/CEntryEditorDlg.h"
 #include "navigation/DateBarModel.h"
+#include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -279,6 +281,30 @@ private slots:
         run.Frame().ShowUpcomingDays(true);
         QCOMPARE(run.Panel().List()->topLevelItemCount(), 3); // today, tomorrow, Sunday
         QCOMPARE(run.Panel().List()->topLevelItem(2)->text(0), QStringLiteral("Sunday, 12/27"));
+    }
+
+    void theOptionsDialogChangesTheDayCount() {
+        Run run(settings_, kChristmas);
+        QVERIFY(run.ok);
+        run.Frame().ShowUpcomingDays(true);
+        QCOMPARE(run.Panel().List()->topLevelItemCount(), 5);
+        bool seen = false;
+        QTimer::singleShot(0, [&seen] {
+            auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            seen = true;
+            auto* days = dialog->findChild<QSpinBox*>("upcomingDaysSpin");
+            days->selectAll();
+            QTest::keyClicks(days, QStringLiteral("2"));
+            dialog->accept();
+        });
+        run.Frame().findChild<QAction*>("actionOptions")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(settings_.values["Settings/UpcomingDays"], std::string("2"));
+        QCOMPARE(run.Panel().DayCount(), 2);
+        QCOMPARE(Rows(run.Panel().List()),
+                 (QStringList{"Today", "  Birthday | Grandmother (turns 76)", "Tomorrow",
+                              "  Event | Boxing match"}));
     }
 
     void aWindowShowingTodayMovesOnAtMidnight() {
