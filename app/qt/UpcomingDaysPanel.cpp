@@ -7,12 +7,43 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 
 namespace {
+// Makes an entry's row as tall as its text needs, wrapped at the width of the text column: a
+// tree view lays out its rows one line high otherwise and cuts off what does not fit (a
+// birthday's age comes last).
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() != 1)
+            return hint;
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QStyle* style = view_->style();
+        const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, view_) + 1);
+        const int width = view_->header()->sectionSize(1) - margin;
+        if (width <= 0)
+            return hint;
+        const QRect needed = item.fontMetrics.boundingRect(
+            QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::TextWordWrap, item.text);
+        hint.setHeight(std::max(hint.height(), needed.height() + 2));
+        return hint;
+    }
+
+private:
+    QTreeView* view_;
+};
+
 int DateKey(const CalendarDate& date) {
     return date.year * 10000 + date.month * 100 + date.day;
 }
@@ -33,12 +64,6 @@ QString KindLabel(EntryKind kind) {
     return QStringLiteral("Reminder");
 }
 
-QString Lines(const std::vector<std::string>& lines) {
-    QStringList texts;
-    for (const std::string& line : lines)
-        texts << QString::fromStdString(line);
-    return texts.join(QLatin1Char('\n'));
-}
 } // namespace
 
 UpcomingDaysPanel::UpcomingDaysPanel(std::function<const DataDirectory&()> directory,
@@ -65,9 +90,15 @@ UpcomingDaysPanel::UpcomingDaysPanel(std::function<const DataDirectory&()> direc
     list_->setItemsExpandable(false);
     list_->setExpandsOnDoubleClick(false);
     list_->setUniformRowHeights(false); // an entry with further lines is taller
+    // A long text wraps rather than losing its end (a birthday's age comes last).
     list_->setWordWrap(true);
+    list_->setTextElideMode(Qt::ElideNone);
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     list_->header()->setStretchLastSection(true);
+    list_->setItemDelegate(new WrappingDelegate(list_));
+    // A wider or narrower panel wraps the texts anew.
+    connect(list_->header(), &QHeaderView::sectionResized, list_,
+            [this] { list_->doItemsLayout(); });
     // Double-click and Enter both activate an item.
     connect(list_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { OnActivated(item); });
@@ -133,10 +164,7 @@ void UpcomingDaysPanel::Reload() {
             item->setText(0, KindLabel(entry.kind));
             item->setText(1, QString::fromStdString(UpcomingEntryText(entry)));
             item->setData(0, kDateRole, key);
-            item->setToolTip(1, QString::fromStdString(entry.text) +
-                                    (entry.moreLines.empty()
-                                         ? QString()
-                                         : QLatin1Char('\n') + Lines(entry.moreLines)));
+            item->setToolTip(1, item->text(1));
             if (restored == nullptr && currentDate == QVariant(key) && currentText == item->text(1))
                 restored = item;
         }
