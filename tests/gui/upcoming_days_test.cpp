@@ -4,6 +4,7 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/UpcomingDaysPanel.h"
+#include "controls/qt/Choosers.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "editor/qt/CEntryEditorDlg.h"
 #include "navigation/DateBarModel.h"
@@ -64,6 +65,24 @@ QTreeWidgetItem* RowWithText(const QTreeWidget* list, const QString& text) {
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// Gives one folder when a folder is asked for; nothing else is chosen.
+class FolderChooser final : public Choosers {
+public:
+    explicit FolderChooser(QString folder) : folder_(std::move(folder)) {}
+    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {
+        return folder_;
+    }
+    std::optional<FontAndColour> ChooseFont(QWidget*, const FontAndColour&) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> ChooseColour(QWidget*, const QColor&, CustomColours&) override {
+        return std::nullopt;
+    }
+
+private:
+    QString folder_;
+};
+
 // Acts on the entry editor once it is open (it runs modally).
 void WhenEditorOpens(std::function<void(CEntryEditorDlg&)> act, bool* seen) {
     auto* poll = new QTimer;
@@ -98,11 +117,12 @@ private:
         CMainFrame& Frame() const { return *app->MainFrame(); }
         UpcomingDaysPanel& Panel() const { return *Frame().UpcomingDays(); }
         QAction* Toggle() const { return Frame().findChild<QAction*>("actionUpcomingDays"); }
-        // Ctrl+U in the main window.
+        // Ctrl+U in the day text.
         void PressCtrlU() const {
             Frame().activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&Frame()));
-            QTest::keyClick(&Frame(), Qt::Key_U, Qt::ControlModifier);
+            app->View()->setFocus();
+            QTest::keyClick(app->View(), Qt::Key_U, Qt::ControlModifier);
         }
 
         test::ScriptedPrompter prompter;
@@ -283,28 +303,44 @@ private slots:
         QCOMPARE(run.Panel().List()->topLevelItem(2)->text(0), QStringLiteral("Sunday, 12/27"));
     }
 
-    void theOptionsDialogChangesTheDayCount() {
+    void theOptionsDialogChangesTheDayCountAndTheFolder() {
         Run run(settings_, kChristmas);
         QVERIFY(run.ok);
         run.Frame().ShowUpcomingDays(true);
         QCOMPARE(run.Panel().List()->topLevelItemCount(), 5);
-        bool seen = false;
-        QTimer::singleShot(0, [&seen] {
-            auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            seen = true;
-            auto* days = dialog->findChild<QSpinBox*>("upcomingDaysSpin");
+        const auto runOptions = [&run](const std::function<void(COptionsDlg&)>& act) {
+            bool seen = false;
+            QTimer::singleShot(0, [&seen, act] {
+                auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                seen = true;
+                act(*dialog);
+                dialog->accept();
+            });
+            run.Frame().findChild<QAction*>("actionOptions")->trigger();
+            QVERIFY(seen);
+        };
+        runOptions([](COptionsDlg& dialog) {
+            auto* days = dialog.findChild<QSpinBox*>("upcomingDaysSpin");
             days->selectAll();
             QTest::keyClicks(days, QStringLiteral("2"));
-            dialog->accept();
         });
-        run.Frame().findChild<QAction*>("actionOptions")->trigger();
-        QVERIFY(seen);
         QCOMPARE(settings_.values["Settings/UpcomingDays"], std::string("2"));
         QCOMPARE(run.Panel().DayCount(), 2);
         QCOMPARE(Rows(run.Panel().List()),
                  (QStringList{"Today", "  Birthday | Grandmother (turns 76)", "Tomorrow",
                               "  Event | Boxing match"}));
+
+        // Another data folder: the panel reads that one.
+        test::TempDir other;
+        other.WriteEmptyAlmanac();
+        other.Write("december.qrv", test::CrLfLines({"B12251990 Someone else"}));
+        FolderChooser chooser(QString::fromStdString(other.Path()));
+        run.Frame().SetChoosers(&chooser);
+        runOptions([](COptionsDlg& dialog) { dialog.OnChangeDir(); });
+        QCOMPARE(Rows(run.Panel().List()),
+                 (QStringList{"Today", "  Birthday | Someone else (turns 36)"}));
+        run.Frame().SetChoosers(nullptr);
     }
 
     void aWindowShowingTodayMovesOnAtMidnight() {
