@@ -1,14 +1,17 @@
 #include "app/qt/CMainFrame.h"
 
+#include "app/UpcomingDays.h"
 #include "app/qt/AlmanacFindWindow.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/CommandActions.h"
+#include "app/qt/UpcomingDaysPanel.h"
 #include "controls/qt/QtChoosers.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "dayview/qt/DayFindBar.h"
 #include "exchange/qt/ExchangeCommands.h"
+#include "navigation/DateBarModel.h"
 #include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
@@ -29,6 +32,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
 
@@ -79,8 +83,10 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     // corrected by the frame's margins once the window system reports them.
     actions_ = new CommandActions(this);
     BuildMenu();
+    CreateUpcomingDays(); // before the bar's saved layout is restored, which places it too
     CreateDateBar();
     ServeWindowCommands();
+    upcoming_->setVisible(upcoming::ReadPanelShown(app_.Settings()));
 
     const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
     const QRect outer = OnSomeScreen(placement, minimumSizeHint());
@@ -90,6 +96,7 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     startMaximized_ = placement.maximized;
     lastToday_ = app_.ClockSource().Today();
     auto* midnightWatch = new QTimer(this);
+    midnightWatch->setObjectName(QStringLiteral("midnightWatch"));
     connect(midnightWatch, &QTimer::timeout, this, &CMainFrame::FollowMidnight);
     midnightWatch->start(kMidnightCheckMilliseconds);
 }
@@ -100,6 +107,7 @@ void CMainFrame::FollowMidnight() {
         return;
     const bool showingToday = app_.Document().CurrentDay().date == lastToday_;
     lastToday_ = today;
+    RefreshUpcomingDays(); // its headings ("Today", "Tomorrow") and days move on too
     if (showingToday && actions_->TodaysDate()->isEnabled())
         actions_->TodaysDate()->trigger(); // loads today and sets the caption
 }
@@ -127,18 +135,54 @@ void CMainFrame::BuildMenu() {
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("menuView"));
-    view->addActions({actions_->ToggleCalendar(), actions_->ToggleQuorvBar()});
+    view->addActions(
+        {actions_->ToggleCalendar(), actions_->ToggleQuorvBar(), actions_->ToggleUpcomingDays()});
     view->addSeparator();
     view->addAction(actions_->Options());
     // The check marks are read again whenever the menu opens.
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateCalendarCheck);
+    connect(view, &QMenu::aboutToShow, this,
+            [this] { actions_->ToggleUpcomingDays()->setChecked(!upcoming_->isHidden()); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     help->addAction(actions_->HelpTopics());
     help->addSeparator();
     help->addAction(actions_->About());
+}
+
+void CMainFrame::CreateUpcomingDays() {
+    upcoming_ = new UpcomingDaysPanel(
+        [this]() -> const DataDirectory& { return app_.Document().Directory(); },
+        app_.ClockSource(), [this](const CalendarDate& date) { GoToDay(date); }, this);
+    upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
+    upcoming_->hide();
+    addDockWidget(Qt::RightDockWidgetArea, upcoming_);
+    connect(upcoming_, &UpcomingDaysPanel::closedByUser, this, [this] {
+        actions_->ToggleUpcomingDays()->setChecked(false);
+        upcoming::WritePanelShown(app_.Settings(), false);
+    });
+}
+
+void CMainFrame::ShowUpcomingDays(bool shown) {
+    upcoming_->setVisible(shown);
+    actions_->ToggleUpcomingDays()->setChecked(shown);
+    upcoming::WritePanelShown(app_.Settings(), shown);
+    if (shown)
+        upcoming_->List()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CMainFrame::RefreshUpcomingDays() {
+    upcoming_->Refresh();
+}
+
+void CMainFrame::GoToDay(const CalendarDate& date) {
+    // Picked like a day in the calendar, so that the bar takes the year too (the list may run
+    // into January); an open calendar is moved to the day as well.
+    DateBarModel& bar = quorvBar_->Model();
+    if (bar.PickDate(date) && app_.Document().CalendarOpen())
+        bar.GoToDate();
 }
 
 void CMainFrame::CreateDateBar() {
@@ -171,13 +215,18 @@ void CMainFrame::ServeWindowCommands() {
     connect(quorvBar_, &CQuorvBar::calendarVisibilityChanged, actions_->ToggleCalendar(),
             &QAction::setChecked);
     CommandActions::Serve(actions_->ToggleQuorvBar(), this, [this] { OnViewQuorvBar(); });
+    CommandActions::Serve(actions_->ToggleUpcomingDays(), this, [this] {
+        ShowUpcomingDays(actions_->ToggleUpcomingDays()->isChecked());
+    });
     CommandActions::Serve(actions_->Options(), this, [this] { OnViewOptions(); });
     CommandActions::Serve(actions_->HelpTopics(), this, [this] { app_.OnHelpTopics(); });
     CommandActions::Serve(actions_->About(), this, [this] { app_.OnAppAbout(); });
     // An import changes the data files: the day is read again from them.
-    exchangeCommands_ =
-        new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
-                             actions_->ExportCalendar(), this, [this] { quorvBar_->GoToDate(); });
+    exchangeCommands_ = new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
+                                             actions_->ExportCalendar(), this, [this] {
+                                                 quorvBar_->GoToDate();
+                                                 RefreshUpcomingDays();
+                                             });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
 }
 
@@ -228,6 +277,10 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     dayCommands_ = std::make_unique<DayCommands>(
         app_.Document(), *view, *quorvBar_, [this] { return app_.Display().confirmDelete; },
         *actions_);
+    // After an entry was added, changed or deleted (the day's commands run first, having been
+    // connected first) the upcoming days are read again.
+    for (QAction* change : {actions_->NewItem(), actions_->EditItem(), actions_->DeleteItem()})
+        connect(change, &QAction::triggered, dayCommands_.get(), [this] { RefreshUpcomingDays(); });
 }
 
 void CMainFrame::UpdateQuorvBarCheck() {
@@ -263,6 +316,8 @@ void CMainFrame::OnViewOptions() {
     app_.Display().confirmDelete = dialog.ConfirmDelete();
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     quorvBar_->GoToDate();
+    upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
+    RefreshUpcomingDays(); // the folder may be another one
 }
 
 QMenu* CMainFrame::createPopupMenu() {
@@ -355,6 +410,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     app_.ShowDataFile(file.toStdString());
+    RefreshUpcomingDays();
 }
 
 bool CMainFrame::event(QEvent* event) {

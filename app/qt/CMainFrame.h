@@ -22,6 +22,7 @@ class CQuorvaneView;
 class CQuorvBar;
 class DayCommands;
 class ExchangeCommands;
+class UpcomingDaysPanel;
 
 // The main window: the menu, the date bar's tool bar and the day view. It restores its size,
 // position and the bar's layout at creation and saves them, with the display settings, when it
@@ -53,6 +54,10 @@ public:
 
     // View menu: hides the date bar, or shows it again docked at the top.
     void OnViewQuorvBar();
+
+    // View menu: shows or hides the upcoming days panel and remembers the choice.
+    void ShowUpcomingDays(bool shown);
+    UpcomingDaysPanel* UpcomingDays() const { return upcoming_; }
 
     // View menu: the options dialog. After OK the delete question is taken over, the document
     // reads the data directory again and the date bar loads its date again from it.
@@ -89,6 +94,11 @@ private:
     void ServeWindowCommands();
     void UpdateQuorvBarCheck();
     void UpdateCalendarCheck();
+    void CreateUpcomingDays();
+    // Shows `date` in the main view, the date bar following.
+    void GoToDay(const CalendarDate& date);
+    // The data files or today changed: the upcoming days are read again.
+    void RefreshUpcomingDays();
     void CorrectOuterSize();
     // Moves a window showing today on to the new today once the date has changed.
     void FollowMidnight();
@@ -103,6 +113,7 @@ private:
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     DayFindBar* findBar_ = nullptr;            // a child of the view
     AlmanacFindWindow* almanacFind_ = nullptr; // a child of the window
+    UpcomingDaysPanel* upcoming_ = nullptr;    // a child of the window
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
     bool startMaximized_ = false;

@@ -101,6 +101,12 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     toggleQuorvBar_->setStatusTip(QStringLiteral("Shows the Quorv Bar"));
     toggleQuorvBar_->setCheckable(true);
 
+    toggleUpcomingDays_ = Add(QStringLiteral("&Upcoming Days"), "actionUpcomingDays");
+    toggleUpcomingDays_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    toggleUpcomingDays_->setStatusTip(
+        QStringLiteral("Shows the birthdays, events and reminders of the coming days"));
+    toggleUpcomingDays_->setCheckable(true);
+
     options_ = Add(QStringLiteral("&Options..."), "actionOptions");
     options_->setStatusTip(QStringLiteral("Edit Quorvane options"));
     options_->setIcon(ThemeIcon("preferences-system"));

@@ -44,6 +44,8 @@ public:
 
     // The window's own commands.
     QAction* ToggleQuorvBar() const { return toggleQuorvBar_; }
+    // Shows and hides the upcoming days panel; carries the check mark.
+    QAction* ToggleUpcomingDays() const { return toggleUpcomingDays_; }
     QAction* Options() const { return options_; }
     QAction* HelpTopics() const { return helpTopics_; }
     QAction* About() const { return about_; }
@@ -75,6 +77,7 @@ private:
     QAction* toggleCalendar_;
     QAction* showCalendar_;
     QAction* toggleQuorvBar_;
+    QAction* toggleUpcomingDays_;
     QAction* options_;
     QAction* helpTopics_;
     QAction* about_;

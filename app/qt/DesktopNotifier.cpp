@@ -1,6 +1,7 @@
 #include "app/qt/DesktopNotifier.h"
 
 #include "app/DueNotice.h"
+#include "app/UpcomingDays.h"
 #include "app/qt/QtSettingsStore.h"
 #include "ports/SettingsStore.h"
 #include "settings/DataDirectorySetting.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 #include <QVariantMap>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace qv {
@@ -118,9 +118,7 @@ int RunLoginNotice() {
     if (folder.empty())
         folder = DefaultDataDirectory();
     const DataDirectory directory(folder);
-    const int ahead = std::clamp(
-        settings.GetInt(settings::kSettings, settings::kNoticeDaysAhead, kDefaultNoticeDaysAhead),
-        0, kMaxNoticeDaysAhead);
+    const int ahead = upcoming::ReadNoticeDaysAhead(settings);
     const LoadedRange range = ReadDayRange(directory, SystemClock().Today(), 1 + ahead);
     for (const std::string& problem : range.problems)
         std::fprintf(stderr, "quorvane: %s\n", problem.c_str());

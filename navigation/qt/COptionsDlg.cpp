@@ -1,6 +1,8 @@
 #include "navigation/qt/COptionsDlg.h"
 
 #include "app/AutostartEntry.h"
+#include "app/DueNotice.h"
+#include "app/UpcomingDays.h"
 #include "app/qt/QtDisplayConversion.h"
 #include "controls/qt/Choosers.h"
 #include "navigation/OptionsRules.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -107,6 +111,21 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
         AutostartEntry(UserConfigHome(), QCoreApplication::applicationFilePath().toStdString())
             .Exists());
 
+    upcomingDays_ = new QSpinBox(this);
+    upcomingDays_->setObjectName(QStringLiteral("upcomingDaysSpin"));
+    upcomingDays_->setRange(upcoming::kMinPanelDays, upcoming::kMaxPanelDays);
+    upcomingDays_->setValue(upcoming::ReadPanelDays(settings_));
+    upcomingDays_->setSuffix(QStringLiteral(" days"));
+    noticeDaysAhead_ = new QSpinBox(this);
+    noticeDaysAhead_->setObjectName(QStringLiteral("noticeDaysAheadSpin"));
+    noticeDaysAhead_->setRange(0, kMaxNoticeDaysAhead);
+    noticeDaysAhead_->setValue(upcoming::ReadNoticeDaysAhead(settings_));
+    noticeDaysAhead_->setSuffix(QStringLiteral(" days"));
+    noticeDaysAhead_->setSpecialValueText(QStringLiteral("none"));
+    auto* daysForm = new QFormLayout;
+    daysForm->addRow(QStringLiteral("Show &upcoming days:"), upcomingDays_);
+    daysForm->addRow(QStringLiteral("&Birthdays ahead at login:"), noticeDaysAhead_);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -123,6 +142,7 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     layout->addWidget(directoryGroup);
     layout->addWidget(fontGroup);
     layout->addWidget(colourGroup);
+    layout->addLayout(daysForm);
     layout->addWidget(autostartCheck_);
     layout->addSpacing(4);
     layout->addLayout(bottomRow);
@@ -167,6 +187,11 @@ void COptionsDlg::showEvent(QShowEvent* event) {
 void COptionsDlg::accept() {
     confirmDelete_ = confirmDeleteCheck_->isChecked();
     WriteSettings();
+    // Written only when changed: the settings file keeps no value nobody chose.
+    if (upcomingDays_->value() != upcoming::ReadPanelDays(settings_))
+        upcoming::WritePanelDays(settings_, upcomingDays_->value());
+    if (noticeDaysAhead_->value() != upcoming::ReadNoticeDaysAhead(settings_))
+        upcoming::WriteNoticeDaysAhead(settings_, noticeDaysAhead_->value());
     ApplyAutostart();
     QDialog::accept();
 }

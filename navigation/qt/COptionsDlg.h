@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace qv {
 
@@ -16,9 +17,11 @@ class SettingsStore;
 struct DisplaySettings;
 
 // The "Options" dialog: the data directory, the display font with its colour, the view's
-// background colour and whether deleting an entry asks first. Font and colours take effect at
-// once (they are saved when the main window closes); the directory and the delete question are
-// written to the settings when the dialog opens (unchanged) and when it ends with OK.
+// background colour, whether deleting an entry asks first, how many days the upcoming days panel
+// covers and how far ahead the login notice looks for birthdays (both written with OK). Font and
+// colours take effect at once (they are saved when the main window closes); the directory and the
+// delete question are written to the settings when the dialog opens (unchanged) and when it ends
+// with OK.
 class COptionsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -71,6 +74,8 @@ private:
     QLabel* swatch_ = nullptr;
     QCheckBox* confirmDeleteCheck_ = nullptr;
     QCheckBox* autostartCheck_ = nullptr; // the login notice's autostart entry
+    QSpinBox* upcomingDays_ = nullptr;    // the days the upcoming days panel covers
+    QSpinBox* noticeDaysAhead_ = nullptr; // the days ahead the login notice lists birthdays of
 
     // Writes or removes the autostart entry as the check box says; a failure is told and the
     // box unticked.

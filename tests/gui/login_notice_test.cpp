@@ -1,6 +1,8 @@
 // `quorvane --notify` end to end on a private session bus: a stand-in notification service in
 // this test records the Notify call the program makes.
 
+#include "app/DueNotice.h"
+#include "app/qt/DesktopNotifier.h"
 #include "tests/support/TempDir.h"
 
 #include <QDBusConnection>
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -46,6 +49,34 @@ public slots:
                                            QStringLiteral("NotificationClosed"));
             closed << id << 2u;
             bus_.send(closed);
+        });
+        return id;
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
+// A service that answers every notice with its "Open" action, as a click on its button does.
+// It runs on a thread of its own: the notifier waits for its answers on the test's thread.
+class ClickingNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    explicit ClickingNotifications(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+public slots:
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    uint Notify(const QString& /*app*/, uint /*replaces*/, const QString& /*icon*/,
+                const QString& /*summary*/, const QString& /*body*/, const QStringList& /*actions*/,
+                const QVariantMap& /*hints*/, int /*timeout*/) {
+        const uint id = 77u;
+        QTimer::singleShot(50, this, [this, id] {
+            QDBusMessage invoked = QDBusMessage::createSignal(
+                QStringLiteral("/org/freedesktop/Notifications"),
+                QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+            invoked << id << QStringLiteral("default");
+            bus_.send(invoked);
         });
         return id;
     }
@@ -168,6 +199,35 @@ private slots:
         QCOMPARE(service.calls, 1);
         QCOMPARE(quiet.err, QString());
         bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    // The notice's "Open" starts the program it was given (the desktop program in use).
+    void theOpenActionStartsTheProgram() {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8()); // before the first session bus use
+        QDBusConnection bus = QDBusConnection::connectToBus(address_, QStringLiteral("clicking"));
+        QVERIFY(bus.isConnected());
+        QThread serviceThread;
+        auto* service = new ClickingNotifications(bus);
+        service->moveToThread(&serviceThread);
+        QObject::connect(&serviceThread, &QThread::finished, service, &QObject::deleteLater);
+        serviceThread.start();
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), service,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        qv::test::TempDir scratch;
+        const std::string opened = scratch.File("opened");
+        scratch.Write("open.sh", "#!/bin/sh\ntouch '" + opened + "'\n");
+        std::filesystem::permissions(scratch.File("open.sh"), std::filesystem::perms::owner_all);
+
+        QString error;
+        qv::DesktopNotifier notifier(QString::fromStdString(scratch.File("open.sh")));
+        const bool shown = notifier.Show({"Quorvane: today", "Grandmother (turns 76)"}, error);
+        bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        serviceThread.quit();
+        serviceThread.wait();
+        QVERIFY2(shown, qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(opened), 10000);
     }
 };
 

@@ -218,7 +218,8 @@ private slots:
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        QCOMPARE(view, (QStringList{"actionCalendar", "actionQuorvBar", "-", "actionOptions"}));
+        QCOMPARE(view, (QStringList{"actionCalendar", "actionQuorvBar", "actionUpcomingDays", "-",
+                                    "actionOptions"}));
         QCOMPARE(run.Frame().findChild<QAction*>("actionSendToFile")->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QVERIFY(run.Frame().findChild<QAction*>("actionPrint")->shortcut().isEmpty());

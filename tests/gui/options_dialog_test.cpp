@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -193,6 +194,69 @@ private slots:
         QVERIFY(!f.dialog->ConfirmDelete());
         QCOMPARE(f.settings.writes,
                  (Writes{"Config/QuorvDir=/srv/almanac/", "Settings/ConfirmDel=0"}));
+    }
+
+    void theDayFieldsReadTheirSettingsAndOkWritesChanges_data() {
+        QTest::addColumn<QString>("storedDays"); // empty: not stored
+        QTest::addColumn<QString>("storedAhead");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("ahead");
+        QTest::newRow("unset") << ""
+                               << "" << 14 << 7;
+        QTest::newRow("chosen") << "30"
+                                << "0" << 30 << 0;
+        QTest::newRow("largest") << "366"
+                                 << "365" << 366 << 365;
+        QTest::newRow("words") << "abc"
+                               << "7 days" << 14 << 7;
+        QTest::newRow("too small") << "0"
+                                   << "-1" << 14 << 7;
+        QTest::newRow("too large") << "367"
+                                   << "366" << 14 << 7;
+    }
+
+    void theDayFieldsReadTheirSettingsAndOkWritesChanges() {
+        QFETCH(QString, storedDays);
+        QFETCH(QString, storedAhead);
+        QFETCH(int, days);
+        QFETCH(int, ahead);
+        test::MemorySettings settings;
+        if (!storedDays.isEmpty())
+            settings.Set("Settings", "UpcomingDays", storedDays.toStdString());
+        if (!storedAhead.isEmpty())
+            settings.Set("Settings", "NoticeDaysAhead", storedAhead.toStdString());
+        DisplaySettings display;
+        ScriptedChoosers choosers;
+        COptionsDlg dialog(display, settings, choosers, {});
+        dialog.show();
+        auto* daysBox = dialog.findChild<QSpinBox*>("upcomingDaysSpin");
+        auto* aheadBox = dialog.findChild<QSpinBox*>("noticeDaysAheadSpin");
+        QCOMPARE(daysBox->value(), days);
+        QCOMPARE(aheadBox->value(), ahead);
+        QCOMPARE(aheadBox->text() == QStringLiteral("none"), ahead == 0);
+        QCOMPARE(daysBox->minimum(), 1);
+        QCOMPARE(daysBox->maximum(), 366);
+
+        // Unchanged values are not written; typed ones are, and out-of-range typing is held in.
+        const std::size_t opened = settings.writes.size();
+        dialog.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(settings.writes.size(), opened + 2); // the directory and the delete question
+
+        COptionsDlg again(display, settings, choosers, {});
+        again.show();
+        auto* typedDays = again.findChild<QSpinBox*>("upcomingDaysSpin");
+        typedDays->selectAll();
+        QTest::keyClicks(typedDays, QStringLiteral("21"));
+        auto* typedAhead = again.findChild<QSpinBox*>("noticeDaysAheadSpin");
+        typedAhead->selectAll();
+        QTest::keyClicks(typedAhead, ahead == 3 ? QStringLiteral("4") : QStringLiteral("3"));
+        const std::size_t before = settings.writes.size();
+        again.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+        const Writes written(settings.writes.begin() + static_cast<std::ptrdiff_t>(before) + 2,
+                             settings.writes.end());
+        QCOMPARE(written,
+                 (Writes{"Settings/UpcomingDays=21", ahead == 3 ? "Settings/NoticeDaysAhead=4"
+                                                                : "Settings/NoticeDaysAhead=3"}));
     }
 
     void aChosenFolderEndsInTheSeparator_data() {
