@@ -162,15 +162,43 @@ void CMainFrame::CreateUpcomingDays() {
     connect(upcoming_, &UpcomingDaysPanel::closedByUser, this, [this] {
         actions_->ToggleUpcomingDays()->setChecked(false);
         upcoming::WritePanelShown(app_.Settings(), false);
+        MakeRoomForUpcomingDays(false);
     });
 }
 
 void CMainFrame::ShowUpcomingDays(bool shown) {
+    const bool changes = shown == upcoming_->isHidden();
     upcoming_->setVisible(shown);
+    if (changes)
+        MakeRoomForUpcomingDays(shown);
     actions_->ToggleUpcomingDays()->setChecked(shown);
     upcoming::WritePanelShown(app_.Settings(), shown);
     if (shown)
         upcoming_->List()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CMainFrame::MakeRoomForUpcomingDays(bool shown) {
+    if (isMaximized() || isFullScreen() || upcoming_->isFloating() || screen() == nullptr) {
+        widenedForUpcoming_ = 0;
+        return;
+    }
+    if (!shown) {
+        if (widenedForUpcoming_ > 0)
+            resize(width() - widenedForUpcoming_, height());
+        widenedForUpcoming_ = 0;
+        return;
+    }
+    const QRect area = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int grow = std::clamp(upcoming_->sizeHint().width(), 0, area.width() - outer.width());
+    if (grow <= 0)
+        return;
+    resize(width() + grow, height());
+    widenedForUpcoming_ = grow;
+    // Kept on the screen: a window near the right edge moves left by what it would hang over.
+    const int overhang = outer.right() + grow - area.right();
+    if (overhang > 0)
+        move(pos().x() - overhang, pos().y());
 }
 
 void CMainFrame::RefreshUpcomingDays() {

@@ -99,6 +99,9 @@ private:
     void GoToDay(const CalendarDate& date);
     // The data files or today changed: the upcoming days are read again.
     void RefreshUpcomingDays();
+    // Widens the window by the shown panel's width where the screen has room, so that the day
+    // text keeps its width; narrows it again when the panel goes.
+    void MakeRoomForUpcomingDays(bool shown);
     void CorrectOuterSize();
     // Moves a window showing today on to the new today once the date has changed.
     void FollowMidnight();
@@ -116,6 +119,8 @@ private:
     UpcomingDaysPanel* upcoming_ = nullptr;    // a child of the window
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
+    // How much showing the upcoming days widened the window; hiding the panel gives it back.
+    int widenedForUpcoming_ = 0;
     bool startMaximized_ = false;
     // Today as last seen by FollowMidnight, which a timer runs every minute.
     CalendarDate lastToday_;

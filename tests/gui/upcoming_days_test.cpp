@@ -177,6 +177,18 @@ private slots:
         QVERIFY(run.prompter.questions.empty() && run.prompter.messages.empty());
     }
 
+    void showingThePanelWidensTheWindowAndHidingItNarrowsItAgain() {
+        Run run(settings_, kChristmas);
+        QVERIFY(run.ok);
+        const int before = run.Frame().width();
+        run.Frame().ShowUpcomingDays(true);
+        QVERIFY(run.Frame().width() > before);
+        QVERIFY(run.Frame().frameGeometry().right() <=
+                run.Frame().screen()->availableGeometry().right());
+        run.Frame().ShowUpcomingDays(false);
+        QCOMPARE(run.Frame().width(), before);
+    }
+
     void aMissingFileIsNamedOnceAndNeverMade() {
         std::filesystem::remove(data_->File("january.qrv"));
         Run run(settings_, kChristmas);
