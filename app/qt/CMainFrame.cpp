@@ -276,9 +276,8 @@ bool CMainFrame::GoToEntry(std::string_view firstLine) {
             MessageIcon::Information);
         return false;
     }
-    quorvBar_->ShowDate(*date);
-    ShowDay(app_.Document(), *date);
-    if (view_ == nullptr)
+    GoToDay(*date); // the date bar takes the year too: the day may be next year's
+    if (app_.Document().CurrentDate() != *date || view_ == nullptr)
         return true;
     activateWindow();
     view_->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,8 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayFindBar.h"
+#include "navigation/DateBarModel.h"
+#include "navigation/qt/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
@@ -128,6 +130,7 @@ private slots:
         QTest::keyClick(window->Box(), Qt::Key_Return);
         CQuorvaneDoc& doc = run.app.Document();
         QCOMPARE(doc.CurrentDate(), (CalendarDate{2027, 3, 10}));
+        QCOMPARE(run.Frame().QuorvBar()->Model().Year(), 2027); // so Next Date stays in 2027
         QCOMPARE(run.Selected(), QStringLiteral("Grandfather Joe"));
         QVERIFY(run.Frame().findChild<QAction*>(QStringLiteral("actionEditItem"))->isEnabled());
 
