@@ -58,6 +58,15 @@ int AnswerWithoutWindow(const ProgramArguments& arguments) {
     return -1;
 }
 
+// The program's picture in the sizes the window manager asks for. Ready-made pictures: an SVG
+// icon would load the SVG icon engine at every start, for a picture that never changes size.
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/controls/window/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 // The settings store. QSettings opens its file without a check, and a pipe or a device in its
 // place would hold the program for ever; the program then starts with its defaults and keeps
 // its settings in a scratch folder, and the user hears why.
@@ -135,8 +144,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     QApplication::setOrganizationName(QStringLiteral("Nevlan"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"),
-                                                 QIcon(QStringLiteral(":/controls/quorvane.svg"))));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), WindowIcon()));
 
     if (prepared)
         prepared();

@@ -1,31 +1,26 @@
 // Start-up time and peak memory of the desktop program, from process start to the first paint
 // of the day text, against a minimal Qt Widgets program that shows the same text the same way.
 // Both run with a fixture data directory and a fresh settings folder; each prints the time of
-// its first paint, and the whole run to the end of the process is timed too. Prints figures
-// (median of several runs) and how they compare with the goal of 1.5 times the minimal program;
-// asserts nothing.
+// its first paint, and the whole run to the end of the process is timed too; each program's peak
+// memory is measured on its own by /usr/bin/time. A third run of the desktop program shows only
+// its splash window and reports what that cost. Prints figures (median of several runs) and how
+// they compare with the goals (first paint at most 1.15 times the minimal program, memory at
+// most 1.1 times); asserts nothing.
 //
 //   bench_startup [runs]
 // Without a display, the programs run on Qt's offscreen platform.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/DesktopChild.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -72,33 +67,12 @@ struct Result {
     int status = -1;
 };
 
-Result Run(const std::vector<std::string>& command, char** environment,
-           const std::string& output = "/dev/null") {
-    std::vector<char*> argv;
-    for (const std::string& part : command)
-        argv.push_back(const_cast<char*>(part.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Result result;
+// Runs a probe, which prints the monotonic time of its first paint.
+Result Run(const std::vector<std::string>& command, char** environment, const std::string& output,
+           const std::string& memoryFile) {
     const double startedAt = MonotonicMilliseconds();
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return result;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    result.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    result.maxRssKiB = usage.ru_maxrss;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    posix_spawn_file_actions_destroy(&actions);
+    const MeasuredRun run = RunMeasured(command, environment, output, memoryFile);
+    Result result{run.milliseconds, 0, run.peakKiB, run.status};
     double paintedAt = 0;
     if (std::FILE* reported = std::fopen(output.c_str(), "r")) {
         if (std::fscanf(reported, "%lf", &paintedAt) == 1)
@@ -106,6 +80,13 @@ Result Run(const std::vector<std::string>& command, char** environment,
         std::fclose(reported);
     }
     return result;
+}
+
+// The splash probe prints how long the splash took from its making to its first paint.
+double SplashMilliseconds(const std::string& output) {
+    double milliseconds = 0;
+    std::ifstream(output) >> milliseconds;
+    return milliseconds;
 }
 
 } // namespace
@@ -119,43 +100,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path root = pattern;
-    const fs::path home = root / "home";
     const fs::path data = root / "data";
-    const fs::path config = home / ".config";
-    fs::create_directories(config / "Nevlan");
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
     WriteFixture(data, today);
-    const std::string settingsFile = (config / "Nevlan" / "Quorvane.conf").string();
-    auto writeSettings = [&] {
-        std::ofstream(settingsFile, std::ios::trunc)
-            << "[Config]\nQuorvDir=" << data.string() << "/\n";
-    };
-    writeSettings();
-
-    // The environment of the children: their own home and settings folder.
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_CONFIG_HOME="))
-            variables.push_back(variable);
-    }
-    variables.push_back("HOME=" + home.string());
-    variables.push_back("XDG_CONFIG_HOME=" + config.string());
-    const bool display = std::getenv("DISPLAY") != nullptr ||
-                         std::getenv("WAYLAND_DISPLAY") != nullptr ||
-                         std::getenv("QT_QPA_PLATFORM") != nullptr;
-    if (!display)
-        variables.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> environment;
-    for (std::string& variable : variables)
-        environment.push_back(variable.data());
-    environment.push_back(nullptr);
+    DesktopEnvironment environment(root, data);
+    const std::string memoryFile = (root / "memory").string();
 
     // The same day text for the minimal program, as the command-line tool composes it.
     const std::string dayText = (root / "day.txt").string();
-    if (Run({QUORVANE_CLI_BINARY, "show", "--dir", data.string()}, environment.data(), dayText)
+    if (Run({QUORVANE_CLI_BINARY, "show", "--dir", data.string()}, environment.Variables(), dayText,
+            memoryFile)
             .status != 0) {
         std::fprintf(stderr, "quorvane-cli show failed\n");
         return 1;
@@ -163,20 +119,22 @@ int main(int argc, char** argv) {
 
     const std::string paintTime = (root / "painted.txt").string();
     const std::vector<std::string> quorvane{QUORVANE_PROBE};
+    const std::vector<std::string> splash{QUORVANE_PROBE, "--splash-only"};
     const std::vector<std::string> minimal{MINIMAL_PROBE, dayText};
     // One run each to fill the file cache, then alternate.
-    Run(quorvane, environment.data(), paintTime);
-    Run(minimal, environment.data(), paintTime);
-    std::vector<double> quorvaneTimes, minimalTimes, quorvanePaints, minimalPaints;
+    Run(quorvane, environment.Variables(), paintTime, memoryFile);
+    Run(minimal, environment.Variables(), paintTime, memoryFile);
+    std::vector<double> quorvaneTimes, minimalTimes, quorvanePaints, minimalPaints, splashTimes;
     std::vector<long> quorvaneMemory, minimalMemory;
     for (int i = 0; i < runs; ++i) {
-        writeSettings();
-        const Result q = Run(quorvane, environment.data(), paintTime);
-        const Result m = Run(minimal, environment.data(), paintTime);
-        if (q.status != 0 || m.status != 0 || q.paintMilliseconds <= 0 ||
+        environment.WriteSettings();
+        const Result q = Run(quorvane, environment.Variables(), paintTime, memoryFile);
+        const Result m = Run(minimal, environment.Variables(), paintTime, memoryFile);
+        const Result s = Run(splash, environment.Variables(), paintTime, memoryFile);
+        if (q.status != 0 || m.status != 0 || s.status != 0 || q.paintMilliseconds <= 0 ||
             m.paintMilliseconds <= 0) {
-            std::fprintf(stderr, "a program failed (quorvane %d, minimal %d)\n", q.status,
-                         m.status);
+            std::fprintf(stderr, "a program failed (quorvane %d, minimal %d, splash %d)\n",
+                         q.status, m.status, s.status);
             return 1;
         }
         quorvanePaints.push_back(q.paintMilliseconds);
@@ -185,6 +143,7 @@ int main(int argc, char** argv) {
         minimalTimes.push_back(m.milliseconds);
         quorvaneMemory.push_back(q.maxRssKiB);
         minimalMemory.push_back(m.maxRssKiB);
+        splashTimes.push_back(SplashMilliseconds(paintTime));
     }
     fs::remove_all(root);
 
@@ -193,7 +152,7 @@ int main(int argc, char** argv) {
     const long qMemory = Median(quorvaneMemory);
     const long mMemory = Median(minimalMemory);
     std::printf("Start-up to the first painted day text, median of %d runs (%s):\n", runs,
-                display ? "on the display" : "offscreen");
+                environment.OnDisplay() ? "on the display" : "offscreen");
     auto row = [](const char* name, double paint, const std::vector<double>& paints, double whole,
                   long memory) {
         std::printf("  %-9s first paint %7.1f ms (fastest %6.1f)   whole run %7.1f ms   "
@@ -205,7 +164,10 @@ int main(int argc, char** argv) {
     row("minimal", mPaint, minimalPaints, Median(minimalTimes), mMemory);
     const double timeRatio = qPaint / mPaint;
     const double memoryRatio = static_cast<double>(qMemory) / static_cast<double>(mMemory);
-    std::printf("  ratio: first paint %.2fx, memory %.2fx (goal: at most 1.50x each) -> %s\n",
-                timeRatio, memoryRatio, timeRatio <= 1.5 && memoryRatio <= 1.5 ? "within" : "OVER");
+    std::printf("  splash window, from its making to its first paint: %.1f ms\n",
+                Median(splashTimes));
+    std::printf("  ratio: first paint %.2fx (goal 1.15x), memory %.2fx (goal 1.10x) -> %s\n",
+                timeRatio, memoryRatio,
+                timeRatio <= 1.15 && memoryRatio <= 1.1 ? "within" : "OVER");
     return 0;
 }

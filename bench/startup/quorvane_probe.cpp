@@ -1,15 +1,22 @@
 // The desktop program with one addition: once the day view has painted its text, it prints the
 // time (CLOCK_MONOTONIC, milliseconds) and quits.
+//
+// With --splash-only it makes and shows only the splash window, as the program's start does,
+// prints the milliseconds from the making to the end of its first paint, and ends.
 
+#include "app/qt/CSplashDlg.h"
 #include "app/qt/QuorvaneMain.h"
 #include "dayview/qt/CQuorvaneView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -56,9 +63,39 @@ private:
     bool painted_ = false;
 };
 
+// Notes the end of the first paint of the widget it watches.
+class PaintSeen : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { seen = true; }, Qt::QueuedConnection);
+        return false;
+    }
+    bool seen = false;
+};
+
+[[noreturn]] void ShowOnlyTheSplash() {
+    QElapsedTimer clock;
+    clock.start();
+    qv::CSplashDlg splash;
+    PaintSeen painted;
+    splash.installEventFilter(&painted);
+    splash.show();
+    while (!painted.seen && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%.3f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    std::fflush(stdout);
+    std::_Exit(painted.seen ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--splash-only") == 0) {
+        int programArgc = 1;
+        return qv::RunQuorvane(programArgc, argv, [] { ShowOnlyTheSplash(); });
+    }
     FirstPaintQuits quits;
     return qv::RunQuorvane(argc, argv, [&quits] { qApp->installEventFilter(&quits); });
 }

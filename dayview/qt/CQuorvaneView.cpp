@@ -2,6 +2,7 @@
 
 #include "app/qt/QtDisplayConversion.h"
 #include "dayview/DayDisplay.h"
+#include "dayview/qt/ViewText.h"
 #include "navigation/qt/ViewKeys.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
@@ -19,13 +20,6 @@ namespace qv {
 namespace {
 // Where the text has no explicit stop left, tabs fall every half inch.
 constexpr int kDefaultTabTwips = 720;
-
-// The day text comes with CR LF line breaks; the text document takes LF.
-QString PlainTextOf(const std::string& text) {
-    QString result = QString::fromStdString(text);
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return result;
-}
 
 bool IsWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -112,12 +106,12 @@ void CQuorvaneView::MakeReadOnly() {
 void CQuorvaneView::ShowDayText(const std::string& text) {
     ApplyFormatIfPending();
     MakeReadOnly();
-    setPlainText(PlainTextOf(text));
+    setPlainText(ViewTextOf(text));
 }
 
 void CQuorvaneView::ShowNoFileText(const std::string& text) {
     ApplyFormatIfPending();
-    setPlainText(PlainTextOf(text));
+    setPlainText(ViewTextOf(text));
 }
 
 void CQuorvaneView::SetCaption(const std::string& caption) {
@@ -125,10 +119,7 @@ void CQuorvaneView::SetCaption(const std::string& caption) {
 }
 
 std::string CQuorvaneView::SelectedText() const {
-    QString selected = textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    selected.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return selected.toStdString();
+    return DayTextOf(textCursor().selectedText());
 }
 
 int CQuorvaneView::FirstVisibleLine() const {
@@ -146,7 +137,7 @@ void CQuorvaneView::ScrollDown(int lines) {
 }
 
 bool CQuorvaneView::FindAndSelect(const std::string& text) {
-    const QString wanted = PlainTextOf(text);
+    const QString wanted = ViewTextOf(text);
     if (wanted.isEmpty())
         return false;
     // The whole text with one LF between lines: its offsets are the cursor positions.

@@ -1,6 +1,8 @@
 #include "app/qt/QtDisplayConversion.h"
 #include "dayview/DayDisplay.h"
+#include "dayview/DayTextComposer.h"
 #include "dayview/qt/CQuorvaneView.h"
+#include "dayview/qt/ViewText.h"
 #include "settings/DisplaySettings.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
@@ -199,6 +201,48 @@ private slots:
         f.view->ScrollDown(1000000);
         QCOMPARE(f.view->FirstVisibleLine(), f.view->verticalScrollBar()->maximum());
         QVERIFY(f.view->FirstVisibleLine() > 150);
+    }
+
+    // The document takes LF where the day text has CR LF; a lone CR still breaks the line.
+    void theDayTextReachesTheDocumentWithLineFeeds_data() {
+        QTest::addColumn<QByteArray>("dayText");
+        QTest::addColumn<QString>("documentText");
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("CR LF") << QByteArray("Title:\r\n\tA\tB\r\n")
+                               << QStringLiteral("Title:\n\tA\tB\n") << 3;
+        QTest::newRow("lone CR") << QByteArray("lone\rreturn\r\n")
+                                 << QStringLiteral("lone\rreturn\n") << 3;
+        QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QStringLiteral("a\r\nb") << 2;
+        QTest::newRow("CR at the end") << QByteArray("a\r\n\r") << QStringLiteral("a\n\r") << 3;
+        QTest::newRow("LF alone") << QByteArray("a\nb") << QStringLiteral("a\nb") << 2;
+        QTest::newRow("day without entries")
+            << (QByteArray(kNoEntriesText) + "\r\n\r\n")
+            << (QLatin1String(kNoEntriesText) + QStringLiteral("\n\n")) << 3;
+        QTest::newRow("nothing") << QByteArray() << QString() << 1;
+        QTest::newRow("UTF-8") << QByteArray("Zo\xC3\xAB\r\n\xE2\x82\xAC")
+                               << QString::fromUtf8("Zo\xC3\xAB\n\xE2\x82\xAC") << 2;
+    }
+    void theDayTextReachesTheDocumentWithLineFeeds() {
+        QFETCH(QByteArray, dayText);
+        QFETCH(QString, documentText);
+        QFETCH(int, blocks);
+        const std::string text = dayText.toStdString();
+        QCOMPARE(ViewTextOf(text), documentText);
+        ViewFixture f;
+        f.view->ShowDayText(text);
+        QCOMPARE(f.view->document()->blockCount(), blocks);
+    }
+
+    // Selected lines come back with the day text's CR LF, whatever separator the document used.
+    void theSelectionComesBackWithCrLf() {
+        ViewFixture f;
+        f.view->ShowDayText("Title:\r\n\tA\r\nZo\xC3\xAB\r\n");
+        f.view->selectAll();
+        QCOMPARE(f.view->SelectedText(), std::string("Title:\r\n\tA\r\nZo\xC3\xAB\r\n"));
+        QCOMPARE(DayTextOf(QStringLiteral("a") + QChar(QChar::LineSeparator) + QStringLiteral("b") +
+                           QChar(QChar::ParagraphSeparator)),
+                 std::string("a\r\nb\r\n"));
+        QCOMPARE(DayTextOf(QString::fromUtf8("\xE2\x82\xAC")), std::string("\xE2\x82\xAC"));
     }
 };
 

@@ -1,0 +1,106 @@
+#pragma once
+
+// Running a desktop probe program as a benchmark child: its own home and settings folder, the
+// offscreen platform when there is no display, and its peak memory measured on its own by
+// /usr/bin/time (a child's ru_maxrss read by the parent may include the parent's own size from
+// before the exec).
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace qv::bench {
+
+inline constexpr const char* kTimeProgram = "/usr/bin/time";
+
+// The environment of the probes: the benchmark's environment with HOME and XDG_CONFIG_HOME
+// moved into `root`, and a settings file there naming `dataDir` as the data directory.
+class DesktopEnvironment {
+public:
+    DesktopEnvironment(const std::filesystem::path& root, const std::filesystem::path& dataDir)
+        : config_(root / "home" / ".config") {
+        std::filesystem::create_directories(config_ / "Nevlan");
+        settingsFile_ = config_ / "Nevlan" / "Quorvane.conf";
+        dataDir_ = dataDir.string();
+        WriteSettings();
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string variable = *entry;
+            if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_CONFIG_HOME="))
+                variables_.push_back(variable);
+        }
+        variables_.push_back("HOME=" + (root / "home").string());
+        variables_.push_back("XDG_CONFIG_HOME=" + config_.string());
+        display_ = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+                   std::getenv("QT_QPA_PLATFORM") != nullptr;
+        if (!display_)
+            variables_.push_back("QT_QPA_PLATFORM=offscreen");
+        for (std::string& variable : variables_)
+            pointers_.push_back(variable.data());
+        pointers_.push_back(nullptr);
+    }
+
+    // The program stores its window's place when it closes: each run starts from the same file.
+    void WriteSettings() const {
+        std::ofstream(settingsFile_, std::ios::trunc) << "[Config]\nQuorvDir=" << dataDir_ << "/\n";
+    }
+    char** Variables() { return pointers_.data(); }
+    bool OnDisplay() const { return display_; }
+
+private:
+    std::filesystem::path config_;
+    std::filesystem::path settingsFile_;
+    std::string dataDir_;
+    bool display_ = false;
+    std::vector<std::string> variables_;
+    std::vector<char*> pointers_;
+};
+
+struct MeasuredRun {
+    double milliseconds = 0; // start to end of the process
+    long peakKiB = 0;        // as /usr/bin/time saw it
+    int status = -1;
+};
+
+// Runs `command` under /usr/bin/time with its standard output sent to `output` (a real file)
+// and its error output to /dev/null.
+inline MeasuredRun RunMeasured(const std::vector<std::string>& command, char** environment,
+                               const std::string& output, const std::string& memoryFile) {
+    std::vector<std::string> timed{kTimeProgram, "-f", "%M", "-o", memoryFile};
+    timed.insert(timed.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& part : timed)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    MeasuredRun result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "%s cannot be started: install the package time\n", kTimeProgram);
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream(memoryFile) >> result.peakKiB;
+    return result;
+}
+
+} // namespace qv::bench
