@@ -8,12 +8,16 @@
 #include "store/DayLoader.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 
 namespace qv::cli {
 
 namespace {
+// How much composed text is held before it is written out.
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -67,14 +71,33 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     if (!CheckDataFolder(dataDirectory, context.err, "show"))
         return 1;
     TerminalPrompter prompter(context.err, false); // showing never creates files
-    const LoadedDay loaded = ReadDay(dataDirectory, date, prompter);
+    // The text goes out as it is composed: a day's reminders can be many, and none of them is
+    // needed again once written.
+    std::optional<DayTextStream> text;
+    const auto writeOut = [&] {
+        context.out << text->Text();
+        text->Text().clear();
+    };
+    const LoadedDay loaded = ReadDayPassingReminders(
+        dataDirectory, date, prompter,
+        [&](const Day& day) {
+            text.emplace(day, LineBreaks::Export);
+            writeOut();
+        },
+        [&](std::string_view line) {
+            text->AddReminder(line);
+            if (text->Text().size() >= kOutputChunk)
+                writeOut();
+            return true;
+        });
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         context.err << kNoFileText << '\n';
         return 1;
     }
     if (!ReportPartialLoad(loaded, prompter))
         return 1;
-    context.out << ComposeDayText(loaded.day, LineBreaks::Export);
+    text->Finish();
+    writeOut();
     context.out.flush();
     return context.out.good() ? 0 : 1;
 }

@@ -99,12 +99,23 @@ bool SelectMonthLines(LineReader& file, std::span<Day* const> days) {
 }
 
 void SelectReminders(LineReader& file, std::span<Day* const> days) {
-    const char reminder = KindLetter(EntryKind::Reminder);
+    std::vector<CalendarDate> dates;
     std::vector<int> weekdays;
+    dates.reserve(days.size());
     weekdays.reserve(days.size());
-    for (const Day* day : days)
+    for (const Day* day : days) {
+        dates.push_back(day->date);
         weekdays.push_back(day->date.Weekday());
-    // The days that took the last first line, and so take its continuation lines.
+    }
+    ForEachDueReminder(file, dates, weekdays, [&](std::size_t i, std::string_view line) {
+        return days[i]->reminders.Append(line);
+    });
+}
+
+void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
+                        std::span<const int> weekdays, const ReminderTaker& take) {
+    const char reminder = KindLetter(EntryKind::Reminder);
+    // The dates that took the last first line, and so take its continuation lines.
     std::vector<std::size_t> takers;
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
@@ -112,12 +123,12 @@ void SelectReminders(LineReader& file, std::span<Day* const> days) {
         if (line[0] != reminder || line.size() <= record::kHeadLength) {
             takers.clear();
         } else if (record::IsContinuation(line)) {
-            std::erase_if(takers, [&](std::size_t i) { return !days[i]->reminders.Append(line); });
+            std::erase_if(takers, [&](std::size_t i) { return !take(i, line); });
         } else {
             takers.clear();
             const ReminderRule rule(line);
-            for (std::size_t i = 0; i < days.size(); ++i)
-                if (rule.AppliesOn(days[i]->date, weekdays[i]) && days[i]->reminders.Append(line))
+            for (std::size_t i = 0; i < dates.size(); ++i)
+                if (rule.AppliesOn(dates[i], weekdays[i]) && take(i, line))
                     takers.push_back(i);
         }
         return true;
