@@ -145,44 +145,55 @@ void SortDayEntries(Day& day) {
     day.events.SortByYear();
 }
 
-ReminderRule::ReminderRule(std::string_view line) : marker_(record::Marker(line)) {
+namespace {
+// A month and day as one number that orders like the dates: the day fields hold two digits.
+constexpr int MonthDay(int month, int day) {
+    return month * 128 + day;
+}
+} // namespace
+
+ReminderRule::ReminderRule(std::string_view line) {
     // Every reminder file line is read, so the fields are read without per-character bounds
     // checks once the head is known to be whole.
+    int sm = 0, sd = 0, um = 0, ud = 0;
     if (line.size() >= record::kKeyLength) {
         const auto two = [&](std::size_t column) {
             return record::DigitValue(line[column]) * 10 + record::DigitValue(line[column + 1]);
         };
-        startMonth_ = two(1);
-        startDay_ = two(3);
-        untilMonth_ = two(5);
-        untilDay_ = two(7);
+        sm = two(1);
+        sd = two(3);
+        um = two(5);
+        ud = two(7);
     } else {
-        startMonth_ = record::Month(line);
-        startDay_ = record::Day(line);
-        untilMonth_ = record::UntilMonth(line);
-        untilDay_ = record::UntilDay(line);
+        sm = record::Month(line);
+        sd = record::Day(line);
+        um = record::UntilMonth(line);
+        ud = record::UntilDay(line);
     }
+    const char marker = record::Marker(line);
+    if (marker == ' ' || marker == record::kContinuation)
+        weekday_ = 0;
+    else if (marker >= '1' && marker <= '7')
+        weekday_ = marker - '0';
+    else
+        weekday_ = -1; // a weekday rule without a weekday: never due
+
+    // The rules, all tested with one formula: the date equals the start, or lies between start
+    // and display-until; over the year's end either side of the turn will do.
+    anyMonth_ = sm == 0 && um == 0; // days of any month: the month does not count
+    overYearEnd_ = um != 0 && sm > um;
+    start_ = MonthDay(sm, sd);
+    // Without a display-until month only the start date itself is due.
+    until_ = um == 0 && !anyMonth_ ? -1 : MonthDay(um, ud);
 }
 
 bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
-    const bool weekdayPasses = marker_ == ' ' || marker_ == record::kContinuation ||
-                               (marker_ >= '1' && marker_ <= '7' && marker_ - '0' == weekday);
-    if (!weekdayPasses)
-        return false;
-    const int sm = startMonth_, sd = startDay_, um = untilMonth_, ud = untilDay_;
-    const int tm = date.month;
-    const int td = date.day;
-
-    const bool dayInRange = td == sd || (sd <= td && td <= ud);
-    if (sm == 0 && um == 0)
-        return dayInRange; // any month
-    if (um == 0)
-        return tm == sm && td == sd; // start date only
-    if (sm > um)                     // over the year's end
-        return tm > sm || tm < um || (tm == sm && td >= sd) || (tm == um && td <= ud);
-    if (sm == um && um == tm)
-        return dayInRange; // within one month
-    return (sm < tm && tm < um) || (tm == sm && td >= sd) || (tm == um && td <= ud);
+    // Reminder lines come in no order, so the rule is tested without branches on its kind.
+    const bool weekdayPasses = (weekday_ == 0) | (weekday_ == weekday);
+    const int day = MonthDay(anyMonth_ ? 0 : date.month, date.day);
+    const bool inRange = overYearEnd_ ? (day >= start_) | (day <= until_)
+                                      : (day == start_) | ((start_ <= day) & (day <= until_));
+    return weekdayPasses & inRange;
 }
 
 } // namespace qv

@@ -51,8 +51,10 @@ public:
     bool AppliesOn(const CalendarDate& date, int weekday) const;
 
 private:
-    char marker_;
-    int startMonth_, startDay_, untilMonth_, untilDay_;
+    int weekday_;       // 1..7: due only on that weekday; 0: any weekday; -1: never
+    bool anyMonth_;     // the days of any month
+    bool overYearEnd_;  // the display-until date lies in the next year
+    int start_, until_; // month and day as one number; until_ -1 for the start date only
 };
 
 } // namespace qv
