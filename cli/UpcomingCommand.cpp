@@ -3,7 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
 #include "dayview/DayDisplay.h"
-#include "dayview/DayEntries.h"
+#include "dayview/DayEntryLines.h"
 #include "dayview/DayTextComposer.h"
 #include "store/DayRange.h"
 
@@ -82,18 +82,8 @@ bool ParseOptions(const std::vector<std::string>& args, UpcomingOptions& options
     return true;
 }
 
-// One line per entry: date, kind and text separated by tabs, then the entry's further lines
-// each after a tab.
-void PrintLines(const std::vector<DayEntry>& entries, std::ostream& out) {
-    for (const DayEntry& entry : entries) {
-        out << entry.date.Iso() << '\t' << KindWord(entry.kind) << '\t' << entry.text;
-        if (entry.age)
-            out << " (turns " << *entry.age << ')';
-        out << '\n';
-        for (const std::string& line : entry.moreLines)
-            out << '\t' << line << '\n';
-    }
-}
+// How much listed text is held before it is written out.
+constexpr std::size_t kOutputChunk = 64 * 1024;
 
 } // namespace
 
@@ -119,15 +109,21 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
     }
 
     bool any = false;
+    std::string text;
     for (const Day& day : range.days) {
         if (!day.HasEntries())
             continue;
         any = true;
         if (options.asText)
-            context.out << ComposeDayText(day, LineBreaks::Export);
+            text += ComposeDayText(day, LineBreaks::Export);
         else
-            PrintLines(ListDayEntries(day), context.out);
+            AppendDayEntryLines(day, text);
+        if (text.size() >= kOutputChunk) {
+            context.out << text;
+            text.clear();
+        }
     }
+    context.out << text;
     context.out.flush();
     if (!context.out.good())
         return 1;
