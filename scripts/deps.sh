@@ -8,7 +8,7 @@ QUORVANE_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool libx11-dev fonts-dejavu-core
+  xvfb xauth xdotool libx11-dev fonts-dejavu-core time
   dbus poppler-utils desktop-file-utils shared-mime-info dpkg-dev file man-db lintian appstream
 )
 
