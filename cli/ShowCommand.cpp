@@ -15,9 +15,6 @@
 namespace qv::cli {
 
 namespace {
-// How much composed text is held before it is written out.
-constexpr std::size_t kOutputChunk = 64 * 1024;
-
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -74,20 +71,12 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.
     std::optional<DayTextStream> text;
-    const auto writeOut = [&] {
-        context.out << text->Text();
-        text->Text().clear();
-    };
+    const auto write = [&](std::string_view piece) { context.out << piece; };
     const LoadedDay loaded = ReadDayPassingReminders(
         dataDirectory, date, prompter,
-        [&](const Day& day) {
-            text.emplace(day, LineBreaks::Export);
-            writeOut();
-        },
+        [&](const Day& day) { text.emplace(day, LineBreaks::Export, write); },
         [&](std::string_view line) {
             text->AddReminder(line);
-            if (text->Text().size() >= kOutputChunk)
-                writeOut();
             return true;
         });
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
@@ -97,7 +86,6 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     if (!ReportPartialLoad(loaded, prompter))
         return 1;
     text->Finish();
-    writeOut();
     context.out.flush();
     return context.out.good() ? 0 : 1;
 }

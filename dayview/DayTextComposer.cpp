@@ -4,6 +4,7 @@
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 
+#include <functional>
 #include <string_view>
 
 namespace qv {
@@ -43,8 +44,10 @@ Decoded YearOf(std::string_view line) {
 // entries), the month file's part, the reminders' heading and each reminder, the end.
 class Composer {
 public:
-    explicit Composer(LineBreaks breaks)
-        : breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n") {}
+    // With a writer, the text goes out to it in pieces of about kChunk bytes as it grows.
+    explicit Composer(LineBreaks breaks, std::function<void(std::string_view)> writer = {})
+        : breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n"),
+          writer_(std::move(writer)) {}
 
     void Title(const Day& day, bool hasEntries) {
         if (hasEntries)
@@ -111,19 +114,32 @@ public:
 
     std::string& Text() { return text_; }
 
+    // Hands what is held to the writer.
+    void WriteOut() {
+        writer_(text_);
+        text_.clear();
+    }
+
 private:
     void Append(std::string_view part) { text_.append(part); }
     void Append(Decoded part) { text::AppendDecoded(text_, part.bytes); }
 
-    template <typename... Parts> void Add(const Parts&... parts) { (Append(parts), ...); }
+    template <typename... Parts> void Add(const Parts&... parts) {
+        (Append(parts), ...);
+        if (writer_ && text_.size() >= kChunk)
+            WriteOut();
+    }
 
     template <typename Visit> static void ForEachLine(const CLineList& list, Visit visit) {
         for (const std::string& line : list)
             visit(std::string_view(line));
     }
 
+    static constexpr std::size_t kChunk = 64 * 1024;
+
     LineBreaks breaks_;
     std::string_view nl_;
+    std::function<void(std::string_view)> writer_;
     std::string text_;
 };
 
@@ -155,8 +171,8 @@ struct DayTextStream::Parts : Composer {
     using Composer::Composer;
 };
 
-DayTextStream::DayTextStream(const Day& day, LineBreaks breaks)
-    : day_(day), parts_(std::make_unique<Parts>(breaks)) {
+DayTextStream::DayTextStream(const Day& day, LineBreaks breaks, Writer write)
+    : day_(day), parts_(std::make_unique<Parts>(breaks, std::move(write))) {
     // Without birthdays and events the title waits for the first reminder: it heads only a
     // day with entries.
     if (day.HasEntries())
@@ -186,10 +202,7 @@ void DayTextStream::Finish() {
         parts_->MonthPart(day_);
     }
     parts_->End();
-}
-
-std::string& DayTextStream::Text() {
-    return parts_->Text();
+    parts_->WriteOut();
 }
 
 } // namespace qv

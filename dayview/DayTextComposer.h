@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,20 +19,21 @@ enum class LineBreaks {
 // the day holds it.
 std::string ComposeDayText(const Day& day, LineBreaks breaks);
 
-// Composes the same text as ComposeDayText piece by piece, for a reader that writes it out as
-// it goes and so never holds all of a day's reminders: start with the day's birthdays and
-// events (its reminders are not read), add each due reminder line in file order, then finish.
-// Text() holds what was composed and not yet taken; the caller writes it out and clears it.
+// Composes the same text as ComposeDayText and hands it to a writer piece by piece as it grows,
+// for a reader that writes the day out as it goes and so never holds its whole text nor all of
+// its reminders: start with the day's birthdays and events (its reminders are not read), add
+// each due reminder line in file order, then finish, which writes out the rest.
 class DayTextStream {
 public:
-    DayTextStream(const Day& day, LineBreaks breaks);
+    using Writer = std::function<void(std::string_view)>;
+
+    DayTextStream(const Day& day, LineBreaks breaks, Writer write);
     ~DayTextStream();
     DayTextStream(const DayTextStream&) = delete;
     DayTextStream& operator=(const DayTextStream&) = delete;
 
     void AddReminder(std::string_view line);
     void Finish();
-    std::string& Text();
 
 private:
     struct Parts;

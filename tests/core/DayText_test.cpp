@@ -184,17 +184,35 @@ TEST(DayText, StreamedTextEqualsTheWholeText) {
             const std::string whole = ComposeDayText(day, breaks);
 
             day.reminders = {};
-            DayTextStream stream(day, breaks);
-            std::string written = stream.Text(); // the part before the first reminder
-            stream.Text().clear();
-            for (const std::string& line : c.reminders) {
+            std::string written;
+            DayTextStream stream(day, breaks, [&](std::string_view piece) { written += piece; });
+            for (const std::string& line : c.reminders)
                 stream.AddReminder(line);
-                written += stream.Text();
-                stream.Text().clear();
-            }
             stream.Finish();
-            written += stream.Text();
             EXPECT_EQ(written, whole);
         }
     }
+
+    // A day far larger than one piece goes out in many, its text unchanged.
+    Day big;
+    big.date = {2026, 6, 1};
+    big.title = "Events for June 01 2026:";
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(big.birthdays.Append("B06011950 Person number " + std::to_string(i)));
+    std::vector<std::string> reminders;
+    for (int i = 0; i < 20000; ++i)
+        reminders.push_back("R0601     Reminder number " + std::to_string(i));
+    std::string written;
+    std::size_t pieces = 0;
+    DayTextStream stream(big, LineBreaks::Export, [&](std::string_view piece) {
+        written += piece;
+        ++pieces;
+    });
+    for (const std::string& line : reminders) {
+        stream.AddReminder(line);
+        ASSERT_TRUE(big.reminders.Append(line));
+    }
+    stream.Finish();
+    EXPECT_EQ(written, ComposeDayText(big, LineBreaks::Export));
+    EXPECT_GT(pieces, 10u);
 }
