@@ -146,6 +146,19 @@ void SortDayEntries(Day& day) {
 }
 
 namespace {
+// The weekday rule of each marker byte: 1..7 due only on that weekday, 0 on any (a blank, and a
+// continuation marker read as a rule), -1 never (a weekday rule without a weekday). A table,
+// because the reminder file's markers come in no order a branch could learn.
+constexpr std::array<signed char, 256> kWeekdayOfMarker = [] {
+    std::array<signed char, 256> weekdays{};
+    weekdays.fill(-1);
+    weekdays[' '] = 0;
+    weekdays[record::kContinuation] = 0;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        weekdays['0' + weekday] = static_cast<signed char>(weekday);
+    return weekdays;
+}();
+
 // A month and day as one number that orders like the dates: the day fields hold two digits.
 constexpr int MonthDay(int month, int day) {
     return month * 128 + day;
@@ -170,13 +183,7 @@ ReminderRule::ReminderRule(std::string_view line) {
         um = record::UntilMonth(line);
         ud = record::UntilDay(line);
     }
-    const char marker = record::Marker(line);
-    if (marker == ' ' || marker == record::kContinuation)
-        weekday_ = 0;
-    else if (marker >= '1' && marker <= '7')
-        weekday_ = marker - '0';
-    else
-        weekday_ = -1; // a weekday rule without a weekday: never due
+    weekday_ = kWeekdayOfMarker[static_cast<unsigned char>(record::Marker(line))];
 
     // The rules, all tested with one formula: the date equals the start, or lies between start
     // and display-until; over the year's end either side of the turn will do.
