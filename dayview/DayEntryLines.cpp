@@ -10,10 +10,11 @@ namespace qv {
 
 namespace {
 
-void AppendList(const CLineList& lines, EntryKind kind, const Day& day, const std::string& date,
-                std::string& out) {
+template <typename Lines>
+void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
+                const std::string& date, std::string& out) {
     bool anyEntry = false;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         // A continuation line at the head of a list has no first line to join: listed alone.
         if (record::IsContinuation(line) && anyEntry) {
             out += '\t';
@@ -29,7 +30,7 @@ void AppendList(const CLineList& lines, EntryKind kind, const Day& day, const st
         text::AppendDecoded(out, record::Text(line));
         if (kind == EntryKind::Birthday && HasBirthYear(line)) {
             out += " (turns ";
-            out += std::to_string(BirthdayAge(line, day.date.year));
+            out += std::to_string(BirthdayAge(line, day.year));
             out += ')';
         }
         out += '\n';
@@ -40,10 +41,15 @@ void AppendList(const CLineList& lines, EntryKind kind, const Day& day, const st
 
 void AppendDayEntryLines(const Day& day, std::string& out) {
     const std::string date = day.date.Iso();
-    AppendList(day.onlyOn, EntryKind::SpecialEvent, day, date, out);
-    AppendList(day.birthdays, EntryKind::Birthday, day, date, out);
-    AppendList(day.events, EntryKind::SpecialEvent, day, date, out);
-    AppendList(day.reminders, EntryKind::Reminder, day, date, out);
+    AppendList(day.onlyOn, EntryKind::SpecialEvent, day.date, date, out);
+    AppendList(day.birthdays, EntryKind::Birthday, day.date, date, out);
+    AppendList(day.events, EntryKind::SpecialEvent, day.date, date, out);
+    AppendList(day.reminders, EntryKind::Reminder, day.date, date, out);
+}
+
+void AppendEntryLines(std::span<const std::string_view> lines, EntryKind kind,
+                      const CalendarDate& date, std::string& out) {
+    AppendList(lines, kind, date, date.Iso(), out);
 }
 
 } // namespace qv
