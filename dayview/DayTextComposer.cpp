@@ -172,18 +172,23 @@ struct DayTextStream::Parts : Composer {
 };
 
 DayTextStream::DayTextStream(const Day& day, LineBreaks breaks, Writer write)
-    : day_(day), parts_(std::make_unique<Parts>(breaks, std::move(write))) {
-    // Without birthdays and events the title waits for the first reminder: it heads only a
-    // day with entries.
-    if (day.HasEntries())
-        Begin();
+    : parts_(std::make_unique<Parts>(breaks, std::move(write))) {
+    if (day.HasEntries()) {
+        parts_->Title(day, true);
+        parts_->MonthPart(day);
+        begun_ = true;
+    } else {
+        // The title heads only a day with entries: it waits for the first reminder. The day is
+        // kept (a copy: it holds no lines) so that the caller's may go.
+        withoutEntries_ = day;
+    }
 }
 
 DayTextStream::~DayTextStream() = default;
 
 void DayTextStream::Begin() {
-    parts_->Title(day_, true);
-    parts_->MonthPart(day_);
+    parts_->Title(withoutEntries_, true);
+    parts_->MonthPart(withoutEntries_);
     begun_ = true;
 }
 
@@ -198,8 +203,8 @@ void DayTextStream::AddReminder(std::string_view line) {
 
 void DayTextStream::Finish() {
     if (!begun_) {
-        parts_->Title(day_, false);
-        parts_->MonthPart(day_);
+        parts_->Title(withoutEntries_, false);
+        parts_->MonthPart(withoutEntries_);
     }
     parts_->End();
     parts_->WriteOut();

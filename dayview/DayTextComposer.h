@@ -1,13 +1,13 @@
 #pragma once
 
+#include "store/Day.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace qv {
-
-struct Day;
 
 enum class LineBreaks {
     Display, // CR LF, and a notice for a day without entries
@@ -39,8 +39,8 @@ private:
     struct Parts;
     void Begin();
 
-    const Day& day_;
     std::unique_ptr<Parts> parts_;
+    Day withoutEntries_;       // the day, while it has shown no entry yet
     bool begun_ = false;       // the title and the month part are composed
     bool anyReminder_ = false; // the reminders' heading is composed
 };
