@@ -8,6 +8,7 @@
 #include "store/DayLoader.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -67,14 +68,24 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     if (!CheckDataFolder(dataDirectory, context.err, "show"))
         return 1;
     TerminalPrompter prompter(context.err, false); // showing never creates files
-    const LoadedDay loaded = ReadDay(dataDirectory, date, prompter);
+    // The text goes out as it is composed: a day's reminders can be many, and none of them is
+    // needed again once written.
+    std::optional<DayTextStream> text;
+    const auto write = [&](std::string_view piece) { context.out << piece; };
+    const LoadedDay loaded = ReadDayPassingReminders(
+        dataDirectory, date, prompter,
+        [&](const Day& day) { text.emplace(day, LineBreaks::Export, write); },
+        [&](std::string_view line) {
+            text->AddReminder(line);
+            return true;
+        });
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         context.err << kNoFileText << '\n';
         return 1;
     }
     if (!ReportPartialLoad(loaded, prompter))
         return 1;
-    context.out << ComposeDayText(loaded.day, LineBreaks::Export);
+    text->Finish();
     context.out.flush();
     return context.out.good() ? 0 : 1;
 }

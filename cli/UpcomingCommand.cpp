@@ -3,12 +3,14 @@
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
 #include "dayview/DayDisplay.h"
-#include "dayview/DayEntries.h"
+#include "dayview/DayEntryLines.h"
 #include "dayview/DayTextComposer.h"
 #include "store/DayRange.h"
 
 #include <charconv>
+#include <new>
 #include <ostream>
+#include <string_view>
 
 namespace qv::cli {
 
@@ -82,18 +84,50 @@ bool ParseOptions(const std::vector<std::string>& args, UpcomingOptions& options
     return true;
 }
 
-// One line per entry: date, kind and text separated by tabs, then the entry's further lines
-// each after a tab.
-void PrintLines(const std::vector<DayEntry>& entries, std::ostream& out) {
-    for (const DayEntry& entry : entries) {
-        out << entry.date.Iso() << '\t' << KindWord(entry.kind) << '\t' << entry.text;
-        if (entry.age)
-            out << " (turns " << *entry.age << ')';
-        out << '\n';
-        for (const std::string& line : entry.moreLines)
-            out << '\t' << line << '\n';
+// How much listed text is held before it is written out.
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
+// The due reminder lines of each day of a range. A reminder is often due on many days of it (on
+// every day of a range of dates, on some days of every month): each line is held once, and
+// each day lists where its lines are.
+class RangeReminders {
+public:
+    explicit RangeReminders(std::size_t days) : byDay_(days) {}
+
+    // False when memory ran out: the line is then left out for that day.
+    bool Take(std::size_t day, std::string_view line) {
+        try {
+            // The days a line is due on take it one after the other.
+            const bool sameAsLast =
+                last_.size == line.size() && text_.compare(last_.start, last_.size, line) == 0;
+            if (!sameAsLast) {
+                last_ = {text_.size(), line.size()};
+                text_.append(line);
+            }
+            byDay_[day].push_back(last_);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
     }
-}
+
+    std::vector<std::string_view> Of(std::size_t day) const {
+        std::vector<std::string_view> lines;
+        lines.reserve(byDay_[day].size());
+        for (const Piece& piece : byDay_[day])
+            lines.emplace_back(text_.data() + piece.start, piece.size);
+        return lines;
+    }
+
+private:
+    struct Piece {
+        std::size_t start;
+        std::size_t size;
+    };
+    std::string text_;
+    std::vector<std::vector<Piece>> byDay_;
+    Piece last_{0, std::string::npos};
+};
 
 } // namespace
 
@@ -109,8 +143,11 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
     if (!CheckDataFolder(dataDirectory, context.err, "upcoming"))
         return 1;
 
-    const LoadedRange range =
-        ReadDayRange(dataDirectory, options.from.value_or(context.clock.Today()), options.days);
+    const CalendarDate first = options.from.value_or(context.clock.Today());
+    RangeReminders reminders(static_cast<std::size_t>(options.days));
+    const LoadedRange range = ReadDayRangePassingReminders(
+        dataDirectory, first, options.days,
+        [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); });
     for (const std::string& problem : range.problems)
         context.err << problem << '\n';
     if (range.outOfMemory) {
@@ -119,15 +156,31 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
     }
 
     bool any = false;
-    for (const Day& day : range.days) {
-        if (!day.HasEntries())
+    std::string text;
+    const auto write = [&](std::string_view piece) { context.out << piece; };
+    for (std::size_t i = 0; i < range.days.size(); ++i) {
+        const Day& day = range.days[i];
+        const std::vector<std::string_view> dayReminders = reminders.Of(i);
+        if (!day.HasEntries() && dayReminders.empty())
             continue;
         any = true;
-        if (options.asText)
-            context.out << ComposeDayText(day, LineBreaks::Export);
-        else
-            PrintLines(ListDayEntries(day), context.out);
+        if (options.asText) {
+            context.out << text;
+            text.clear();
+            DayTextStream dayText(day, LineBreaks::Export, write);
+            for (const std::string_view line : dayReminders)
+                dayText.AddReminder(line);
+            dayText.Finish();
+        } else {
+            AppendDayEntryLines(day, text);
+            AppendEntryLines(dayReminders, EntryKind::Reminder, day.date, text);
+        }
+        if (text.size() >= kOutputChunk) {
+            context.out << text;
+            text.clear();
+        }
     }
+    context.out << text;
     context.out.flush();
     if (!context.out.good())
         return 1;

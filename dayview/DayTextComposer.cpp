@@ -4,6 +4,7 @@
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 
+#include <functional>
 #include <string_view>
 
 namespace qv {
@@ -39,46 +40,53 @@ Decoded YearOf(std::string_view line) {
     return {record::YearField(line)};
 }
 
+// The parts of a day's text, in the order they follow each other: the title (when the day has
+// entries), the month file's part, the reminders' heading and each reminder, the end.
 class Composer {
 public:
-    Composer(const Day& day, LineBreaks breaks)
-        : day_(day), breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n") {}
+    // With a writer, the text goes out to it in pieces of about kChunk bytes as it grows.
+    explicit Composer(LineBreaks breaks, std::function<void(std::string_view)> writer = {})
+        : breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n"),
+          writer_(std::move(writer)) {}
 
-    std::string Compose() {
-        if (day_.HasEntries())
-            Add(day_.title, nl_);
+    void Title(const Day& day, bool hasEntries) {
+        if (hasEntries)
+            Add(day.title, nl_);
         else if (breaks_ == LineBreaks::Display)
             text_ += kNoEntriesText;
+    }
 
-        ForEachLine(day_.onlyOn, [&](std::string_view line) {
+    // The events with a weekday rule, the birthdays and the events of earlier years.
+    void MonthPart(const Day& day) {
+        ForEachLine(day.onlyOn, [&](std::string_view line) {
             if (record::IsContinuation(line))
                 Add("\t", TextOf(line), nl_);
             else
                 Add(nl_, "\t", TextOf(line), nl_);
         });
 
-        if (!day_.birthdays.IsEmpty())
+        if (!day.birthdays.IsEmpty())
             Add(nl_, nl_, "Happy Birthday To...", nl_);
-        const long currentYear = day_.date.year;
-        ForEachLine(day_.birthdays, [&](std::string_view line) {
+        const long currentYear = day.date.year;
+        ForEachLine(day.birthdays, [&](std::string_view line) {
             if (record::IsContinuation(line)) {
                 Add(nl_, "\t\t", TextOf(line));
                 return;
             }
             // A birthday stored without its year ("0000" or blanks) has no age to show.
             if (!HasBirthYear(line)) {
-                Add(nl_, nl_, "	", TextOf(line));
+                Add(nl_, nl_, "\t", TextOf(line));
                 return;
             }
             const std::string age = std::to_string(BirthdayAge(line, currentYear));
-            Add(nl_, nl_, "In ", YearOf(line), ":	[", age, "]  ", TextOf(line));
+            Add(nl_, nl_, "In ", YearOf(line), ":\t[", age, "]  ", TextOf(line));
         });
-        if (!day_.birthdays.IsEmpty())
+        if (!day.birthdays.IsEmpty())
             Add(nl_);
 
-        if (!day_.events.IsEmpty())
+        if (!day.events.IsEmpty())
             Add(nl_, nl_, "On This Day...", nl_);
-        ForEachLine(day_.events, [&](std::string_view line) {
+        ForEachLine(day.events, [&](std::string_view line) {
             const bool noYear = line.size() > 5 && line[5] == ' ';
             const bool continuation = record::IsContinuation(line);
             if (noYear && continuation)
@@ -91,33 +99,47 @@ public:
                 Add(nl_, nl_, "In ", YearOf(line), ":\t", TextOf(line));
         });
         Add(nl_);
+    }
 
-        if (!day_.reminders.IsEmpty())
-            Add(nl_, nl_, "And Remember...", nl_, nl_);
-        ForEachLine(day_.reminders, [&](std::string_view line) {
-            if (record::IsContinuation(line))
-                Add(TextOf(line), nl_);
-            else
-                Add(nl_, TextOf(line), nl_);
-        });
-        Add(nl_);
-        return std::move(text_);
+    void RemindersHeading() { Add(nl_, nl_, "And Remember...", nl_, nl_); }
+
+    void Reminder(std::string_view line) {
+        if (record::IsContinuation(line))
+            Add(TextOf(line), nl_);
+        else
+            Add(nl_, TextOf(line), nl_);
+    }
+
+    void End() { Add(nl_); }
+
+    std::string& Text() { return text_; }
+
+    // Hands what is held to the writer.
+    void WriteOut() {
+        writer_(text_);
+        text_.clear();
     }
 
 private:
     void Append(std::string_view part) { text_.append(part); }
     void Append(Decoded part) { text::AppendDecoded(text_, part.bytes); }
 
-    template <typename... Parts> void Add(const Parts&... parts) { (Append(parts), ...); }
+    template <typename... Parts> void Add(const Parts&... parts) {
+        (Append(parts), ...);
+        if (writer_ && text_.size() >= kChunk)
+            WriteOut();
+    }
 
     template <typename Visit> static void ForEachLine(const CLineList& list, Visit visit) {
         for (const std::string& line : list)
             visit(std::string_view(line));
     }
 
-    const Day& day_;
+    static constexpr std::size_t kChunk = 64 * 1024;
+
     LineBreaks breaks_;
     std::string_view nl_;
+    std::function<void(std::string_view)> writer_;
     std::string text_;
 };
 
@@ -134,7 +156,58 @@ bool HasBirthYear(std::string_view birthdayLine) {
 }
 
 std::string ComposeDayText(const Day& day, LineBreaks breaks) {
-    return Composer(day, breaks).Compose();
+    Composer composer(breaks);
+    composer.Title(day, day.HasEntries());
+    composer.MonthPart(day);
+    if (!day.reminders.IsEmpty())
+        composer.RemindersHeading();
+    for (const std::string& line : day.reminders)
+        composer.Reminder(line);
+    composer.End();
+    return std::move(composer.Text());
+}
+
+struct DayTextStream::Parts : Composer {
+    using Composer::Composer;
+};
+
+DayTextStream::DayTextStream(const Day& day, LineBreaks breaks, Writer write)
+    : parts_(std::make_unique<Parts>(breaks, std::move(write))) {
+    if (day.HasEntries()) {
+        parts_->Title(day, true);
+        parts_->MonthPart(day);
+        begun_ = true;
+    } else {
+        // The title heads only a day with entries: it waits for the first reminder. The day is
+        // kept (a copy: it holds no lines) so that the caller's may go.
+        withoutEntries_ = day;
+    }
+}
+
+DayTextStream::~DayTextStream() = default;
+
+void DayTextStream::Begin() {
+    parts_->Title(withoutEntries_, true);
+    parts_->MonthPart(withoutEntries_);
+    begun_ = true;
+}
+
+void DayTextStream::AddReminder(std::string_view line) {
+    if (!begun_)
+        Begin();
+    if (!anyReminder_)
+        parts_->RemindersHeading();
+    anyReminder_ = true;
+    parts_->Reminder(line);
+}
+
+void DayTextStream::Finish() {
+    if (!begun_) {
+        parts_->Title(withoutEntries_, false);
+        parts_->MonthPart(withoutEntries_);
+    }
+    parts_->End();
+    parts_->WriteOut();
 }
 
 } // namespace qv

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "store/Day.h"
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace qv {
-
-struct Day;
 
 enum class LineBreaks {
     Display, // CR LF, and a notice for a day without entries
@@ -16,6 +18,32 @@ enum class LineBreaks {
 // in the day's year, the events of earlier years and the due reminders, each list in the order
 // the day holds it.
 std::string ComposeDayText(const Day& day, LineBreaks breaks);
+
+// Composes the same text as ComposeDayText and hands it to a writer piece by piece as it grows,
+// for a reader that writes the day out as it goes and so never holds its whole text nor all of
+// its reminders: start with the day's birthdays and events (its reminders are not read), add
+// each due reminder line in file order, then finish, which writes out the rest.
+class DayTextStream {
+public:
+    using Writer = std::function<void(std::string_view)>;
+
+    DayTextStream(const Day& day, LineBreaks breaks, Writer write);
+    ~DayTextStream();
+    DayTextStream(const DayTextStream&) = delete;
+    DayTextStream& operator=(const DayTextStream&) = delete;
+
+    void AddReminder(std::string_view line);
+    void Finish();
+
+private:
+    struct Parts;
+    void Begin();
+
+    std::unique_ptr<Parts> parts_;
+    Day withoutEntries_;       // the day, while it has shown no entry yet
+    bool begun_ = false;       // the title and the month part are composed
+    bool anyReminder_ = false; // the reminders' heading is composed
+};
 
 // The age reached in `year` by the person of a birthday's first line, read from its year field
 // the way the day text shows it (a field without digits counts as year 0).

@@ -5,6 +5,7 @@
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 
+#include <dlfcn.h>
 #include <libical/ical.h>
 
 #include <chrono>
@@ -19,8 +20,87 @@ namespace {
 constexpr const char* kProductId = "-//Nevlan//Quorvane//EN";
 constexpr const char* kUidDomain = "@quorvane";
 
+// libical is opened when a calendar is first written, not linked: it brings the ICU libraries,
+// whose loading costs every start of the command-line tool several milliseconds although only
+// this export uses them.
+struct IcalLibrary {
+    std::string error; // why it could not be opened; empty once it is
+    decltype(&icalcomponent_new_vcalendar) newCalendar = nullptr;
+    decltype(&icalcomponent_new_vevent) newEvent = nullptr;
+    decltype(&icalcomponent_add_property) addProperty = nullptr;
+    decltype(&icalcomponent_add_component) addComponent = nullptr;
+    decltype(&icalcomponent_as_ical_string_r) asText = nullptr;
+    decltype(&icalcomponent_free) freeComponent = nullptr;
+    decltype(&icalmemory_free_buffer) freeBuffer = nullptr;
+    decltype(&icalproperty_new_prodid) prodid = nullptr;
+    decltype(&icalproperty_new_version) version = nullptr;
+    decltype(&icalproperty_new_calscale) calscale = nullptr;
+    decltype(&icalproperty_new_uid) uid = nullptr;
+    decltype(&icalproperty_new_dtstamp) dtstamp = nullptr;
+    decltype(&icalproperty_new_dtstart) dtstart = nullptr;
+    decltype(&icalproperty_new_dtend) dtend = nullptr;
+    decltype(&icalproperty_new_rrule) rrule = nullptr;
+    decltype(&icalproperty_new_summary) summary = nullptr;
+    decltype(&icalproperty_new_description) description = nullptr;
+    decltype(&icalproperty_new_categories) categories = nullptr;
+    decltype(&icalproperty_new_transp) transp = nullptr;
+    decltype(&icalrecurrencetype_from_string) recurrenceFromString = nullptr;
+    decltype(&icaltime_from_timet_with_zone) timeFromSeconds = nullptr;
+    decltype(&icaltime_null_date) nullDate = nullptr;
+    decltype(&icaltimezone_get_utc_timezone) utcZone = nullptr;
+};
+
+template <typename Function> bool Bind(void* handle, const char* name, Function& function) {
+    void* symbol = ::dlsym(handle, name);
+    function = reinterpret_cast<Function>(symbol);
+    return symbol != nullptr;
+}
+
+IcalLibrary OpenIcal() {
+    IcalLibrary ical;
+    // Kept open for the rest of the run: the functions are used until the program ends.
+    void* handle = ::dlopen(QUORVANE_LIBICAL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        ical.error = std::string("the iCalendar library ") + QUORVANE_LIBICAL_SONAME +
+                     " cannot be loaded: " + ::dlerror();
+        return ical;
+    }
+    const bool bound = Bind(handle, "icalcomponent_new_vcalendar", ical.newCalendar) &&
+                       Bind(handle, "icalcomponent_new_vevent", ical.newEvent) &&
+                       Bind(handle, "icalcomponent_add_property", ical.addProperty) &&
+                       Bind(handle, "icalcomponent_add_component", ical.addComponent) &&
+                       Bind(handle, "icalcomponent_as_ical_string_r", ical.asText) &&
+                       Bind(handle, "icalcomponent_free", ical.freeComponent) &&
+                       Bind(handle, "icalmemory_free_buffer", ical.freeBuffer) &&
+                       Bind(handle, "icalproperty_new_prodid", ical.prodid) &&
+                       Bind(handle, "icalproperty_new_version", ical.version) &&
+                       Bind(handle, "icalproperty_new_calscale", ical.calscale) &&
+                       Bind(handle, "icalproperty_new_uid", ical.uid) &&
+                       Bind(handle, "icalproperty_new_dtstamp", ical.dtstamp) &&
+                       Bind(handle, "icalproperty_new_dtstart", ical.dtstart) &&
+                       Bind(handle, "icalproperty_new_dtend", ical.dtend) &&
+                       Bind(handle, "icalproperty_new_rrule", ical.rrule) &&
+                       Bind(handle, "icalproperty_new_summary", ical.summary) &&
+                       Bind(handle, "icalproperty_new_description", ical.description) &&
+                       Bind(handle, "icalproperty_new_categories", ical.categories) &&
+                       Bind(handle, "icalproperty_new_transp", ical.transp) &&
+                       Bind(handle, "icalrecurrencetype_from_string", ical.recurrenceFromString) &&
+                       Bind(handle, "icaltime_from_timet_with_zone", ical.timeFromSeconds) &&
+                       Bind(handle, "icaltime_null_date", ical.nullDate) &&
+                       Bind(handle, "icaltimezone_get_utc_timezone", ical.utcZone);
+    if (!bound)
+        ical.error = std::string("the iCalendar library ") + QUORVANE_LIBICAL_SONAME +
+                     " lacks a function: " + ::dlerror();
+    return ical;
+}
+
+const IcalLibrary& Ical() {
+    static const IcalLibrary library = OpenIcal();
+    return library;
+}
+
 struct ComponentDeleter {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+    void operator()(icalcomponent* component) const { Ical().freeComponent(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
@@ -66,7 +146,7 @@ const char* Category(EntryKind kind) {
 }
 
 icaltimetype DateValue(const CalendarDate& date) {
-    icaltimetype value = icaltime_null_date();
+    icaltimetype value = Ical().nullDate();
     value.year = date.year;
     value.month = date.month;
     value.day = date.day;
@@ -99,6 +179,11 @@ std::string CalendarExport::EntryKey(const StoredEntry& entry) {
     return text;
 }
 
+bool CalendarExport::LibraryAvailable(std::string& why) {
+    why = Ical().error;
+    return why.empty();
+}
+
 int CalendarExport::FirstYear(const StoredEntry& entry) {
     if (entry.kind != EntryKind::Birthday && !IsDatedEvent(entry))
         return CalendarDate::kFirstYear;
@@ -109,13 +194,16 @@ int CalendarExport::FirstYear(const StoredEntry& entry) {
 }
 
 std::string CalendarExport::Write(const std::vector<StoredEntry>& entries) const {
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    const IcalLibrary& ical = Ical();
+    if (!ical.error.empty())
+        return {};
+    Component calendar(ical.newCalendar());
+    ical.addProperty(calendar.get(), ical.prodid(kProductId));
+    ical.addProperty(calendar.get(), ical.version("2.0"));
+    ical.addProperty(calendar.get(), ical.calscale("GREGORIAN"));
 
-    const icaltimetype stamp = icaltime_from_timet_with_zone(
-        static_cast<time_t>(options_.stampSeconds), 0, icaltimezone_get_utc_timezone());
+    const icaltimetype stamp =
+        ical.timeFromSeconds(static_cast<time_t>(options_.stampSeconds), 0, ical.utcZone());
     std::map<std::string, int> copies; // an entry stored twice gets UIDs of its own
     for (const StoredEntry& entry : entries) {
         const std::vector<RecurrencePiece> pieces =
@@ -134,28 +222,25 @@ std::string CalendarExport::Write(const std::vector<StoredEntry>& entries) const
             const RecurrencePiece& piece = pieces[i];
             const std::string uid =
                 key + (i == 0 ? std::string() : "-part" + std::to_string(i + 1)) + kUidDomain;
-            icalcomponent* event = icalcomponent_new_vevent();
-            icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
-            icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-            icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(piece.start)));
+            icalcomponent* event = ical.newEvent();
+            ical.addProperty(event, ical.uid(uid.c_str()));
+            ical.addProperty(event, ical.dtstamp(stamp));
+            ical.addProperty(event, ical.dtstart(DateValue(piece.start)));
             if (piece.days > 1)
-                icalcomponent_add_property(
-                    event, icalproperty_new_dtend(DateValue(DaysLater(piece.start, piece.days))));
-            icalcomponent_add_property(
-                event, icalproperty_new_rrule(icalrecurrencetype_from_string(piece.rule.c_str())));
-            icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
+                ical.addProperty(event, ical.dtend(DateValue(DaysLater(piece.start, piece.days))));
+            ical.addProperty(event, ical.rrule(ical.recurrenceFromString(piece.rule.c_str())));
+            ical.addProperty(event, ical.summary(summary.c_str()));
             if (!description.empty())
-                icalcomponent_add_property(event,
-                                           icalproperty_new_description(description.c_str()));
-            icalcomponent_add_property(event, icalproperty_new_categories(Category(entry.kind)));
-            icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-            icalcomponent_add_component(calendar.get(), event);
+                ical.addProperty(event, ical.description(description.c_str()));
+            ical.addProperty(event, ical.categories(Category(entry.kind)));
+            ical.addProperty(event, ical.transp(ICAL_TRANSP_TRANSPARENT));
+            ical.addComponent(calendar.get(), event);
         }
     }
 
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    char* text = ical.asText(calendar.get());
     std::string result = text != nullptr ? text : "";
-    icalmemory_free_buffer(text);
+    ical.freeBuffer(text);
     return result;
 }
 
@@ -167,6 +252,8 @@ CalendarExportResult ExportAlmanacCalendar(const std::string& dataDirectory,
         result.error = stored.error;
         return result;
     }
+    if (!CalendarExport::LibraryAvailable(result.error))
+        return result;
     result.calendar = CalendarExport(options).Write(stored.entries);
     return result;
 }

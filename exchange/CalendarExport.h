@@ -23,8 +23,10 @@ class CalendarExport {
 public:
     explicit CalendarExport(CalendarExportOptions options = {}) : options_(options) {}
 
-    // The calendar text, with CR LF line ends.
+    // The calendar text, with CR LF line ends; empty when the iCalendar library is missing.
     std::string Write(const std::vector<StoredEntry>& entries) const;
+    // Whether the iCalendar library, loaded on first use, is there; if not, `why` says why.
+    static bool LibraryAvailable(std::string& why);
 
     // 16 hex digits from the entry's kind, month file and lines: the stable part of the UIDs
     // of its events ("<key>@quorvane", further events of the same entry "<key>-part2@quorvane").

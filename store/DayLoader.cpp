@@ -7,31 +7,61 @@
 
 namespace qv {
 
-LoadedDay ReadDay(const DataDirectory& directory, const CalendarDate& date, Prompter& prompter) {
-    LoadedDay loaded;
-    loaded.day.date = date;
+namespace {
 
+// Reads the month file into loaded.day and opens the reminder file; false when the month file
+// is not read whole (loaded.status tells why).
+bool ReadMonthPart(const DataDirectory& directory, const CalendarDate& date, Prompter& prompter,
+                   LoadedDay& loaded, LineReader& reminderFile) {
+    loaded.day.date = date;
     const std::string monthPath = directory.MonthFilePath(date.month);
     LineReader monthFile;
     if (!OpenDataFileForReading(monthPath, MissingFileQuestion(monthPath), directory.Path(),
                                 prompter, monthFile))
-        return loaded;
+        return false;
     loaded.day.title = DayTitle(date);
     Day* const days[] = {&loaded.day};
     if (!SelectMonthLines(monthFile, days)) {
         loaded.status = LoadedDay::Status::OutOfMemory;
-        return loaded;
+        return false;
     }
     monthFile.Close();
     loaded.status = LoadedDay::Status::Loaded;
+    SortDayEntries(loaded.day);
 
     const std::string reminderPath = directory.ReminderFilePath();
-    LineReader reminderFile;
     loaded.remindersRead = OpenDataFileForReading(reminderPath, MissingFileQuestion(reminderPath),
                                                   std::string(), prompter, reminderFile);
-    if (loaded.remindersRead)
+    return true;
+}
+
+} // namespace
+
+LoadedDay ReadDay(const DataDirectory& directory, const CalendarDate& date, Prompter& prompter) {
+    LoadedDay loaded;
+    LineReader reminderFile;
+    if (ReadMonthPart(directory, date, prompter, loaded, reminderFile) && loaded.remindersRead) {
+        Day* const days[] = {&loaded.day};
         SelectReminders(reminderFile, days);
-    SortDayEntries(loaded.day);
+    }
+    return loaded;
+}
+
+LoadedDay ReadDayPassingReminders(const DataDirectory& directory, const CalendarDate& date,
+                                  Prompter& prompter,
+                                  const std::function<void(const Day&)>& monthRead,
+                                  const std::function<bool(std::string_view)>& take) {
+    LoadedDay loaded;
+    LineReader reminderFile;
+    if (!ReadMonthPart(directory, date, prompter, loaded, reminderFile))
+        return loaded;
+    monthRead(loaded.day);
+    if (loaded.remindersRead) {
+        const CalendarDate dates[] = {date};
+        const int weekdays[] = {date.Weekday()};
+        ForEachDueReminder(reminderFile, dates, weekdays,
+                           [&](std::size_t, std::string_view line) { return take(line); });
+    }
     return loaded;
 }
 

@@ -30,8 +30,11 @@ CalendarDate NextDate(const CalendarDate& date) {
     return CalendarDate::Normalised(date.year, date.month, date.day + 1);
 }
 
-LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& first, int count) {
-    LoadedRange range;
+namespace {
+
+// Fills `range` (empty) with the days, and hands their reminders to `take`.
+void ReadRange(const DataDirectory& directory, const CalendarDate& first, int count,
+               LoadedRange& range, const ReminderTaker& take) {
     count = std::clamp(count, 0, kMaxRangeDays);
     CalendarDate date = first;
     for (int i = 0; i < count && date.year <= CalendarDate::kLastYear; ++i) {
@@ -44,11 +47,8 @@ LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& fir
 
     // The days of each month file, whatever their year.
     std::vector<Day*> byMonth[13];
-    std::vector<Day*> all;
-    for (Day& day : range.days) {
+    for (Day& day : range.days)
         byMonth[day.date.month].push_back(&day);
-        all.push_back(&day);
-    }
     // Month files in the order the range meets them.
     for (int offset = 0; offset < 12 && !range.days.empty(); ++offset) {
         const int month = (range.days.front().date.month - 1 + offset) % 12 + 1;
@@ -59,15 +59,39 @@ LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& fir
             continue;
         if (!SelectMonthLines(file, byMonth[month])) {
             range.outOfMemory = true;
-            return range;
+            return;
         }
     }
-
-    LineReader reminderFile;
-    if (!all.empty() && OpenForRange(directory.ReminderFilePath(), reminderFile, range.problems))
-        SelectReminders(reminderFile, all);
     for (Day& day : range.days)
         SortDayEntries(day);
+
+    LineReader reminderFile;
+    if (!range.days.empty() &&
+        OpenForRange(directory.ReminderFilePath(), reminderFile, range.problems)) {
+        std::vector<CalendarDate> dates;
+        std::vector<int> weekdays;
+        for (const Day& day : range.days) {
+            dates.push_back(day.date);
+            weekdays.push_back(day.date.Weekday());
+        }
+        ForEachDueReminder(reminderFile, dates, weekdays, take);
+    }
+}
+
+} // namespace
+
+LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& first, int count) {
+    LoadedRange range;
+    ReadRange(directory, first, count, range, [&](std::size_t day, std::string_view line) {
+        return range.days[day].reminders.Append(line);
+    });
+    return range;
+}
+
+LoadedRange ReadDayRangePassingReminders(const DataDirectory& directory, const CalendarDate& first,
+                                         int count, const ReminderTaker& take) {
+    LoadedRange range;
+    ReadRange(directory, first, count, range, take);
     return range;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Day.h"
+#include "store/DaySelection.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ inline constexpr int kMaxRangeDays = 366;
 // Reads `count` days (1..kMaxRangeDays) from `first` on, ending early at the last supported
 // date. Each month file and the reminder file is read once; a missing file is never created.
 LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& first, int count);
+
+// Reads the range as ReadDayRange does but leaves the days' reminders out: each due reminder
+// line goes to take(index of its day, line) as the reminder file passes by, for a reader that
+// keeps a reminder due on many days once. Sorting the days' birthdays and events is done before.
+LoadedRange ReadDayRangePassingReminders(const DataDirectory& directory, const CalendarDate& first,
+                                         int count, const ReminderTaker& take);
 
 // The date after `date`.
 CalendarDate NextDate(const CalendarDate& date);

@@ -99,12 +99,23 @@ bool SelectMonthLines(LineReader& file, std::span<Day* const> days) {
 }
 
 void SelectReminders(LineReader& file, std::span<Day* const> days) {
-    const char reminder = KindLetter(EntryKind::Reminder);
+    std::vector<CalendarDate> dates;
     std::vector<int> weekdays;
+    dates.reserve(days.size());
     weekdays.reserve(days.size());
-    for (const Day* day : days)
+    for (const Day* day : days) {
+        dates.push_back(day->date);
         weekdays.push_back(day->date.Weekday());
-    // The days that took the last first line, and so take its continuation lines.
+    }
+    ForEachDueReminder(file, dates, weekdays, [&](std::size_t i, std::string_view line) {
+        return days[i]->reminders.Append(line);
+    });
+}
+
+void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
+                        std::span<const int> weekdays, const ReminderTaker& take) {
+    const char reminder = KindLetter(EntryKind::Reminder);
+    // The dates that took the last first line, and so take its continuation lines.
     std::vector<std::size_t> takers;
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
@@ -112,12 +123,12 @@ void SelectReminders(LineReader& file, std::span<Day* const> days) {
         if (line[0] != reminder || line.size() <= record::kHeadLength) {
             takers.clear();
         } else if (record::IsContinuation(line)) {
-            std::erase_if(takers, [&](std::size_t i) { return !days[i]->reminders.Append(line); });
+            std::erase_if(takers, [&](std::size_t i) { return !take(i, line); });
         } else {
             takers.clear();
             const ReminderRule rule(line);
-            for (std::size_t i = 0; i < days.size(); ++i)
-                if (rule.AppliesOn(days[i]->date, weekdays[i]) && days[i]->reminders.Append(line))
+            for (std::size_t i = 0; i < dates.size(); ++i)
+                if (rule.AppliesOn(dates[i], weekdays[i]) && take(i, line))
                     takers.push_back(i);
         }
         return true;
@@ -134,44 +145,62 @@ void SortDayEntries(Day& day) {
     day.events.SortByYear();
 }
 
-ReminderRule::ReminderRule(std::string_view line) : marker_(record::Marker(line)) {
+namespace {
+// The weekday rule of each marker byte: 1..7 due only on that weekday, 0 on any (a blank, and a
+// continuation marker read as a rule), -1 never (a weekday rule without a weekday). A table,
+// because the reminder file's markers come in no order a branch could learn.
+constexpr std::array<signed char, 256> kWeekdayOfMarker = [] {
+    std::array<signed char, 256> weekdays{};
+    weekdays.fill(-1);
+    weekdays[' '] = 0;
+    weekdays[record::kContinuation] = 0;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        weekdays['0' + weekday] = static_cast<signed char>(weekday);
+    return weekdays;
+}();
+
+// A month and day as one number that orders like the dates: the day fields hold two digits.
+constexpr int MonthDay(int month, int day) {
+    return month * 128 + day;
+}
+} // namespace
+
+ReminderRule::ReminderRule(std::string_view line) {
     // Every reminder file line is read, so the fields are read without per-character bounds
     // checks once the head is known to be whole.
+    int sm = 0, sd = 0, um = 0, ud = 0;
     if (line.size() >= record::kKeyLength) {
         const auto two = [&](std::size_t column) {
             return record::DigitValue(line[column]) * 10 + record::DigitValue(line[column + 1]);
         };
-        startMonth_ = two(1);
-        startDay_ = two(3);
-        untilMonth_ = two(5);
-        untilDay_ = two(7);
+        sm = two(1);
+        sd = two(3);
+        um = two(5);
+        ud = two(7);
     } else {
-        startMonth_ = record::Month(line);
-        startDay_ = record::Day(line);
-        untilMonth_ = record::UntilMonth(line);
-        untilDay_ = record::UntilDay(line);
+        sm = record::Month(line);
+        sd = record::Day(line);
+        um = record::UntilMonth(line);
+        ud = record::UntilDay(line);
     }
+    weekday_ = kWeekdayOfMarker[static_cast<unsigned char>(record::Marker(line))];
+
+    // The rules, all tested with one formula: the date equals the start, or lies between start
+    // and display-until; over the year's end either side of the turn will do.
+    anyMonth_ = sm == 0 && um == 0; // days of any month: the month does not count
+    overYearEnd_ = um != 0 && sm > um;
+    start_ = MonthDay(sm, sd);
+    // Without a display-until month only the start date itself is due.
+    until_ = um == 0 && !anyMonth_ ? -1 : MonthDay(um, ud);
 }
 
 bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
-    const bool weekdayPasses = marker_ == ' ' || marker_ == record::kContinuation ||
-                               (marker_ >= '1' && marker_ <= '7' && marker_ - '0' == weekday);
-    if (!weekdayPasses)
-        return false;
-    const int sm = startMonth_, sd = startDay_, um = untilMonth_, ud = untilDay_;
-    const int tm = date.month;
-    const int td = date.day;
-
-    const bool dayInRange = td == sd || (sd <= td && td <= ud);
-    if (sm == 0 && um == 0)
-        return dayInRange; // any month
-    if (um == 0)
-        return tm == sm && td == sd; // start date only
-    if (sm > um)                     // over the year's end
-        return tm > sm || tm < um || (tm == sm && td >= sd) || (tm == um && td <= ud);
-    if (sm == um && um == tm)
-        return dayInRange; // within one month
-    return (sm < tm && tm < um) || (tm == sm && td >= sd) || (tm == um && td <= ud);
+    // Reminder lines come in no order, so the rule is tested without branches on its kind.
+    const bool weekdayPasses = (weekday_ == 0) | (weekday_ == weekday);
+    const int day = MonthDay(anyMonth_ ? 0 : date.month, date.day);
+    const bool inRange = overYearEnd_ ? (day >= start_) | (day <= until_)
+                                      : (day == start_) | ((start_ <= day) & (day <= until_));
+    return weekdayPasses & inRange;
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "store/Day.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,17 @@ bool SelectMonthLines(LineReader& file, std::span<Day* const> days);
 // A line that no longer fits in memory is left out.
 void SelectReminders(LineReader& file, std::span<Day* const> days);
 
+// Hands a due reminder line to its taker: the index of its date and the line (a first line or
+// one of its continuation lines). Returns false when the line could not be kept; its further
+// lines then skip that date.
+using ReminderTaker = std::function<bool(std::size_t dateIndex, std::string_view line)>;
+
+// The reminder rules of SelectReminders, for readers that use each due line as the file passes
+// by instead of keeping them all: calls take for every line due on one of `dates`, in file
+// order. `weekdays` holds each date's weekday (CalendarDate::Weekday).
+void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
+                        std::span<const int> weekdays, const ReminderTaker& take);
+
 // "Events for September 01 2025:", the heading of a day's text.
 std::string DayTitle(const CalendarDate& date);
 
@@ -39,8 +51,10 @@ public:
     bool AppliesOn(const CalendarDate& date, int weekday) const;
 
 private:
-    char marker_;
-    int startMonth_, startDay_, untilMonth_, untilDay_;
+    int weekday_;       // 1..7: due only on that weekday; 0: any weekday; -1: never
+    bool anyMonth_;     // the days of any month
+    bool overYearEnd_;  // the display-until date lies in the next year
+    int start_, until_; // month and day as one number; until_ -1 for the start date only
 };
 
 } // namespace qv

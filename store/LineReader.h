@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/LineEnds.h"
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -52,24 +54,31 @@ public:
     }
 
     // Calls visit(line) for each following line until it returns false or the file ends; the
-    // fast path for scanning whole files. Overlong lines are passed over.
+    // fast path for scanning whole files. Overlong lines are passed over. The lines that lie
+    // whole in the read buffer are found in one pass over it; only a line that spans a refill
+    // goes through Next().
     template <typename Visit> void ForEachLine(Visit&& visit) {
         std::string_view line;
         for (;;) {
-            const char* start = buffer_.get() + pos_;
-            const void* newline =
-                pos_ < end_ && !inLongLine_ ? std::memchr(start, '\n', end_ - pos_) : nullptr;
-            if (newline != nullptr) {
-                const auto length =
-                    static_cast<std::size_t>(static_cast<const char*>(newline) - start);
-                pos_ += length + 1;
-                overlong_ = false;
-                line = std::string_view(start, length);
-                if (length > 0 && line.back() == '\r')
-                    line.remove_suffix(1);
-            } else if (!Next(line)) {
-                return;
+            if (pos_ < end_ && !inLongLine_) {
+                const std::size_t blockStart = pos_;
+                bool stopped = false;
+                ForEachLineFeed(buffer_.get() + blockStart, end_ - blockStart,
+                                [&](std::size_t offset) {
+                                    const std::size_t lineEnd = blockStart + offset;
+                                    std::string_view whole(buffer_.get() + pos_, lineEnd - pos_);
+                                    pos_ = lineEnd + 1;
+                                    overlong_ = false;
+                                    if (!whole.empty() && whole.back() == '\r')
+                                        whole.remove_suffix(1);
+                                    stopped = !visit(whole);
+                                    return !stopped;
+                                });
+                if (stopped)
+                    return;
             }
+            if (!Next(line))
+                return;
             if (overlong_)
                 continue;
             if (!visit(line))

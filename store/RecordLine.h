@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,18 @@ inline constexpr std::size_t kMarkerColumn = 9;
 // The kind letters are KindLetter's (store/EntryKind.h); a continuation line has this marker.
 inline constexpr char kContinuation = 'C';
 
-// Every character but '1'..'9' counts 0, so blanks and damaged fields read as zero.
+// The value of every byte as a digit of a date or year field: '1'..'9' count their value, every
+// other byte 0, so blanks and damaged fields read as zero. A table, because every line of the
+// reminder file has its four fields read.
+inline constexpr std::array<unsigned char, 256> kDigitValues = [] {
+    std::array<unsigned char, 256> values{};
+    for (int digit = 1; digit <= 9; ++digit)
+        values['0' + digit] = static_cast<unsigned char>(digit);
+    return values;
+}();
+
 constexpr int DigitValue(char c) {
-    return static_cast<unsigned char>(c - '1') < 9 ? c - '0' : 0;
+    return kDigitValues[static_cast<unsigned char>(c)];
 }
 
 // Reads `width` characters from `column` by the digit rule; a missing character counts 0.

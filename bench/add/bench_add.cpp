@@ -1,6 +1,7 @@
-// Times `quorvane-cli add` of one birthday into a 50 MB month file against `cp` + `sync` + `mv`
-// of the same file, alternately in one run, and reports the peak memory of the add for that
-// file and for a tiny one. Prints figures; asserts nothing.
+// Times `quorvane-cli add` of one birthday into a 50 MB month file against `cp`, `sync FILE`
+// (an fsync of the copy, what a safe rewrite costs) and `mv` of the same file, alternately in
+// one run, and reports the peak memory of the add for that file and for a tiny one, each
+// measured on its own. Prints figures; asserts nothing.
 //
 // Usage: bench_add [ROUNDS] [MEGABYTES]; the data goes into $QUORVANE_BENCH_DIR or the system's
 // temporary folder (use a folder on the disk you care about: sync and fsync cost what it costs).
@@ -36,13 +37,21 @@ void Generate(const fs::path& file, std::uintmax_t bytes) {
 
 using Run = ChildRun;
 
+std::string OutputFile() {
+    return (fs::temp_directory_path() / "quorvane-bench-add.out").string();
+}
+
 Run Spawn(const std::vector<std::string>& args) {
-    return RunChild(args, "/dev/null");
+    return RunChild(args, OutputFile());
+}
+
+std::vector<std::string> AddArgs(const fs::path& dir, const std::string& name) {
+    return {CliBinary(),         "add",   "birthday",  "03/15/1960",
+            "Benchmark " + name, "--dir", dir.string()};
 }
 
 Run Add(const fs::path& dir, int round) {
-    const Run run = Spawn({QUORVANE_CLI_BINARY, "add", "birthday", "03/15/1960",
-                           "Benchmark entry " + std::to_string(round), "--dir", dir.string()});
+    const Run run = Spawn(AddArgs(dir, "entry " + std::to_string(round)));
     if (run.status != 0) {
         std::fprintf(stderr, "quorvane-cli add failed (status %d)\n", run.status);
         std::exit(1);
@@ -72,25 +81,21 @@ int main(int argc, char** argv) {
     Spawn({"cat", march.string()});
     const std::string copy = (root / "large" / "march.qrv.copy").string();
     std::vector<double> add, copySyncMove;
-    long largeRss = 0;
     for (int i = 0; i < rounds; ++i) {
-        const Run a = Add(root / "large", i);
-        add.push_back(a.seconds);
-        largeRss = std::max(largeRss, a.maxRssKiB);
+        add.push_back(Add(root / "large", i).seconds);
         const double cp = Spawn({"cp", march.string(), copy}).seconds;
-        const double sync = Spawn({"sync"}).seconds;
+        const double sync = Spawn({"sync", copy}).seconds; // fsync of that one file
         const double mv = Spawn({"mv", copy, march.string()}).seconds;
         copySyncMove.push_back(cp + sync + mv);
     }
-    long tinyRss = 0;
-    for (int i = 0; i < 3; ++i)
-        tinyRss = std::max(tinyRss, Add(root / "tiny", i).maxRssKiB);
+    const long largeRss = PeakMemoryKiB(AddArgs(root / "large", "peak"), OutputFile());
+    const long tinyRss = PeakMemoryKiB(AddArgs(root / "tiny", "peak"), OutputFile());
 
     const double a = Median(add), c = Median(copySyncMove);
     std::printf("median of %d rounds, run alternately:\n", rounds);
     std::printf("  quorvane-cli add birthday:  %8.1f ms\n", a * 1e3);
-    std::printf("  cp + sync + mv:             %8.1f ms\n", c * 1e3);
-    std::printf("  ratio: %.2fx cp + sync + mv (target: at most 2x)\n", a / c);
+    std::printf("  cp + sync FILE + mv:        %8.1f ms\n", c * 1e3);
+    std::printf("  ratio: %.2fx cp + sync FILE + mv (target: at most 1.2x)\n", a / c);
     std::printf("peak memory of quorvane-cli add: %ld KiB for %.0f MB, %ld KiB for 2 kB "
                 "(growth %ld KiB)\n",
                 largeRss, megabytes, tinyRss, largeRss - tinyRss);

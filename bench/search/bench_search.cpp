@@ -36,15 +36,16 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
         grepArgs.push_back((dir / name).string());
     grepArgs.push_back((dir / "remind.qrv").string());
 
-    std::vector<double> search, grep;
-    long rss = 0;
+    const std::vector<std::string> searchArgs{CliBinary(), "search", word, "--dir", dir.string()};
+    std::vector<double> search, grep, searchCpu, grepCpu;
     int status = -1;
     for (int i = 0; i < rounds; ++i) { // alternately, so that both see the same machine state
-        const ChildRun s = Spawn({QUORVANE_CLI_BINARY, "search", word, "--dir", dir.string()});
+        const ChildRun s = Spawn(searchArgs);
         const ChildRun g = Spawn(grepArgs);
         search.push_back(s.seconds);
         grep.push_back(g.seconds);
-        rss = std::max(rss, s.maxRssKiB);
+        searchCpu.push_back(s.cpuSeconds);
+        grepCpu.push_back(g.cpuSeconds);
         status = s.status;
     }
     const auto lines = [] {
@@ -57,12 +58,15 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
             std::fclose(out);
         return count;
     };
-    const ChildRun last = Spawn({QUORVANE_CLI_BINARY, "search", word, "--dir", dir.string()});
+    const long rss = PeakMemoryKiB(
+        searchArgs, (fs::temp_directory_path() / "quorvane-bench-search.peak-out").string());
+    const ChildRun last = Spawn(searchArgs);
     std::printf("search \"%s\", median of %d runs (exit status %d, %ld output lines):\n",
                 word.c_str(), rounds, last.status == 0 ? status : last.status, lines());
     std::printf("  quorvane-cli search %.1f ms (peak %ld KiB), grep -ci %.1f ms\n",
                 Median(search) * 1e3, rss, Median(grep) * 1e3);
-    std::printf("  time ratio: %.2fx grep (target at most 2x)\n", Median(search) / Median(grep));
+    std::printf("  time ratio: %.2fx grep (target at most 2x), CPU ratio %.2fx\n",
+                Median(search) / Median(grep), Median(searchCpu) / Median(grepCpu));
 }
 
 #ifdef QUORVANE_BENCH_WINDOW

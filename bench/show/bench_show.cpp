@@ -1,6 +1,11 @@
 // Times `quorvane-cli show` for one date against `grep -c ''` over the same month file and
-// reminder file, at 1,000 and 1,000,000 entries, and reports peak memory of both sizes. Also
-// times a day holding 100,000 birthdays. Prints figures; asserts nothing.
+// reminder file, run alternately, on data sets made by the shared generator
+// (gen_almanac.py --entries N; pass its output folder or the qrv/ folder in it), and reports
+// each program's peak memory measured on its own. Also times a day holding 100,000 birthdays.
+// Prints figures; asserts nothing.
+//
+// Usage: bench_show [--rounds N] DIR...   e.g. /tmp/almanac-bench/e1000 /tmp/almanac-bench/e1000000
+// The first folder is the reference for the growth of peak memory.
 
 #include "bench/support/BenchSupport.h"
 
@@ -13,111 +18,93 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv::bench;
 
-const int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+const std::string kDate = "2026-07-04";
+const int kMonth = 7;
 
-// Writes `entries` entries: nine tenths birthdays and events spread over the year, one tenth
-// reminders of every rule.
-void Generate(const fs::path& dir, long entries) {
-    fs::create_directories(dir);
-    std::mt19937 random(42);
-    std::vector<std::ofstream> months;
-    for (const char* name : kMonthFiles)
-        months.emplace_back(dir / name, std::ios::binary | std::ios::trunc);
-    std::ofstream reminders(dir / "remind.qrv", std::ios::binary | std::ios::trunc);
-    const long reminderCount = entries / 10;
-    for (long i = 0; i < entries - reminderCount; ++i) {
-        const int month = static_cast<int>(random() % 12) + 1;
-        const int day = static_cast<int>(random() % kDaysInMonth[month - 1]) + 1;
-        const std::string key = Two(month) + Two(day);
-        const std::string year = std::to_string(1900 + random() % 130);
-        std::ofstream& out = months[month - 1];
-        switch (random() % 4) {
-        case 0:
-            out << "S" << key << year << " Something happened, entry " << i << "\r\n";
-            break;
-        case 1:
-            out << "S" << key << "    " << (random() % 8) << "A weekday event " << i << "\r\n";
-            break;
-        default:
-            out << "B" << key << year << " Person number " << i << "\r\n";
-            if (random() % 8 == 0)
-                out << "B" << key << year << "Cand a second line\r\n";
-        }
-    }
-    for (long i = 0; i < reminderCount; ++i) {
-        const int month = static_cast<int>(random() % 12) + 1;
-        const int day = static_cast<int>(random() % 28) + 1;
-        switch (random() % 3) {
-        case 0:
-            reminders << "R" << Two(month) << Two(day) << "     Reminder " << i << "\r\n";
-            break;
-        case 1:
-            reminders << "R" << Two(month) << Two(day) << Two(month % 12 + 1) << Two(day)
-                      << " Range reminder " << i << "\r\n";
-            break;
-        default:
-            reminders << "R00" << Two(day) << "00" << Two(std::min(28, day + 2)) << " Monthly " << i
-                      << "\r\n";
-        }
-    }
+std::string OutputFile() {
+    return (fs::temp_directory_path() / "quorvane-bench-show.out").string();
 }
 
-using Run = ChildRun;
-
-// Output goes to a real file: GNU grep stops reading early when its output is /dev/null.
-Run Spawn(const std::vector<std::string>& args) {
-    return RunChild(args, (fs::temp_directory_path() / "quorvane-bench-show.out").string());
+ChildRun Spawn(const std::vector<std::string>& args) {
+    return RunChild(args, OutputFile());
 }
 
 struct Comparison {
-    double show;
-    double grep;
-    long showRss;
+    double show, grep;       // median wall-clock seconds
+    double showCpu, grepCpu; // median CPU seconds
+    long showPeak, grepPeak; // KiB
 };
 
 // Runs both commands alternately so that both see the same machine state.
-Comparison Compare(const fs::path& dir, const std::string& date, int month, int rounds) {
-    const std::string cli = QUORVANE_CLI_BINARY;
-    std::vector<double> show, grep;
-    long rss = 0;
+Comparison Compare(const fs::path& dir, int rounds) {
+    const std::vector<std::string> show{CliBinary(), "show", kDate, "--dir", dir.string()};
+    const std::vector<std::string> grep{"/usr/bin/grep", "-c", "",
+                                        (dir / kMonthFiles[kMonth - 1]).string(),
+                                        (dir / "remind.qrv").string()};
+    std::vector<double> showRuns, grepRuns, showCpu, grepCpu;
     for (int i = 0; i < rounds; ++i) {
-        const Run s = Spawn({cli, "show", date, "--dir", dir.string()});
-        const Run g = Spawn({"/usr/bin/grep", "-c", "", (dir / kMonthFiles[month - 1]).string(),
-                             (dir / "remind.qrv").string()});
-        show.push_back(s.seconds);
-        grep.push_back(g.seconds);
-        rss = std::max(rss, s.maxRssKiB);
+        const ChildRun s = Spawn(show);
+        const ChildRun g = Spawn(grep);
+        showRuns.push_back(s.seconds);
+        grepRuns.push_back(g.seconds);
+        showCpu.push_back(s.cpuSeconds);
+        grepCpu.push_back(g.cpuSeconds);
     }
-    return {Median(show), Median(grep), rss};
+    return {Median(showRuns),
+            Median(grepRuns),
+            Median(showCpu),
+            Median(grepCpu),
+            PeakMemoryKiB(show, OutputFile()),
+            PeakMemoryKiB(grep, OutputFile())};
+}
+
+// The qrv/ folder of a generator output folder, or the folder itself.
+fs::path DataFolder(const fs::path& dir) {
+    return fs::exists(dir / "qrv" / "remind.qrv") ? dir / "qrv" : dir;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
-    const fs::path root = fs::temp_directory_path() / "quorvane-bench-show";
-    fs::remove_all(root);
+    int rounds = 21;
+    std::vector<fs::path> dirs;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            dirs.push_back(DataFolder(argv[i]));
+    }
+    if (dirs.empty()) {
+        std::fprintf(stderr, "Usage: bench_show [--rounds N] DIR...\n"
+                             "  DIR: output of gen_almanac.py --entries N (or its qrv/ folder)\n");
+        return 2;
+    }
 
-    Generate(root / "small", 1000);
-    Generate(root / "large", 1000000);
-    const auto size = [&](const char* name) { return fs::file_size(root / "large" / name) / 1e6; };
-    std::printf("data: 1,000,000 entries; july.qrv %.1f MB, remind.qrv %.1f MB\n", size("july.qrv"),
-                size("remind.qrv"));
-
-    const Comparison small = Compare(root / "small", "2026-07-04", 7, rounds);
-    const Comparison large = Compare(root / "large", "2026-07-04", 7, rounds);
-    std::printf("show 2026-07-04, median of %d runs:\n", rounds);
-    std::printf("  1,000 entries:     quorvane-cli %.2f ms, grep -c %.2f ms, peak %ld KiB\n",
-                small.show * 1e3, small.grep * 1e3, small.showRss);
-    std::printf("  1,000,000 entries: quorvane-cli %.2f ms, grep -c %.2f ms, peak %ld KiB\n",
-                large.show * 1e3, large.grep * 1e3, large.showRss);
-    std::printf("  time ratio at 1,000,000 entries: %.2fx grep (target 1.5x)\n",
-                large.show / large.grep);
-    std::printf("  peak memory growth from 1,000 to 1,000,000 entries: %ld KiB (target 2048)\n",
-                large.showRss - small.showRss);
+    std::printf("show %s against grep -c '' over july.qrv and remind.qrv, median of %d runs "
+                "each, run alternately; peak memory of one run on its own\n",
+                kDate.c_str(), rounds);
+    long referencePeak = -1;
+    for (const fs::path& dir : dirs) {
+        const auto megabytes = [&](const char* name) {
+            return static_cast<double>(fs::file_size(dir / name)) / 1e6;
+        };
+        const Comparison c = Compare(dir, rounds);
+        if (referencePeak < 0)
+            referencePeak = c.showPeak;
+        std::printf("%s (july.qrv %.1f MB, remind.qrv %.1f MB):\n", dir.c_str(),
+                    megabytes("july.qrv"), megabytes("remind.qrv"));
+        std::printf("  quorvane-cli %.2f ms (CPU %.2f ms), grep -c %.2f ms (CPU %.2f ms)\n",
+                    c.show * 1e3, c.showCpu * 1e3, c.grep * 1e3, c.grepCpu * 1e3);
+        std::printf("  time ratio %.2fx grep (target 1.0x), CPU ratio %.2fx\n", c.show / c.grep,
+                    c.showCpu / c.grepCpu);
+        std::printf("  peak memory: quorvane-cli %ld KiB (%+ld KiB from the first folder; target "
+                    "at most 1024 at 10^6 entries, 8 MiB in all at 10^7), grep %ld KiB\n",
+                    c.showPeak, c.showPeak - referencePeak, c.grepPeak);
+    }
 
     // One date holding 100,000 birthdays.
-    const fs::path crowded = root / "crowded";
+    const fs::path crowded = fs::temp_directory_path() / "quorvane-bench-show-crowded";
+    fs::remove_all(crowded);
     fs::create_directories(crowded);
     {
         std::ofstream out(crowded / "july.qrv", std::ios::binary);
@@ -129,13 +116,9 @@ int main(int argc, char** argv) {
     std::vector<double> crowdedRuns;
     for (int i = 0; i < 5; ++i)
         crowdedRuns.push_back(
-            Spawn({QUORVANE_CLI_BINARY, "show", "2026-07-04", "--dir", crowded.string()}).seconds);
+            Spawn({CliBinary(), "show", kDate, "--dir", crowded.string()}).seconds);
     std::printf("100,000 birthdays on one date: quorvane-cli show %.1f ms (median of 5)\n",
                 Median(crowdedRuns) * 1e3);
-
-    if (argc > 2 && std::string(argv[2]) == "--keep")
-        std::printf("data kept in %s\n", root.c_str());
-    else
-        fs::remove_all(root);
+    fs::remove_all(crowded);
     return 0;
 }

@@ -27,16 +27,23 @@ inline std::string Two(int n) {
     return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
 }
 
+// The command-line tool to measure: $QUORVANE_BENCH_CLI when set (to compare two builds), else
+// the one built with the benchmark.
+#ifdef QUORVANE_CLI_BINARY
+inline std::string CliBinary() {
+    const char* chosen = std::getenv("QUORVANE_BENCH_CLI");
+    return chosen != nullptr && *chosen != '\0' ? chosen : QUORVANE_CLI_BINARY;
+}
+#endif
+
 struct ChildRun {
-    double seconds = 0;
-    long maxRssKiB = 0;
-    int status = -1; // exit status, -1 when killed by a signal
+    double seconds = 0;    // wall-clock time from start to exit
+    double cpuSeconds = 0; // user and system time of the child
+    int status = -1;       // exit status, -1 when killed by a signal
 };
 
-// Runs `args` (looked up on PATH) with its standard output sent to `output` (a real file: some
-// programs, GNU grep among them, stop early when writing to /dev/null) and its error output to
-// /dev/null; exits the benchmark when the program cannot be started.
-inline ChildRun RunChild(const std::vector<std::string>& args, const std::string& output) {
+namespace detail {
+inline pid_t SpawnWithOutput(const std::vector<std::string>& args, const std::string& output) {
     std::vector<char*> argv;
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -46,19 +53,62 @@ inline ChildRun RunChild(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
         std::perror(argv[0]);
         std::exit(1);
     }
+    return pid;
+}
+
+inline double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+} // namespace detail
+
+// Runs `args` (looked up on PATH) with its standard output sent to `output` (a real file: some
+// programs, GNU grep among them, stop early when writing to /dev/null) and its error output to
+// /dev/null; exits the benchmark when the program cannot be started.
+//
+// The child's peak memory is not taken from here: the ru_maxrss of a child started by a
+// process includes that process's own size before the exec. PeakMemoryKiB measures it.
+inline ChildRun RunChild(const std::vector<std::string>& args, const std::string& output) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = detail::SpawnWithOutput(args, output);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss,
+    return {std::chrono::duration<double>(end - start).count(),
+            detail::Seconds(usage.ru_utime) + detail::Seconds(usage.ru_stime),
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// The peak resident memory of one run of `args` on its own, in KiB, as GNU time (/usr/bin/time,
+// Debian package "time") reports it: time is a small program that forks before it runs the
+// command, so the figure holds the command and not the benchmark's size. Kept apart from the
+// timed runs because starting time costs milliseconds of its own.
+inline long PeakMemoryKiB(const std::vector<std::string>& args, const std::string& output) {
+    const std::string report = output + ".peak";
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), args.begin(), args.end());
+    int status = 0;
+    waitpid(detail::SpawnWithOutput(timed, output), &status, 0);
+    long kib = -1;
+    if (FILE* file = std::fopen(report.c_str(), "r")) {
+        if (std::fscanf(file, "%ld", &kib) != 1)
+            kib = -1;
+        std::fclose(file);
+    }
+    std::remove(report.c_str());
+    if (kib < 0) {
+        std::fprintf(stderr, "no peak memory for %s: is /usr/bin/time installed?\n",
+                     args[0].c_str());
+        std::exit(1);
+    }
+    return kib;
 }
 
 template <typename T> T Median(std::vector<T> values) {

@@ -6,20 +6,34 @@
 
 #include "bench/support/BenchSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace qv::bench;
 
-double MedianSeconds(const std::vector<std::string>& args, int runs) {
-    const std::string output =
-        (std::filesystem::temp_directory_path() / "quorvane-bench-upcoming.out").string();
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i)
-        seconds.push_back(RunChild(args, output).seconds);
-    return Median(seconds);
+std::string OutputFile() {
+    return (fs::temp_directory_path() / "quorvane-bench-upcoming.out").string();
+}
+
+struct Figures {
+    double seconds, cpuSeconds;
+    long peakKiB;
+    std::uintmax_t outputBytes;
+};
+
+Figures Measure(const std::vector<std::string>& args, int runs) {
+    std::vector<double> seconds, cpu;
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun run = RunChild(args, OutputFile());
+        seconds.push_back(run.seconds);
+        cpu.push_back(run.cpuSeconds);
+    }
+    const std::uintmax_t bytes = fs::file_size(OutputFile());
+    return {Median(seconds), Median(cpu), PeakMemoryKiB(args, OutputFile()), bytes};
 }
 
 } // namespace
@@ -29,23 +43,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: bench_upcoming DATA_DIR [runs]\n");
         return 2;
     }
-    const std::string dir = argv[1];
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 11;
-    const std::string cli = QUORVANE_CLI_BINARY;
-    const double show = MedianSeconds({cli, "show", "2026-07-04", "--dir", dir}, runs);
-    const double week =
-        MedianSeconds({cli, "upcoming", "--from", "2026-07-04", "--days", "7", "--dir", dir}, runs);
-    const double monthEnd =
-        MedianSeconds({cli, "upcoming", "--from", "2026-07-28", "--days", "7", "--dir", dir}, runs);
-    const double year = MedianSeconds(
-        {cli, "upcoming", "--from", "2026-07-04", "--days", "366", "--dir", dir}, runs);
-    std::printf("median of %d runs on %s:\n", runs, dir.c_str());
-    std::printf("  show 2026-07-04:                 %.1f ms\n", show * 1e3);
-    std::printf("  upcoming --days 7 (within July): %.1f ms = %.2fx show (target 1.5x)\n",
-                week * 1e3, week / show);
-    std::printf("  upcoming --days 7 (July-August): %.1f ms = %.2fx show (target 1.5x)\n",
-                monthEnd * 1e3, monthEnd / show);
-    std::printf("  upcoming --days 366:             %.1f ms = %.2fx show (target 3x)\n", year * 1e3,
-                year / show);
+    std::string dir = argv[1];
+    if (fs::exists(fs::path(dir) / "qrv" / "remind.qrv"))
+        dir = (fs::path(dir) / "qrv").string(); // the generator's output folder
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+    const std::string cli = CliBinary();
+    const Figures show = Measure({cli, "show", "2026-07-04", "--dir", dir}, runs);
+    std::printf("median of %d runs on %s (CPU time and ratios by CPU time in brackets; peak "
+                "memory of one run on its own):\n",
+                runs, dir.c_str());
+    const auto print = [&](const char* name, const Figures& f, const char* target) {
+        std::printf("  %-34s %8.1f ms = %6.2fx show (%.2fx)%s, %ld KiB, output %.1f MB\n", name,
+                    f.seconds * 1e3, f.seconds / show.seconds, f.cpuSeconds / show.cpuSeconds,
+                    target, f.peakKiB, static_cast<double>(f.outputBytes) / 1e6);
+    };
+    print("show 2026-07-04:", show, "");
+    print("upcoming --days 7 (within July):",
+          Measure({cli, "upcoming", "--from", "2026-07-04", "--days", "7", "--dir", dir}, runs),
+          " (target 1.5x)");
+    print("upcoming --days 7 (July-August):",
+          Measure({cli, "upcoming", "--from", "2026-07-28", "--days", "7", "--dir", dir}, runs),
+          " (target 1.5x)");
+    print("upcoming --days 366:",
+          Measure({cli, "upcoming", "--from", "2026-07-04", "--days", "366", "--dir", dir},
+                  std::min(runs, 3)),
+          " (target 3x)");
     return 0;
 }

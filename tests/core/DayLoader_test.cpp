@@ -140,6 +140,60 @@ TEST(ReminderApplies, ReminderRules) {
     }
 }
 
+namespace {
+// The reminder rules spelt out case by case, as a user reads them.
+bool DueByTheWrittenRules(int sm, int sd, int um, int ud, char marker, const CalendarDate& date) {
+    const int weekday = date.Weekday();
+    const bool weekdayPasses = marker == ' ' || marker == 'C' ||
+                               (marker >= '1' && marker <= '7' && marker - '0' == weekday);
+    if (!weekdayPasses)
+        return false;
+    const int tm = date.month, td = date.day;
+    const bool dayInRange = td == sd || (sd <= td && td <= ud);
+    if (sm == 0 && um == 0)
+        return dayInRange; // any month
+    if (um == 0)
+        return tm == sm && td == sd; // start date only
+    if (sm > um)                     // over the year's end
+        return tm > sm || tm < um || (tm == sm && td >= sd) || (tm == um && td <= ud);
+    if (sm == um && um == tm)
+        return dayInRange;
+    return (sm < tm && tm < um) || (tm == sm && td >= sd) || (tm == um && td <= ud);
+}
+
+std::string TwoDigits(int n) {
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+} // namespace
+
+// The rule is tested in one formula for speed; it must agree with the written rules for every
+// kind of field, odd ones (month 13 or 99, day 0 or 99) included, on days across the year.
+TEST(ReminderApplies, AgreesWithTheWrittenRulesForAnyFields) {
+    const int months[] = {0, 1, 2, 6, 11, 12, 13, 99};
+    const int days[] = {0, 1, 10, 28, 31, 99};
+    const char markers[] = {' ', 'C', '3', '0', 'x'};
+    std::vector<CalendarDate> dates;
+    for (int month = 1; month <= 12; ++month)
+        for (int day : {1, 10, 28, 29, 31})
+            if (day <= CalendarDate::DaysInMonth(2028, month))
+                dates.push_back({2028, month, day});
+    int disagreements = 0;
+    for (int sm : months)
+        for (int sd : days)
+            for (int um : months)
+                for (int ud : days)
+                    for (char marker : markers) {
+                        const std::string line = "R" + TwoDigits(sm) + TwoDigits(sd) +
+                                                 TwoDigits(um) + TwoDigits(ud) + marker + "x";
+                        for (const CalendarDate& date : dates)
+                            if (ReminderApplies(line, date) !=
+                                    DueByTheWrittenRules(sm, sd, um, ud, marker, date) &&
+                                ++disagreements <= 5)
+                                ADD_FAILURE() << line << " on " << date.Iso();
+                    }
+    EXPECT_EQ(disagreements, 0);
+}
+
 TEST_F(LoaderFixture, ReminderContinuationsFollowTheirFirstLine) {
     dir.Write("june.qrv", "");
     dir.Write("remind.qrv", test::CrLfLines({

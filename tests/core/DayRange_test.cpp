@@ -1,3 +1,5 @@
+#include "dayview/DayEntries.h"
+#include "dayview/DayEntryLines.h"
 #include "store/DataDirectory.h"
 #include "store/DayLoader.h"
 #include "store/DayRange.h"
@@ -182,6 +184,35 @@ TEST(CliUpcoming, ListsOneLinePerEntryInDateOrder) {
     EXPECT_EQ(text.out, "Events for March 01 2028:\n\n\nHappy Birthday To...\n\n\nIn 1970:\t[58]  "
                         "First of March\n\n\n\nAnd Remember...\n\n\nOver the end of February\n\n"
                         "First days of every month\n\nEvery day\n\n");
+}
+
+// The list lines written straight from a day's lines say what its entry list says: odd lines
+// (a continuation line at a list's head, a birthday without a year, Windows-1252 text) included.
+TEST(CliUpcoming, ListLinesFollowTheDayEntries) {
+    Day day;
+    day.date = {2028, 5, 3};
+    day.onlyOn = {"S0503    CDetail without its first line", "S0503    4Wednesdays"};
+    day.birthdays = {"B05030000 No year",
+                     "B05031950 Ren\xE9"
+                     "e",
+                     "B05031950CGarden"};
+    day.events = {"S0503     Undated"};
+    day.reminders = {"R0503     Call", "R0503    Cat six", "R0503    Cand later"};
+    std::string expected;
+    for (const DayEntry& entry : ListDayEntries(day)) {
+        expected += entry.date.Iso() + '\t' + KindWord(entry.kind) + '\t' + entry.text;
+        if (entry.age)
+            expected += " (turns " + std::to_string(*entry.age) + ')';
+        expected += '\n';
+        for (const std::string& line : entry.moreLines)
+            expected += '\t' + line + '\n';
+    }
+    std::string lines;
+    AppendDayEntryLines(day, lines);
+    EXPECT_EQ(lines, expected);
+    EXPECT_NE(lines.find("2028-05-03\tbirthday\tRen\xC3\xA9"
+                         "e (turns 78)\n\tGarden\n"),
+              std::string::npos);
 }
 
 TEST(CliUpcoming, NothingDueAndBadInput) {

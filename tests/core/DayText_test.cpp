@@ -152,3 +152,67 @@ TEST_F(DayTextFixture, ManyBirthdaysOnOneDay) {
     EXPECT_EQ(loaded.day.birthdays.Count(), 100000u);
     EXPECT_LT(text.find("In 1900:"), text.find("In 2019:"));
 }
+
+// Written out piece by piece, with the reminders handed over one by one as the reminder file
+// passes by, a day's text is the same as composed whole, title rule and headings included.
+TEST(DayText, StreamedTextEqualsTheWholeText) {
+    struct Case {
+        const char* name;
+        CLineList birthdays, events, onlyOn, reminders;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, {}, {}},
+        {"reminders only", {}, {}, {}, {"R0601     Call mum", "R0601    Cat six"}},
+        {"birthdays only", {"B06011950 Grandmother", "B06011950CGarden party"}, {}, {}, {}},
+        {"weekday event and a reminder", {}, {}, {"S0601    2Choir"}, {"R0000     Water"}},
+        {"everything",
+         {"B06011950 Grandmother", "B06010000 Ida"},
+         {"S06011999 Moved house", "S0601     No year"},
+         {"S0601    0Every year"},
+         {"R0601     Call mum", "R0601    Cat six", "R06010605 Holiday"}},
+    };
+    for (const Case& c : cases) {
+        for (const LineBreaks breaks : {LineBreaks::Export, LineBreaks::Display}) {
+            SCOPED_TRACE(c.name);
+            Day day;
+            day.date = {2026, 6, 1};
+            day.title = "Events for June 01 2026:";
+            day.birthdays = c.birthdays;
+            day.events = c.events;
+            day.onlyOn = c.onlyOn;
+            day.reminders = c.reminders;
+            const std::string whole = ComposeDayText(day, breaks);
+
+            day.reminders = {};
+            std::string written;
+            DayTextStream stream(day, breaks, [&](std::string_view piece) { written += piece; });
+            for (const std::string& line : c.reminders)
+                stream.AddReminder(line);
+            stream.Finish();
+            EXPECT_EQ(written, whole);
+        }
+    }
+
+    // A day far larger than one piece goes out in many, its text unchanged.
+    Day big;
+    big.date = {2026, 6, 1};
+    big.title = "Events for June 01 2026:";
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(big.birthdays.Append("B06011950 Person number " + std::to_string(i)));
+    std::vector<std::string> reminders;
+    for (int i = 0; i < 20000; ++i)
+        reminders.push_back("R0601     Reminder number " + std::to_string(i));
+    std::string written;
+    std::size_t pieces = 0;
+    DayTextStream stream(big, LineBreaks::Export, [&](std::string_view piece) {
+        written += piece;
+        ++pieces;
+    });
+    for (const std::string& line : reminders) {
+        stream.AddReminder(line);
+        ASSERT_TRUE(big.reminders.Append(line));
+    }
+    stream.Finish();
+    EXPECT_EQ(written, ComposeDayText(big, LineBreaks::Export));
+    EXPECT_GT(pieces, 10u);
+}

@@ -53,3 +53,38 @@ TEST(LineReader, ReportsOpenFailures) {
     std::string_view line;
     EXPECT_FALSE(reader.Next(line));
 }
+
+// The whole-buffer scan of ForEachLine must cut the same lines as Next(): line feeds at every
+// offset within the 64-byte steps of the scan, CR LF and LF mixed, lines across a buffer refill
+// (256 KiB), a lone CR at a step's edge and a final line without a line end.
+TEST(LineReader, ForEachLineCutsTheSameLinesAsNext) {
+    std::string content;
+    for (std::size_t i = 0; content.size() < 600 * 1024; ++i) {
+        content += std::string(i % 131, static_cast<char>('a' + i % 26));
+        if (i % 7 == 3)
+            content += '\r'; // a lone CR inside the line
+        content += i % 3 == 0 ? "\n" : "\r\n";
+    }
+    content += "last line";
+    const Lines expected = ReadAll(content);
+
+    test::TempDir dir;
+    dir.Write("f", content);
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(dir.File("f")));
+    Lines visited;
+    reader.ForEachLine([&](std::string_view line) {
+        visited.emplace_back(line);
+        return true;
+    });
+    EXPECT_EQ(reader.Error(), 0);
+    EXPECT_EQ(visited, expected);
+
+    // Stopping inside a buffer leaves the reader at the next line.
+    ASSERT_TRUE(reader.Open(dir.File("f")));
+    std::size_t seen = 0;
+    reader.ForEachLine([&](std::string_view) { return ++seen < 1000; });
+    std::string_view next;
+    ASSERT_TRUE(reader.Next(next));
+    EXPECT_EQ(next, expected[1000]);
+}

@@ -32,6 +32,26 @@ TEST(RecordLine, FieldsFollowTheDigitRule) {
     EXPECT_EQ(record::Marker("S12251990CFirst in years"), 'C');
 }
 
+// Every byte of a date field, not only the usual blanks and letters, reads as before: '1'..'9'
+// count their value, anything else 0.
+TEST(RecordLine, EveryByteOfADigitFieldFollowsTheDigitRule) {
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const char c = static_cast<char>(byte);
+        const int value = byte >= '1' && byte <= '9' ? byte - '0' : 0;
+        std::string line = "R00000000 text";
+        line[1] = c; // tens of the month
+        line[4] = c; // ones of the day
+        line[5] = '7';
+        line[8] = c; // ones of the display-until day
+        EXPECT_EQ(record::DigitValue(c), value);
+        EXPECT_EQ(record::Month(line), value * 10);
+        EXPECT_EQ(record::Day(line), value);
+        EXPECT_EQ(record::Year(line), 7000 + value);
+        EXPECT_EQ(record::UntilDay(line), value);
+    }
+}
+
 TEST(CalendarDate, LeapYearsWeekdaysAndFormats) {
     EXPECT_TRUE(CalendarDate::IsLeapYear(2028));
     EXPECT_FALSE(CalendarDate::IsLeapYear(2027));
