@@ -52,6 +52,27 @@ bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::stri
     return true;
 }
 
+bool SplitTextArguments(std::vector<std::string> args, TextArguments& result, std::string& error) {
+    std::vector<std::string> options;
+    bool optionsEnded = false;
+    for (std::string& arg : args) {
+        if (!optionsEnded && arg == "--")
+            optionsEnded = true;
+        else
+            (optionsEnded ? result.texts : options).push_back(std::move(arg));
+    }
+    if (!TakeDirectoryOption(options, result.directory, error))
+        return false;
+    for (const std::string& arg : options) {
+        if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    result.texts.insert(result.texts.begin(), options.begin(), options.end());
+    return true;
+}
+
 DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory) {
     if (directory)
         return DataDirectory(*directory);

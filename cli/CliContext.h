@@ -42,6 +42,15 @@ private:
 bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
                          std::string& error);
 
+// The arguments of a command whose only option is "--dir DIR" and which otherwise takes texts.
+struct TextArguments {
+    std::optional<std::string> directory;
+    std::vector<std::string> texts;
+};
+// Options come before "--"; everything after it is taken as it is (a text may begin with '-').
+// Returns false, with a message in `error`, for a malformed --dir or an unknown option.
+bool SplitTextArguments(std::vector<std::string> args, TextArguments& result, std::string& error);
+
 // The data directory of a command: --dir, else the desktop program's setting, else the per-user
 // folder the desktop program makes at its first start (~/.local/share/Quorvane/).
 DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory);

@@ -16,28 +16,14 @@ constexpr const char* kName = "quorvane-cli search: ";
 } // namespace
 
 int RunSearch(std::vector<std::string> args, CliContext& context) {
-    // Options come before "--"; everything after it is taken as it is.
-    std::vector<std::string> options, positional;
-    bool optionsEnded = false;
-    for (std::string& arg : args) {
-        if (!optionsEnded && arg == "--")
-            optionsEnded = true;
-        else
-            (optionsEnded ? positional : options).push_back(std::move(arg));
-    }
-    std::optional<std::string> directory;
+    TextArguments arguments;
     std::string error;
-    if (!TakeDirectoryOption(options, directory, error)) {
+    if (!SplitTextArguments(std::move(args), arguments, error)) {
         context.err << kName << error << '\n';
         return 2;
     }
-    for (const std::string& arg : options) {
-        if (arg.size() > 1 && arg[0] == '-') {
-            context.err << kName << "unknown option " << arg << '\n';
-            return 2;
-        }
-    }
-    positional.insert(positional.begin(), options.begin(), options.end());
+    const std::vector<std::string>& positional = arguments.texts;
+    const std::optional<std::string>& directory = arguments.directory;
     if (positional.size() != 1 || positional[0].empty()) {
         context.err << kName << "expects one text to search for\n";
         return 2;

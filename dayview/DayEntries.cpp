@@ -58,16 +58,4 @@ std::string DayHeading(const CalendarDate& date, const CalendarDate& today) {
     return WeekdayAndDate(date);
 }
 
-const char* KindWord(EntryKind kind) {
-    switch (kind) {
-    case EntryKind::Birthday:
-        return "birthday";
-    case EntryKind::SpecialEvent:
-        return "event";
-    case EntryKind::Reminder:
-        break;
-    }
-    return "reminder";
-}
-
 } // namespace qv

@@ -31,7 +31,4 @@ std::string DayHeading(const CalendarDate& date, const CalendarDate& today);
 // "Wednesday, 12/16".
 std::string WeekdayAndDate(const CalendarDate& date);
 
-// "birthday", "event" or "reminder".
-const char* KindWord(EntryKind kind);
-
 } // namespace qv

@@ -25,7 +25,7 @@ void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
         anyEntry = true;
         out += date;
         out += '\t';
-        out += KindWord(kind);
+        out += KindName(kind);
         out += '\t';
         text::AppendDecoded(out, record::Text(line));
         if (kind == EntryKind::Birthday && HasBirthYear(line)) {

@@ -133,18 +133,6 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 
 } // namespace
 
-const char* KindName(EntryKind kind) {
-    switch (kind) {
-    case EntryKind::Birthday:
-        return "birthday";
-    case EntryKind::SpecialEvent:
-        return "event";
-    case EntryKind::Reminder:
-        break;
-    }
-    return "reminder";
-}
-
 AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
                                   const std::atomic<bool>* cancel) {
     AlmanacSearchResult result;

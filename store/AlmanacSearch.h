@@ -41,9 +41,6 @@ using EntryVisitor =
 void ForEachEntry(const std::string& path, int month, const EntryVisitor& visit,
                   std::vector<std::string>& unreadable, const std::atomic<bool>* cancel = nullptr);
 
-// "birthday", "event" or "reminder".
-const char* KindName(EntryKind kind);
-
 // Searches every entry of the twelve month files and the reminder file in `directory` for
 // `text`, regardless of case (see text::FoldCharacter) and of each line's encoding; an entry
 // matches when any of its lines' texts does. An empty text finds nothing. When `cancel` is

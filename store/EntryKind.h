@@ -20,6 +20,20 @@ constexpr char KindLetter(EntryKind kind) {
     return 'R';
 }
 
+// The kind's word in the command-line tool's lists and the search results: "birthday", "event"
+// or "reminder".
+constexpr const char* KindName(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Birthday:
+        return "birthday";
+    case EntryKind::SpecialEvent:
+        return "event";
+    case EntryKind::Reminder:
+        break;
+    }
+    return "reminder";
+}
+
 // The kind a line's first character names; nothing for any other character.
 constexpr std::optional<EntryKind> KindOfLetter(char letter) {
     for (const EntryKind kind : {EntryKind::Birthday, EntryKind::SpecialEvent, EntryKind::Reminder})

@@ -200,7 +200,7 @@ TEST(CliUpcoming, ListLinesFollowTheDayEntries) {
     day.reminders = {"R0503     Call", "R0503    Cat six", "R0503    Cand later"};
     std::string expected;
     for (const DayEntry& entry : ListDayEntries(day)) {
-        expected += entry.date.Iso() + '\t' + KindWord(entry.kind) + '\t' + entry.text;
+        expected += entry.date.Iso() + '\t' + KindName(entry.kind) + '\t' + entry.text;
         if (entry.age)
             expected += " (turns " + std::to_string(*entry.age) + ')';
         expected += '\n';
