@@ -9,6 +9,7 @@
 #include "navigation/qt/CQuorvBar.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/ModalWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,25 +39,9 @@ const std::string kSeptember = test::CrLfLines({
     "S09011990 Snow in town",
 });
 
-// Acts on the entry editor as soon as it is open (it runs modally). Gives up after a few
-// seconds; the caller may stop it earlier by deleting the returned timer.
+// Acts on the entry editor as soon as it is open (it runs modally).
 QTimer* WhenEditorOpens(std::function<void(CEntryEditorDlg&)> act, bool* seen) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(500);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, tries] {
-        auto* dialog = qobject_cast<CEntryEditorDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr && --*tries > 0)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (dialog == nullptr)
-            return;
-        *seen = true;
-        act(*dialog);
-    });
-    poll->start();
-    return poll;
+    return test::WhenModalOpens<CEntryEditorDlg>(std::move(act), seen);
 }
 
 // Answers the next message box with `button` once it is open, after handing it to `look`.

@@ -13,6 +13,7 @@
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/ModalWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,21 +86,7 @@ private:
 
 // Acts on the entry editor once it is open (it runs modally).
 void WhenEditorOpens(std::function<void(CEntryEditorDlg&)> act, bool* seen) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(500);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, seen, tries] {
-        auto* dialog = qobject_cast<CEntryEditorDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr && --*tries > 0)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (dialog != nullptr) {
-            *seen = true;
-            act(*dialog);
-        }
-    });
-    poll->start();
+    test::WhenModalOpens<CEntryEditorDlg>(std::move(act), seen);
 }
 
 } // namespace
