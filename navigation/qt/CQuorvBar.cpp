@@ -3,6 +3,7 @@
 #include "app/qt/CommandActions.h"
 #include "controls/qt/ButtonAction.h"
 #include "controls/qt/CBarBitmapButton.h"
+#include "controls/qt/CommandKeysFirst.h"
 #include "navigation/qt/CalendarWindowOwner.h"
 
 #include <QFrame>
@@ -25,6 +26,7 @@ QFrame* EtchedLine() {
 
 QLineEdit* DateField(const char* name, const QString& placeholder, const QString& tip) {
     auto* field = new QLineEdit;
+    field->installEventFilter(new CommandKeysFirst(field));
     field->setObjectName(QString::fromLatin1(name));
     field->setMaxLength(2);
     field->setValidator(

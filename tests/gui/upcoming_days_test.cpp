@@ -164,6 +164,25 @@ private slots:
         QVERIFY(run.prompter.questions.empty() && run.prompter.messages.empty());
     }
 
+    void ctrlUWorksInADateFieldAndLeavesItAlone() {
+        Run run(settings_, kChristmas);
+        QVERIFY(run.ok);
+        run.Frame().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&run.Frame()));
+        auto* month = run.Frame().findChild<QLineEdit*>(QStringLiteral("monthField"));
+        month->setFocus();
+        const QString before = month->text();
+        // Through the window, as a real key press goes: the focused field is asked first.
+        QTest::keyClick(run.Frame().windowHandle(), Qt::Key_U, Qt::ControlModifier);
+        QVERIFY(run.Toggle()->isChecked());
+        QVERIFY(run.Panel().isVisible());
+        QCOMPARE(month->text(), before);
+        // The field's own keys still work in it.
+        month->selectAll();
+        QTest::keyClicks(month, QStringLiteral("7"));
+        QCOMPARE(month->text(), QStringLiteral("7"));
+    }
+
     void showingThePanelWidensTheWindowAndHidingItNarrowsItAgain() {
         Run run(settings_, kChristmas);
         QVERIFY(run.ok);
