@@ -185,22 +185,34 @@ ReminderRule::ReminderRule(std::string_view line) {
     }
     weekday_ = kWeekdayOfMarker[static_cast<unsigned char>(record::Marker(line))];
 
-    // The rules, all tested with one formula: the date equals the start, or lies between start
-    // and display-until; over the year's end either side of the turn will do.
-    anyMonth_ = sm == 0 && um == 0; // days of any month: the month does not count
-    overYearEnd_ = um != 0 && sm > um;
-    start_ = MonthDay(sm, sd);
-    // Without a display-until month only the start date itself is due.
-    until_ = um == 0 && !anyMonth_ ? -1 : MonthDay(um, ud);
+    // Every rule is one interval of month-and-day numbers, tested with one formula: the date
+    // equals the start, or lies between start and display-until; over the year's end either
+    // side of the turn will do, which is every date outside the interval between the two.
+    const bool anyMonth = sm == 0 && um == 0; // days of any month: the month does not count
+    monthWeight_ = anyMonth ? 0 : MonthDay(1, 0);
+    const int start = MonthDay(sm, sd);
+    const int until = MonthDay(um, ud);
+    int first = start;
+    int last = start; // without a display-until month only the start date itself is due
+    outside_ = um != 0 && sm > um;
+    if (outside_) {
+        // The months differ, so the start lies well after the display-until date.
+        first = until + 1;
+        last = start - 1;
+    } else if ((um != 0 || anyMonth) && until > start) {
+        last = until;
+    }
+    first_ = first;
+    span_ = static_cast<unsigned>(last - first);
 }
 
 bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
-    // Reminder lines come in no order, so the rule is tested without branches on its kind.
+    // Reminder lines come in no order, and a range of days tests each rule on every day of it:
+    // the rule is tested without branches on its kind.
     const bool weekdayPasses = (weekday_ == 0) | (weekday_ == weekday);
-    const int day = MonthDay(anyMonth_ ? 0 : date.month, date.day);
-    const bool inRange = overYearEnd_ ? (day >= start_) | (day <= until_)
-                                      : (day == start_) | ((start_ <= day) & (day <= until_));
-    return weekdayPasses & inRange;
+    const int day = date.month * monthWeight_ + date.day;
+    const bool inInterval = static_cast<unsigned>(day - first_) <= span_;
+    return weekdayPasses & (inInterval != outside_);
 }
 
 } // namespace qv

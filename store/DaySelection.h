@@ -51,10 +51,13 @@ public:
     bool AppliesOn(const CalendarDate& date, int weekday) const;
 
 private:
-    int weekday_;       // 1..7: due only on that weekday; 0: any weekday; -1: never
-    bool anyMonth_;     // the days of any month
-    bool overYearEnd_;  // the display-until date lies in the next year
-    int start_, until_; // month and day as one number; until_ -1 for the start date only
+    int weekday_;     // 1..7: due only on that weekday; 0: any weekday; -1: never
+    int monthWeight_; // what a date's month weighs in its month-and-day number: 0 for a rule
+                      // on days of any month
+    int first_;       // the interval of month-and-day numbers the rule is due in
+    unsigned span_;   // (its last number less first_)
+    bool outside_;    // due outside the interval instead: the display-until date lies in the
+                      // next year
 };
 
 } // namespace qv
