@@ -5,6 +5,7 @@
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -117,6 +118,10 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
     const char reminder = KindLetter(EntryKind::Reminder);
     // The dates that took the last first line, and so take its continuation lines.
     std::vector<std::size_t> takers;
+    // A range of days tests each rule on every day: most rules are due on none of them, which
+    // their interval tells at once.
+    const DateKeys keys(dates);
+    const bool manyDates = dates.size() > 1;
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
             return false; // an empty line ends the data
@@ -127,6 +132,8 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
         } else {
             takers.clear();
             const ReminderRule rule(line);
+            if (manyDates && !rule.MayApplyOnAny(keys))
+                return true;
             for (std::size_t i = 0; i < dates.size(); ++i)
                 if (rule.AppliesOn(dates[i], weekdays[i]) && take(i, line))
                     takers.push_back(i);
@@ -164,6 +171,32 @@ constexpr int MonthDay(int month, int day) {
     return month * 128 + day;
 }
 } // namespace
+
+DateKeys::DateKeys(std::span<const CalendarDate> dates)
+    : belowMonthDay_(kKeys + 1), belowDay_(kKeys + 1), count_(static_cast<int>(dates.size())) {
+    for (const CalendarDate& date : dates) {
+        ++belowMonthDay_[static_cast<std::size_t>(MonthDay(date.month, date.day) + 1)];
+        ++belowDay_[static_cast<std::size_t>(date.day + 1)];
+    }
+    for (std::size_t key = 1; key <= kKeys; ++key) {
+        belowMonthDay_[key] += belowMonthDay_[key - 1];
+        belowDay_[key] += belowDay_[key - 1];
+    }
+}
+
+int DateKeys::CountWithin(int monthWeight, int first, unsigned span) const {
+    const std::vector<int>& below = monthWeight == 0 ? belowDay_ : belowMonthDay_;
+    const long low = std::max(first, 0);
+    const long high = std::min(static_cast<long>(first) + static_cast<long>(span), long{kKeys - 1});
+    if (low > high)
+        return 0;
+    return below[static_cast<std::size_t>(high + 1)] - below[static_cast<std::size_t>(low)];
+}
+
+bool ReminderRule::MayApplyOnAny(const DateKeys& dates) const {
+    const int within = dates.CountWithin(monthWeight_, first_, span_);
+    return weekday_ >= 0 && (outside_ ? within < dates.Count() : within > 0);
+}
 
 ReminderRule::ReminderRule(std::string_view line) {
     // Every reminder file line is read, so the fields are read without per-character bounds
