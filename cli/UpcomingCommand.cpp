@@ -101,11 +101,14 @@ public:
         try {
             // The days a line is due on take it one after the other.
             if (!haveLast_ || line != lastLine_) {
+                haveLast_ = false; // until the line is whole: memory may run out on the way
                 lastLine_.assign(line);
-                haveLast_ = true;
                 const std::size_t start = text_.size();
                 text::AppendDecoded(text_, record::Text(line));
-                last_ = {start, text_.size() - start, record::IsContinuation(line)};
+                last_.start = start;
+                last_.size = text_.size() - start;
+                last_.continuation = record::IsContinuation(line) ? 1 : 0;
+                haveLast_ = true;
             }
             byDay_[day].push_back(last_);
         } catch (const std::bad_alloc&) {
@@ -118,22 +121,23 @@ public:
         std::vector<DecodedLine> lines;
         lines.reserve(byDay_[day].size());
         for (const Piece& piece : byDay_[day])
-            lines.push_back(
-                {std::string_view(text_.data() + piece.start, piece.size), piece.continuation});
+            lines.push_back({std::string_view(text_.data() + piece.start, piece.size),
+                             piece.continuation != 0});
         return lines;
     }
 
 private:
+    // Two words, as many as a view: a year's range lists millions of them.
     struct Piece {
         std::size_t start;
-        std::size_t size;
-        bool continuation;
+        std::size_t size : 63;
+        std::size_t continuation : 1;
     };
     std::string text_; // the decoded texts of the lines taken
     std::vector<std::vector<Piece>> byDay_;
     std::string lastLine_; // the last line taken, as stored
     bool haveLast_ = false;
-    Piece last_{0, 0, false};
+    Piece last_{0, 0, 0};
 };
 
 } // namespace
