@@ -31,6 +31,7 @@ template <typename Lines>
 void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
                 const std::string& date, std::string& out) {
     bool anyEntry = false;
+    const std::string_view kindWord = KindWord(kind);
     for (const auto& line : lines) {
         // A continuation line at the head of a list has no first line to join: listed alone.
         if (ContinuesEntry(line) && anyEntry) {
@@ -42,7 +43,7 @@ void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
         anyEntry = true;
         out += date;
         out += '\t';
-        out += KindWord(kind);
+        out += kindWord;
         out += '\t';
         AppendTextOf(out, line);
         if constexpr (std::is_convertible_v<decltype(line), std::string_view>) {

@@ -122,6 +122,8 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
     // their interval tells at once.
     const DateKeys keys(dates);
     const bool manyDates = dates.size() > 1;
+    // The dates the current first line is due on (the first of them for a single date).
+    std::vector<std::size_t> due(std::max<std::size_t>(dates.size(), 1), 0);
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
             return false; // an empty line ends the data
@@ -134,9 +136,19 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
             const ReminderRule rule(line);
             if (manyDates && !rule.MayApplyOnAny(keys))
                 return true;
-            for (std::size_t i = 0; i < dates.size(); ++i)
-                if (rule.AppliesOn(dates[i], weekdays[i]) && take(i, line))
-                    takers.push_back(i);
+            // The dates are tested first and taken after, so that the test runs without a
+            // call in its way: a year's range tests every rule on hundreds of dates.
+            std::size_t dueCount = 0;
+            if (dates.size() == 1) // a single day: one test, as light as it can be
+                dueCount = rule.AppliesOn(dates[0], weekdays[0]) ? 1 : 0;
+            else
+                for (std::size_t i = 0; i < dates.size(); ++i) {
+                    due[dueCount] = i;
+                    dueCount += rule.AppliesOn(dates[i], weekdays[i]) ? 1 : 0;
+                }
+            for (std::size_t k = 0; k < dueCount; ++k)
+                if (take(due[k], line))
+                    takers.push_back(due[k]);
         }
         return true;
     });
