@@ -6,6 +6,8 @@
 #include "dayview/DayEntryLines.h"
 #include "dayview/DayTextComposer.h"
 #include "store/DayRange.h"
+#include "store/RecordLine.h"
+#include "store/TextEncoding.h"
 
 #include <charconv>
 #include <new>
@@ -88,8 +90,8 @@ bool ParseOptions(const std::vector<std::string>& args, UpcomingOptions& options
 constexpr std::size_t kOutputChunk = 64 * 1024;
 
 // The due reminder lines of each day of a range. A reminder is often due on many days of it (on
-// every day of a range of dates, on some days of every month): each line is held once, and
-// each day lists where its lines are.
+// every day of a range of dates, on some days of every month): each line is held and its text
+// decoded once, and each day lists where its lines are.
 class RangeReminders {
 public:
     explicit RangeReminders(std::size_t days) : byDay_(days) {}
@@ -98,11 +100,15 @@ public:
     bool Take(std::size_t day, std::string_view line) {
         try {
             // The days a line is due on take it one after the other.
-            const bool sameAsLast =
-                last_.size == line.size() && text_.compare(last_.start, last_.size, line) == 0;
-            if (!sameAsLast) {
-                last_ = {text_.size(), line.size()};
-                text_.append(line);
+            if (!haveLast_ || line != lastLine_) {
+                haveLast_ = false; // until the line is whole: memory may run out on the way
+                lastLine_.assign(line);
+                const std::size_t start = text_.size();
+                text::AppendDecoded(text_, record::Text(line));
+                last_.start = start;
+                last_.size = text_.size() - start;
+                last_.continuation = record::IsContinuation(line) ? 1 : 0;
+                haveLast_ = true;
             }
             byDay_[day].push_back(last_);
         } catch (const std::bad_alloc&) {
@@ -111,22 +117,27 @@ public:
         return true;
     }
 
-    std::vector<std::string_view> Of(std::size_t day) const {
-        std::vector<std::string_view> lines;
+    std::vector<DecodedLine> Of(std::size_t day) const {
+        std::vector<DecodedLine> lines;
         lines.reserve(byDay_[day].size());
         for (const Piece& piece : byDay_[day])
-            lines.emplace_back(text_.data() + piece.start, piece.size);
+            lines.push_back({std::string_view(text_.data() + piece.start, piece.size),
+                             piece.continuation != 0});
         return lines;
     }
 
 private:
+    // Two words, as many as a view: a year's range lists millions of them.
     struct Piece {
         std::size_t start;
-        std::size_t size;
+        std::size_t size : 63;
+        std::size_t continuation : 1;
     };
-    std::string text_;
+    std::string text_; // the decoded texts of the lines taken
     std::vector<std::vector<Piece>> byDay_;
-    Piece last_{0, std::string::npos};
+    std::string lastLine_; // the last line taken, as stored
+    bool haveLast_ = false;
+    Piece last_{0, 0, 0};
 };
 
 } // namespace
@@ -160,7 +171,7 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
     const auto write = [&](std::string_view piece) { context.out << piece; };
     for (std::size_t i = 0; i < range.days.size(); ++i) {
         const Day& day = range.days[i];
-        const std::vector<std::string_view> dayReminders = reminders.Of(i);
+        const std::vector<DecodedLine> dayReminders = reminders.Of(i);
         if (!day.HasEntries() && dayReminders.empty())
             continue;
         any = true;
@@ -168,12 +179,12 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
             context.out << text;
             text.clear();
             DayTextStream dayText(day, LineBreaks::Export, write);
-            for (const std::string_view line : dayReminders)
-                dayText.AddReminder(line);
+            for (const DecodedLine& line : dayReminders)
+                dayText.AddDecodedReminder(line.text, line.continuation);
             dayText.Finish();
         } else {
             AppendDayEntryLines(day, text);
-            AppendEntryLines(dayReminders, EntryKind::Reminder, day.date, text);
+            AppendReminderLines(dayReminders, day.date, text);
         }
         if (text.size() >= kOutputChunk) {
             context.out << text;

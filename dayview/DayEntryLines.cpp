@@ -6,32 +6,52 @@
 #include "store/RecordLine.h"
 #include "store/TextEncoding.h"
 
+#include <type_traits>
+
 namespace qv {
 
 namespace {
+
+// What AppendList reads of a line: a stored line is decoded as it is listed, a DecodedLine was
+// decoded before.
+bool ContinuesEntry(std::string_view line) {
+    return record::IsContinuation(line);
+}
+bool ContinuesEntry(const DecodedLine& line) {
+    return line.continuation;
+}
+void AppendTextOf(std::string& out, std::string_view line) {
+    text::AppendDecoded(out, record::Text(line));
+}
+void AppendTextOf(std::string& out, const DecodedLine& line) {
+    out.append(line.text);
+}
 
 template <typename Lines>
 void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
                 const std::string& date, std::string& out) {
     bool anyEntry = false;
-    for (const std::string_view line : lines) {
+    const std::string_view kindWord = KindName(kind);
+    for (const auto& line : lines) {
         // A continuation line at the head of a list has no first line to join: listed alone.
-        if (record::IsContinuation(line) && anyEntry) {
+        if (ContinuesEntry(line) && anyEntry) {
             out += '\t';
-            text::AppendDecoded(out, record::Text(line));
+            AppendTextOf(out, line);
             out += '\n';
             continue;
         }
         anyEntry = true;
         out += date;
         out += '\t';
-        out += KindName(kind);
+        out += kindWord;
         out += '\t';
-        text::AppendDecoded(out, record::Text(line));
-        if (kind == EntryKind::Birthday && HasBirthYear(line)) {
-            out += " (turns ";
-            out += std::to_string(BirthdayAge(line, day.year));
-            out += ')';
+        AppendTextOf(out, line);
+        if constexpr (std::is_convertible_v<decltype(line), std::string_view>) {
+            if (kind == EntryKind::Birthday && HasBirthYear(line)) {
+                out += " (turns ";
+                out += std::to_string(BirthdayAge(line, day.year));
+                out += ')';
+            }
         }
         out += '\n';
     }
@@ -47,9 +67,9 @@ void AppendDayEntryLines(const Day& day, std::string& out) {
     AppendList(day.reminders, EntryKind::Reminder, day.date, date, out);
 }
 
-void AppendEntryLines(std::span<const std::string_view> lines, EntryKind kind,
-                      const CalendarDate& date, std::string& out) {
-    AppendList(lines, kind, date, date.Iso(), out);
+void AppendReminderLines(std::span<const DecodedLine> lines, const CalendarDate& date,
+                         std::string& out) {
+    AppendList(lines, EntryKind::Reminder, date, date.Iso(), out);
 }
 
 } // namespace qv

@@ -18,10 +18,16 @@ struct Day;
 // day's lines, since a range of days can list hundreds of thousands of entries.
 void AppendDayEntryLines(const Day& day, std::string& out);
 
-// Appends one list of a day's lines, all of one kind, the same way: for a reader that keeps a
-// day's reminders apart from the day (AppendDayEntryLines with the day's reminders in
-// `lines` gives the same text as with the reminders in the day).
-void AppendEntryLines(std::span<const std::string_view> lines, EntryKind kind,
-                      const CalendarDate& date, std::string& out);
+// A stored line with its text already decoded to UTF-8 (text::AppendDecoded), for a reader that
+// lists the same line on many days and so decodes it only once.
+struct DecodedLine {
+    std::string_view text;     // the line's text (column 10 on), as UTF-8
+    bool continuation = false; // the line continues the entry of the line before it
+};
+
+// Appends a day's reminders the same way, for a reader that keeps them apart from the day
+// (AppendDayEntryLines with the reminders in the day gives the same text).
+void AppendReminderLines(std::span<const DecodedLine> lines, const CalendarDate& date,
+                         std::string& out);
 
 } // namespace qv

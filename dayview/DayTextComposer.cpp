@@ -110,6 +110,14 @@ public:
             Add(nl_, TextOf(line), nl_);
     }
 
+    // A reminder whose text the caller has decoded.
+    void DecodedReminder(std::string_view text, bool continuation) {
+        if (continuation)
+            Add(text, nl_);
+        else
+            Add(nl_, text, nl_);
+    }
+
     void End() { Add(nl_); }
 
     std::string& Text() { return text_; }
@@ -193,12 +201,21 @@ void DayTextStream::Begin() {
 }
 
 void DayTextStream::AddReminder(std::string_view line) {
+    BeginReminder();
+    parts_->Reminder(line);
+}
+
+void DayTextStream::AddDecodedReminder(std::string_view text, bool continuation) {
+    BeginReminder();
+    parts_->DecodedReminder(text, continuation);
+}
+
+void DayTextStream::BeginReminder() {
     if (!begun_)
         Begin();
     if (!anyReminder_)
         parts_->RemindersHeading();
     anyReminder_ = true;
-    parts_->Reminder(line);
 }
 
 void DayTextStream::Finish() {

@@ -33,11 +33,14 @@ public:
     DayTextStream& operator=(const DayTextStream&) = delete;
 
     void AddReminder(std::string_view line);
+    // The same for a reminder line whose text is already decoded to UTF-8.
+    void AddDecodedReminder(std::string_view text, bool continuation);
     void Finish();
 
 private:
     struct Parts;
     void Begin();
+    void BeginReminder(); // what comes before any reminder: the title, the heading
 
     std::unique_ptr<Parts> parts_;
     Day withoutEntries_;       // the day, while it has shown no entry yet

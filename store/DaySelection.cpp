@@ -5,6 +5,7 @@
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -117,6 +118,12 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
     const char reminder = KindLetter(EntryKind::Reminder);
     // The dates that took the last first line, and so take its continuation lines.
     std::vector<std::size_t> takers;
+    // A range of days tests each rule on every day: most rules are due on none of them, which
+    // their interval tells at once.
+    const DateKeys keys(dates);
+    const bool manyDates = dates.size() > 1;
+    // The dates the current first line is due on (the first of them for a single date).
+    std::vector<std::size_t> due(std::max<std::size_t>(dates.size(), 1), 0);
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
             return false; // an empty line ends the data
@@ -127,9 +134,21 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
         } else {
             takers.clear();
             const ReminderRule rule(line);
-            for (std::size_t i = 0; i < dates.size(); ++i)
-                if (rule.AppliesOn(dates[i], weekdays[i]) && take(i, line))
-                    takers.push_back(i);
+            if (manyDates && !rule.MayApplyOnAny(keys))
+                return true;
+            // The dates are tested first and taken after, so that the test runs without a
+            // call in its way: a year's range tests every rule on hundreds of dates.
+            std::size_t dueCount = 0;
+            if (dates.size() == 1) // a single day: one test, as light as it can be
+                dueCount = rule.AppliesOn(dates[0], weekdays[0]) ? 1 : 0;
+            else
+                for (std::size_t i = 0; i < dates.size(); ++i) {
+                    due[dueCount] = i;
+                    dueCount += rule.AppliesOn(dates[i], weekdays[i]) ? 1 : 0;
+                }
+            for (std::size_t k = 0; k < dueCount; ++k)
+                if (take(due[k], line))
+                    takers.push_back(due[k]);
         }
         return true;
     });
@@ -165,6 +184,32 @@ constexpr int MonthDay(int month, int day) {
 }
 } // namespace
 
+DateKeys::DateKeys(std::span<const CalendarDate> dates)
+    : belowMonthDay_(kKeys + 1), belowDay_(kKeys + 1), count_(static_cast<int>(dates.size())) {
+    for (const CalendarDate& date : dates) {
+        ++belowMonthDay_[static_cast<std::size_t>(MonthDay(date.month, date.day) + 1)];
+        ++belowDay_[static_cast<std::size_t>(date.day + 1)];
+    }
+    for (std::size_t key = 1; key <= kKeys; ++key) {
+        belowMonthDay_[key] += belowMonthDay_[key - 1];
+        belowDay_[key] += belowDay_[key - 1];
+    }
+}
+
+int DateKeys::CountWithin(int monthWeight, int first, unsigned span) const {
+    const std::vector<int>& below = monthWeight == 0 ? belowDay_ : belowMonthDay_;
+    const long low = std::max(first, 0);
+    const long high = std::min(static_cast<long>(first) + static_cast<long>(span), long{kKeys - 1});
+    if (low > high)
+        return 0;
+    return below[static_cast<std::size_t>(high + 1)] - below[static_cast<std::size_t>(low)];
+}
+
+bool ReminderRule::MayApplyOnAny(const DateKeys& dates) const {
+    const int within = dates.CountWithin(monthWeight_, first_, span_);
+    return weekday_ >= 0 && (outside_ ? within < dates.Count() : within > 0);
+}
+
 ReminderRule::ReminderRule(std::string_view line) {
     // Every reminder file line is read, so the fields are read without per-character bounds
     // checks once the head is known to be whole.
@@ -185,22 +230,34 @@ ReminderRule::ReminderRule(std::string_view line) {
     }
     weekday_ = kWeekdayOfMarker[static_cast<unsigned char>(record::Marker(line))];
 
-    // The rules, all tested with one formula: the date equals the start, or lies between start
-    // and display-until; over the year's end either side of the turn will do.
-    anyMonth_ = sm == 0 && um == 0; // days of any month: the month does not count
-    overYearEnd_ = um != 0 && sm > um;
-    start_ = MonthDay(sm, sd);
-    // Without a display-until month only the start date itself is due.
-    until_ = um == 0 && !anyMonth_ ? -1 : MonthDay(um, ud);
+    // Every rule is one interval of month-and-day numbers, tested with one formula: the date
+    // equals the start, or lies between start and display-until; over the year's end either
+    // side of the turn will do, which is every date outside the interval between the two.
+    const bool anyMonth = sm == 0 && um == 0; // days of any month: the month does not count
+    monthWeight_ = anyMonth ? 0 : MonthDay(1, 0);
+    const int start = MonthDay(sm, sd);
+    const int until = MonthDay(um, ud);
+    int first = start;
+    int last = start; // without a display-until month only the start date itself is due
+    outside_ = um != 0 && sm > um;
+    if (outside_) {
+        // The months differ, so the start lies well after the display-until date.
+        first = until + 1;
+        last = start - 1;
+    } else if ((um != 0 || anyMonth) && until > start) {
+        last = until;
+    }
+    first_ = first;
+    span_ = static_cast<unsigned>(last - first);
 }
 
 bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
-    // Reminder lines come in no order, so the rule is tested without branches on its kind.
+    // Reminder lines come in no order, and a range of days tests each rule on every day of it:
+    // the rule is tested without branches on its kind.
     const bool weekdayPasses = (weekday_ == 0) | (weekday_ == weekday);
-    const int day = MonthDay(anyMonth_ ? 0 : date.month, date.day);
-    const bool inRange = overYearEnd_ ? (day >= start_) | (day <= until_)
-                                      : (day == start_) | ((start_ <= day) & (day <= until_));
-    return weekdayPasses & inRange;
+    const int day = date.month * monthWeight_ + date.day;
+    const bool inInterval = static_cast<unsigned>(day - first_) <= span_;
+    return weekdayPasses & (inInterval != outside_);
 }
 
 } // namespace qv

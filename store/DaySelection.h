@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -42,6 +43,25 @@ std::string DayTitle(const CalendarDate& date);
 // Orders the birthdays and events of the day by year, as the day view lists them.
 void SortDayEntries(Day& day);
 
+// The month-and-day numbers of a set of dates, counted so that a reminder rule can tell at once
+// whether any of them lies within its dates.
+class DateKeys {
+public:
+    explicit DateKeys(std::span<const CalendarDate> dates);
+
+    // How many of the dates have a number from `first` to `first + span`: numbers weighing the
+    // month by `monthWeight` (0: the day of the month alone).
+    int CountWithin(int monthWeight, int first, unsigned span) const;
+    int Count() const { return count_; }
+
+private:
+    static constexpr int kKeys = 13 * 128; // above every month-and-day number of a date
+    // Of each number, how many dates lie below it, by month and day and by day alone.
+    std::vector<int> belowMonthDay_;
+    std::vector<int> belowDay_;
+    int count_;
+};
+
 // The date rule of a reminder line, read once and then tested against any number of dates.
 class ReminderRule {
 public:
@@ -49,12 +69,18 @@ public:
     // Whether the reminder is due on the date: its weekday rule passes and the date lies within
     // its start and display-until dates (or its days of any month).
     bool AppliesOn(const CalendarDate& date, int weekday) const;
+    // False when the reminder is due on none of the dates, whatever their weekdays; true when it
+    // may be due on one of them.
+    bool MayApplyOnAny(const DateKeys& dates) const;
 
 private:
-    int weekday_;       // 1..7: due only on that weekday; 0: any weekday; -1: never
-    bool anyMonth_;     // the days of any month
-    bool overYearEnd_;  // the display-until date lies in the next year
-    int start_, until_; // month and day as one number; until_ -1 for the start date only
+    int weekday_;     // 1..7: due only on that weekday; 0: any weekday; -1: never
+    int monthWeight_; // what a date's month weighs in its month-and-day number: 0 for a rule
+                      // on days of any month
+    int first_;       // the interval of month-and-day numbers the rule is due in
+    unsigned span_;   // (its last number less first_)
+    bool outside_;    // due outside the interval instead: the display-until date lies in the
+                      // next year
 };
 
 } // namespace qv

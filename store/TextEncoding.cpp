@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace qv::text {
 
@@ -54,15 +55,16 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // Plain ASCII, the common case, is skipped eight bytes at a time.
-        while (i + 8 <= bytes.size()) {
-            std::uint64_t word = 0;
-            for (std::size_t k = 0; k < 8; ++k)
-                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i + k]))
-                        << (8 * k);
-            if ((word & 0x8080808080808080ULL) != 0)
+        // Plain ASCII, the common case, is skipped sixteen bytes at a time (each half read as
+        // one word: a copy the compiler makes a single load).
+        while (i + 16 <= bytes.size()) {
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            std::memcpy(&low, bytes.data() + i, sizeof low);
+            std::memcpy(&high, bytes.data() + i + 8, sizeof high);
+            if (((low | high) & 0x8080808080808080ULL) != 0)
                 break;
-            i += 8;
+            i += 16;
         }
         if (i >= bytes.size())
             break;

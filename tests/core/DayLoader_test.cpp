@@ -1,5 +1,7 @@
 #include "dayview/DayDisplay.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DayRange.h"
+#include "store/DaySelection.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -191,6 +193,49 @@ TEST(ReminderApplies, AgreesWithTheWrittenRulesForAnyFields) {
                                 ++disagreements <= 5)
                                 ADD_FAILURE() << line << " on " << date.Iso();
                     }
+    EXPECT_EQ(disagreements, 0);
+}
+
+// A range of days skips the rules due on none of its dates before testing each date: the skip
+// must never drop a due reminder, and for rules on any weekday it must skip every rule due on
+// none of them.
+TEST(ReminderApplies, RangeSkipsOnlyRulesDueOnNoneOfItsDates) {
+    const int months[] = {0, 1, 2, 6, 7, 11, 12, 13, 99};
+    const int days[] = {0, 1, 3, 10, 28, 31, 99};
+    const char markers[] = {' ', '3', '0'};
+    const auto range = [](CalendarDate first, int count) {
+        std::vector<CalendarDate> dates;
+        for (; count > 0; --count, first = NextDate(first))
+            dates.push_back(first);
+        return dates;
+    };
+    const std::vector<CalendarDate> ranges[] = {
+        range({2026, 7, 4}, 7),   range({2026, 6, 28}, 7),  range({2026, 12, 28}, 7),
+        range({2028, 2, 27}, 3),  range({2026, 7, 4}, 366), range({2026, 1, 1}, 1),
+        range({2026, 3, 30}, 40),
+    };
+    int disagreements = 0;
+    for (const std::vector<CalendarDate>& dates : ranges) {
+        const DateKeys keys(dates);
+        for (int sm : months)
+            for (int sd : days)
+                for (int um : months)
+                    for (int ud : days)
+                        for (char marker : markers) {
+                            const std::string line = "R" + TwoDigits(sm) + TwoDigits(sd) +
+                                                     TwoDigits(um) + TwoDigits(ud) + marker + "x";
+                            const ReminderRule rule(line);
+                            bool dueOnOne = false;
+                            for (const CalendarDate& date : dates)
+                                dueOnOne = dueOnOne || rule.AppliesOn(date, date.Weekday());
+                            const bool mayApply = rule.MayApplyOnAny(keys);
+                            const bool wrong =
+                                (dueOnOne && !mayApply) || (marker == ' ' && dueOnOne != mayApply);
+                            if (wrong && ++disagreements <= 5)
+                                ADD_FAILURE() << line << " from " << dates.front().Iso() << ", "
+                                              << dates.size() << " days: may apply " << mayApply;
+                        }
+    }
     EXPECT_EQ(disagreements, 0);
 }
 
