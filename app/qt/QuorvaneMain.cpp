@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -60,10 +62,17 @@ int AnswerWithoutWindow(const ProgramArguments& arguments) {
 
 // The program's picture in the sizes the window manager asks for. Ready-made pictures: an SVG
 // icon would load the SVG icon engine at every start, for a picture that never changes size.
+// They are read as PNG without looking at their contents: a reader that guesses the format asks
+// every image format plugin first, and so loads them all at every start.
 QIcon WindowIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/controls/window/%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/controls/window/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     return icon;
 }
 
