@@ -5,6 +5,7 @@
 #include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
+#include "app/qt/DeferredIconStyle.h"
 #include "app/qt/DesktopNotifier.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
@@ -24,6 +25,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -153,6 +155,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     QApplication::setOrganizationName(QStringLiteral("Nevlan"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), WindowIcon()));
 
     if (prepared)
