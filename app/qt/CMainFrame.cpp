@@ -83,10 +83,14 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     // corrected by the frame's margins once the window system reports them.
     actions_ = new CommandActions(this);
     BuildMenu();
-    CreateUpcomingDays(); // before the bar's saved layout is restored, which places it too
     CreateDateBar();
     ServeWindowCommands();
-    upcoming_->setVisible(upcoming::ReadPanelShown(app_.Settings()));
+    // The upcoming days panel is made when it is first shown, most starts never need it.
+    // (Its check mark is set too, or the first Ctrl+U would "show" the shown panel.)
+    if (upcoming::ReadPanelShown(app_.Settings())) {
+        UpcomingDays()->show();
+        actions_->ToggleUpcomingDays()->setChecked(true);
+    }
 
     const WindowPlacement placement = WindowPlacement::Read(app_.Settings());
     const QRect outer = OnSomeScreen(placement, minimumSizeHint());
@@ -143,7 +147,7 @@ void CMainFrame::BuildMenu() {
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateQuorvBarCheck);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateCalendarCheck);
     connect(view, &QMenu::aboutToShow, this,
-            [this] { actions_->ToggleUpcomingDays()->setChecked(!upcoming_->isHidden()); });
+            [this] { actions_->ToggleUpcomingDays()->setChecked(UpcomingDaysShown()); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
@@ -152,23 +156,35 @@ void CMainFrame::BuildMenu() {
     help->addAction(actions_->About());
 }
 
-void CMainFrame::CreateUpcomingDays() {
+UpcomingDaysPanel* CMainFrame::UpcomingDays() {
+    if (upcoming_ != nullptr)
+        return upcoming_;
     upcoming_ = new UpcomingDaysPanel(
         [this]() -> const DataDirectory& { return app_.Document().Directory(); },
         app_.ClockSource(), [this](const CalendarDate& date) { GoToDay(date); }, this);
     upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
     upcoming_->hide();
-    addDockWidget(Qt::RightDockWidgetArea, upcoming_);
+    // Where the window's saved layout had the panel (docked or floating), it goes there again;
+    // the first time ever it docks on the right.
+    if (!restoreDockWidget(upcoming_))
+        addDockWidget(Qt::RightDockWidgetArea, upcoming_);
+    upcoming_->hide(); // shown by the caller, when it wants it shown
     connect(upcoming_, &UpcomingDaysPanel::closedByUser, this, [this] {
         actions_->ToggleUpcomingDays()->setChecked(false);
         upcoming::WritePanelShown(app_.Settings(), false);
         MakeRoomForUpcomingDays(false);
     });
+    return upcoming_;
+}
+
+bool CMainFrame::UpcomingDaysShown() const {
+    return upcoming_ != nullptr && !upcoming_->isHidden();
 }
 
 void CMainFrame::ShowUpcomingDays(bool shown) {
-    const bool changes = shown == upcoming_->isHidden();
-    upcoming_->setVisible(shown);
+    const bool changes = shown != UpcomingDaysShown();
+    if (shown || upcoming_ != nullptr)
+        UpcomingDays()->setVisible(shown);
     if (changes)
         MakeRoomForUpcomingDays(shown);
     actions_->ToggleUpcomingDays()->setChecked(shown);
@@ -202,7 +218,8 @@ void CMainFrame::MakeRoomForUpcomingDays(bool shown) {
 }
 
 void CMainFrame::RefreshUpcomingDays() {
-    upcoming_->Refresh();
+    if (upcoming_ != nullptr) // a panel not yet made reads the days when it is made
+        upcoming_->Refresh();
 }
 
 void CMainFrame::GoToDay(const CalendarDate& date) {
@@ -343,7 +360,8 @@ void CMainFrame::OnViewOptions() {
     app_.Display().confirmDelete = dialog.ConfirmDelete();
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     quorvBar_->GoToDate();
-    upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
+    if (upcoming_ != nullptr)
+        upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
     RefreshUpcomingDays(); // the folder may be another one
 }
 

@@ -57,7 +57,9 @@ public:
 
     // View menu: shows or hides the upcoming days panel and remembers the choice.
     void ShowUpcomingDays(bool shown);
-    UpcomingDaysPanel* UpcomingDays() const { return upcoming_; }
+    // The upcoming days panel, made (hidden) on first use.
+    UpcomingDaysPanel* UpcomingDays();
+    bool UpcomingDaysShown() const;
 
     // View menu: the options dialog. After OK the delete question is taken over, the document
     // reads the data directory again and the date bar loads its date again from it.
@@ -94,7 +96,6 @@ private:
     void ServeWindowCommands();
     void UpdateQuorvBarCheck();
     void UpdateCalendarCheck();
-    void CreateUpcomingDays();
     // Shows `date` in the main view, the date bar following.
     void GoToDay(const CalendarDate& date);
     // The data files or today changed: the upcoming days are read again.

@@ -5,6 +5,7 @@
 #include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
+#include "app/qt/DeferredIconStyle.h"
 #include "app/qt/DesktopNotifier.h"
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
@@ -21,7 +22,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -60,10 +64,17 @@ int AnswerWithoutWindow(const ProgramArguments& arguments) {
 
 // The program's picture in the sizes the window manager asks for. Ready-made pictures: an SVG
 // icon would load the SVG icon engine at every start, for a picture that never changes size.
+// They are read as PNG without looking at their contents: a reader that guesses the format asks
+// every image format plugin first, and so loads them all at every start.
 QIcon WindowIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/controls/window/%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/controls/window/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     return icon;
 }
 
@@ -144,6 +155,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     QApplication::setOrganizationName(QStringLiteral("Nevlan"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), WindowIcon()));
 
     if (prepared)

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace qv {
 
@@ -24,13 +24,27 @@ QFrame* EtchedLine() {
     return line;
 }
 
+// Takes up to two digits 0 to 9 and nothing else. (A regular expression validator would load and
+// compile the expression engine at every start for this.)
+class TwoDigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        if (input.size() > 2)
+            return Invalid;
+        for (const QChar c : input)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
 QLineEdit* DateField(const char* name, const QString& placeholder, const QString& tip) {
     auto* field = new QLineEdit;
     field->installEventFilter(new CommandKeysFirst(field));
     field->setObjectName(QString::fromLatin1(name));
     field->setMaxLength(2);
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), field));
+    field->setValidator(new TwoDigitsValidator(field));
     field->setAlignment(Qt::AlignCenter);
     field->setPlaceholderText(placeholder);
     field->setToolTip(tip);

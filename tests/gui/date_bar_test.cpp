@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -109,6 +110,33 @@ private slots:
         for (const char* name : {"goDate", "previousDate", "nextDate", "calendar"})
             QVERIFY2(s.Button(name)->isEnabled(), name);
         QVERIFY(!s.Button("calendar")->toolTip().isEmpty());
+    }
+
+    // The date fields take digits only, two at most; whatever else is typed is dropped.
+    void theDateFieldsTakeUpToTwoDigits() {
+        const struct {
+            const char* typed;
+            const char* kept;
+        } cases[] = {
+            {"7", "7"},  {"12", "12"}, {"123", "12"},    {"a1", "1"},
+            {"1-", "1"}, {" 4", "4"},  {"\xd9\xa3", ""}, // an Arabic-Indic digit is no 0 to 9
+        };
+        BarSetup s;
+        s.window->show();
+        for (QLineEdit* field : {s.Month(), s.Day()}) {
+            for (const auto& c : cases) {
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Backspace);
+                // Each character as a key press with its text (keyClicks takes ASCII only).
+                for (const QChar typed : QString::fromUtf8(c.typed)) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                    QString(typed));
+                    QApplication::sendEvent(field, &press);
+                }
+                QCOMPARE(field->text(), QString::fromUtf8(c.kept));
+            }
+        }
     }
 
     void aTypedDayTheMonthLacksIsCorrected() {

@@ -312,6 +312,36 @@ private slots:
         QCOMPARE(settings_.values["Settings/UpcomingPanel"], std::string("0"));
     }
 
+    // A start with the panel hidden does not make it; made later, or at a start that shows it,
+    // it goes where the window's saved layout had it.
+    void isMadeWhenFirstShownWhereTheSavedLayoutHadIt() {
+        {
+            Run run(settings_, kChristmas);
+            QVERIFY(run.ok);
+            QVERIFY(run.Frame().findChild<UpcomingDaysPanel*>() == nullptr);
+            run.Frame().ShowUpcomingDays(true);
+            run.Frame().addDockWidget(Qt::LeftDockWidgetArea, &run.Panel());
+            run.Frame().close(); // saves the layout
+        }
+        {
+            Run run(settings_, kChristmas); // shown at start
+            QVERIFY(run.ok);
+            QVERIFY(run.Frame().findChild<UpcomingDaysPanel*>() != nullptr);
+            QVERIFY(run.Panel().isVisible());
+            QCOMPARE(run.Frame().dockWidgetArea(&run.Panel()), Qt::LeftDockWidgetArea);
+            run.PressCtrlU(); // hidden again, and so at the next start
+            QVERIFY(run.Panel().isHidden());
+            run.Frame().close();
+        }
+        Run run(settings_, kChristmas);
+        QVERIFY(run.ok);
+        QVERIFY(run.Frame().findChild<UpcomingDaysPanel*>() == nullptr);
+        run.PressCtrlU();
+        QVERIFY(run.Panel().isVisible());
+        QCOMPARE(run.Frame().dockWidgetArea(&run.Panel()), Qt::LeftDockWidgetArea);
+        QVERIFY(run.Panel().List()->topLevelItemCount() > 0);
+    }
+
     void theDayCountComesFromTheSettings() {
         settings_.Set("Settings", "UpcomingDays", "3");
         Run run(settings_, kChristmas);
