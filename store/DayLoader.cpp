@@ -32,6 +32,7 @@ bool ReadMonthPart(const DataDirectory& directory, const CalendarDate& date, Pro
     const std::string reminderPath = directory.ReminderFilePath();
     loaded.remindersRead = OpenDataFileForReading(reminderPath, MissingFileQuestion(reminderPath),
                                                   std::string(), prompter, reminderFile);
+    reminderFile.TakeBufferOf(monthFile);
     return true;
 }
 

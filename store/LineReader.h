@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qv {
 
@@ -34,6 +35,13 @@ public:
     // Takes an already opened descriptor over (it is closed by Close or the destructor).
     void Adopt(int fd);
     bool IsOpen() const { return fd_ >= 0; }
+    // Takes over the read buffer of a reader that is done, when this one has none yet: a
+    // fresh buffer costs a page fault for each of its pages on its first read, which shows
+    // when a day reads two large files one after the other.
+    void TakeBufferOf(LineReader& done) {
+        if (!buffer_)
+            buffer_ = std::move(done.buffer_);
+    }
     void Close();
 
     // The next line, valid until the next call. Returns false at the end of the file or on a
