@@ -233,20 +233,22 @@ ReminderRule::ReminderRule(std::string_view line) {
     // Every rule is one interval of month-and-day numbers, tested with one formula: the date
     // equals the start, or lies between start and display-until; over the year's end either
     // side of the turn will do, which is every date outside the interval between the two.
-    const bool anyMonth = sm == 0 && um == 0; // days of any month: the month does not count
-    monthWeight_ = anyMonth ? 0 : MonthDay(1, 0);
+    const bool anyMonth = (sm == 0) & (um == 0); // days of any month: the month does not count
+    monthWeight_ = MonthDay(1, 0) * static_cast<int>(!anyMonth);
     const int start = MonthDay(sm, sd);
     const int until = MonthDay(um, ud);
-    int first = start;
-    int last = start; // without a display-until month only the start date itself is due
-    outside_ = um != 0 && sm > um;
-    if (outside_) {
-        // The months differ, so the start lies well after the display-until date.
-        first = until + 1;
-        last = start - 1;
-    } else if ((um != 0 || anyMonth) && until > start) {
-        last = until;
-    }
+    // Over the year's end the months differ, so the start lies well after the display-until
+    // date. Without a display-until month only the start date itself is due. The choices are
+    // made with masks, not branches (which the compiler makes of plain conditionals here): the
+    // reminder file's rules come in no order a branch could learn, and the mispredictions cost
+    // more than the whole decoding.
+    outside_ = (um != 0) & (sm > um);
+    const bool reachesUntil = ((um != 0) | anyMonth) & (until > start);
+    const int outsideMask = -static_cast<int>(outside_);
+    const int reachMask = -static_cast<int>(reachesUntil);
+    const int inside = start ^ ((start ^ until) & reachMask);
+    const int first = start ^ ((start ^ (until + 1)) & outsideMask);
+    const int last = inside ^ ((inside ^ (start - 1)) & outsideMask);
     first_ = first;
     span_ = static_cast<unsigned>(last - first);
 }
