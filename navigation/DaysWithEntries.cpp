@@ -13,20 +13,6 @@
 
 namespace qv {
 
-namespace {
-
-// What tells one version of a file from another without reading it; empty for no file.
-std::string FileStamp(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::string();
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
-}
-
-} // namespace
-
 MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
     MonthDays marked;
     if (year < CalendarDate::kFirstYear || year > CalendarDate::kLastYear || month < 1 ||
@@ -80,12 +66,22 @@ MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
     return marked;
 }
 
+std::optional<MonthMarksCache::FileVersion> MonthMarksCache::VersionOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileVersion{
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
 const MonthDays& MonthMarksCache::DaysWithEntries(const DataDirectory& directory, int year,
                                                   int month) {
-    Key key{directory.Path(), year, month, std::string(), FileStamp(directory.ReminderFilePath())};
+    Key key{directory.Path(), year, month, std::nullopt, VersionOf(directory.ReminderFilePath())};
     if (month >= 1 && month <= 12)
-        key.monthFileStamp = FileStamp(directory.MonthFilePath(month));
-    if (!key_ || !(*key_ == key)) {
+        key.monthFile = VersionOf(directory.MonthFilePath(month));
+    if (key_ != key) {
         days_ = qv::DaysWithEntries(directory, year, month);
         key_ = std::move(key);
     }
