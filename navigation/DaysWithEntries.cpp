@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <span>
 #include <vector>
 
 namespace qv {
@@ -37,12 +38,16 @@ MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
     // Reminders that come back (every week, a season, a range of days) would mark most days and
     // so tell nothing: a reminder marks its day only when it is due on that one day of the month.
     // Only the rule of each first line is tested; no line is kept.
-    std::vector<int> weekdays;
-    for (const Day& day : days)
-        weekdays.push_back(day.date.Weekday());
     LineReader reminderFile;
     if (!reminderFile.Open(directory.ReminderFilePath()))
         return marked;
+    std::vector<CalendarDate> dates;
+    std::vector<int> weekdays;
+    for (const Day& day : days) {
+        dates.push_back(day.date);
+        weekdays.push_back(day.date.Weekday());
+    }
+    DueDates dueDates(dates, weekdays);
     const char reminder = KindLetter(EntryKind::Reminder);
     reminderFile.ForEachLine([&](std::string_view line) {
         if (line.empty())
@@ -50,17 +55,9 @@ MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
         if (line[0] != reminder || line.size() <= record::kHeadLength ||
             record::IsContinuation(line))
             return true;
-        const ReminderRule rule(line);
-        int dueOn = 0;
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            if (!rule.AppliesOn(days[i].date, weekdays[i]))
-                continue;
-            if (dueOn != 0)
-                return true; // due on a second day
-            dueOn = days[i].date.day;
-        }
-        if (dueOn != 0)
-            marked.set(static_cast<std::size_t>(dueOn));
+        const std::span<const std::size_t> due = dueDates.Of(ReminderRule(line));
+        if (due.size() == 1)
+            marked.set(static_cast<std::size_t>(dates[due[0]].day));
         return true;
     });
     return marked;
