@@ -2,6 +2,7 @@
 
 #include "store/DataDirectory.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qv {
@@ -59,6 +60,27 @@ bool CalendarPickerModel::Navigate(Move move, const CalendarDate& loaded, int ba
     const int highlight = barMonth == month && barYear == year ? barDay : -1;
     grid_.FillGrid(year, month, highlight);
     return true;
+}
+
+std::optional<CalendarPickerModel::KeyStep> CalendarPickerModel::StepDays(int fromDay,
+                                                                          int days) const {
+    const CalendarDate target = CalendarDate::Normalised(date_.year, date_.month, fromDay + days);
+    if (target.year == date_.year && target.month == date_.month)
+        return KeyStep{std::nullopt, target.day};
+    const Move move = days > 0 ? Move::MonthForward : Move::MonthBack;
+    const auto [year, month] = MovedMonth(date_, move);
+    if (target.year != year || target.month != month || !YearSupported(year))
+        return std::nullopt;
+    return KeyStep{move, target.day};
+}
+
+std::optional<CalendarPickerModel::KeyStep> CalendarPickerModel::StepMonth(int fromDay,
+                                                                           bool forward) const {
+    const Move move = forward ? Move::MonthForward : Move::MonthBack;
+    const auto [year, month] = MovedMonth(date_, move);
+    if (!YearSupported(year))
+        return std::nullopt;
+    return KeyStep{move, std::min(fromDay, CalendarDate::DaysInMonth(year, month))};
 }
 
 std::optional<CalendarDate> CalendarPickerModel::DateOfCell(int cell) const {

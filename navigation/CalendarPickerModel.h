@@ -29,6 +29,21 @@ public:
     // makes it the picker's date. Moving never loads a day.
     bool Navigate(Move move, const CalendarDate& loaded, int barMonth, int barDay, int barYear);
 
+    // A keyboard step in the grid: the move the shown month makes first (none when the step stays
+    // in it) and the day of the month then shown that takes the focus.
+    struct KeyStep {
+        std::optional<Move> move;
+        int day = 1;
+        friend bool operator==(const KeyStep&, const KeyStep&) = default;
+    };
+    // The arrow keys: `days` on from `fromDay` of the shown month, across its ends into the month
+    // before or after. None when that month lies outside 1970..2037, or for a step that would
+    // pass over a whole month (the keys step by a day or a week).
+    std::optional<KeyStep> StepDays(int fromDay, int days) const;
+    // Page Up/Down: a month on, to the same day or the last day of a shorter month. None when the
+    // month lies outside 1970..2037.
+    std::optional<KeyStep> StepMonth(int fromDay, bool forward) const;
+
     // The date a double-click on `cell` picks, or none for an empty cell.
     std::optional<CalendarDate> DateOfCell(int cell) const;
     void SelectCell(int cell) { grid_.Select(cell); }

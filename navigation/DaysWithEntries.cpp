@@ -9,23 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <span>
 #include <vector>
 
 namespace qv {
-
-namespace {
-
-// What tells one version of a file from another without reading it; empty for no file.
-std::string FileStamp(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::string();
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
-}
-
-} // namespace
 
 MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
     MonthDays marked;
@@ -51,12 +38,16 @@ MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
     // Reminders that come back (every week, a season, a range of days) would mark most days and
     // so tell nothing: a reminder marks its day only when it is due on that one day of the month.
     // Only the rule of each first line is tested; no line is kept.
-    std::vector<int> weekdays;
-    for (const Day& day : days)
-        weekdays.push_back(day.date.Weekday());
     LineReader reminderFile;
     if (!reminderFile.Open(directory.ReminderFilePath()))
         return marked;
+    std::vector<CalendarDate> dates;
+    std::vector<int> weekdays;
+    for (const Day& day : days) {
+        dates.push_back(day.date);
+        weekdays.push_back(day.date.Weekday());
+    }
+    DueDates dueDates(dates, weekdays);
     const char reminder = KindLetter(EntryKind::Reminder);
     reminderFile.ForEachLine([&](std::string_view line) {
         if (line.empty())
@@ -64,28 +55,30 @@ MonthDays DaysWithEntries(const DataDirectory& directory, int year, int month) {
         if (line[0] != reminder || line.size() <= record::kHeadLength ||
             record::IsContinuation(line))
             return true;
-        const ReminderRule rule(line);
-        int dueOn = 0;
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            if (!rule.AppliesOn(days[i].date, weekdays[i]))
-                continue;
-            if (dueOn != 0)
-                return true; // due on a second day
-            dueOn = days[i].date.day;
-        }
-        if (dueOn != 0)
-            marked.set(static_cast<std::size_t>(dueOn));
+        const std::span<const std::size_t> due = dueDates.Of(ReminderRule(line));
+        if (due.size() == 1)
+            marked.set(static_cast<std::size_t>(dates[due[0]].day));
         return true;
     });
     return marked;
 }
 
+std::optional<MonthMarksCache::FileVersion> MonthMarksCache::VersionOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileVersion{
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
 const MonthDays& MonthMarksCache::DaysWithEntries(const DataDirectory& directory, int year,
                                                   int month) {
-    Key key{directory.Path(), year, month, std::string(), FileStamp(directory.ReminderFilePath())};
+    Key key{directory.Path(), year, month, std::nullopt, VersionOf(directory.ReminderFilePath())};
     if (month >= 1 && month <= 12)
-        key.monthFileStamp = FileStamp(directory.MonthFilePath(month));
-    if (!key_ || !(*key_ == key)) {
+        key.monthFile = VersionOf(directory.MonthFilePath(month));
+    if (key_ != key) {
         days_ = qv::DaysWithEntries(directory, year, month);
         key_ = std::move(key);
     }

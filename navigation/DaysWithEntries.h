@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,12 +27,24 @@ public:
     const MonthDays& DaysWithEntries(const DataDirectory& directory, int year, int month);
 
 private:
+    // What tells one version of a file from another without reading it.
+    struct FileVersion {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        friend bool operator==(const FileVersion&, const FileVersion&) = default;
+    };
+    // None for a missing file.
+    static std::optional<FileVersion> VersionOf(const std::string& path);
+
     struct Key {
         std::string folder;
         int year = 0;
         int month = 0;
-        std::string monthFileStamp;
-        std::string reminderFileStamp;
+        std::optional<FileVersion> monthFile;
+        std::optional<FileVersion> reminderFile;
         friend bool operator==(const Key&, const Key&) = default;
     };
     std::optional<Key> key_;

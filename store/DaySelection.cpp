@@ -118,12 +118,7 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
     const char reminder = KindLetter(EntryKind::Reminder);
     // The dates that took the last first line, and so take its continuation lines.
     std::vector<std::size_t> takers;
-    // A range of days tests each rule on every day: most rules are due on none of them, which
-    // their interval tells at once.
-    const DateKeys keys(dates);
-    const bool manyDates = dates.size() > 1;
-    // The dates the current first line is due on (the first of them for a single date).
-    std::vector<std::size_t> due(std::max<std::size_t>(dates.size(), 1), 0);
+    DueDates dueDates(dates, weekdays);
     file.ForEachLine([&](std::string_view line) {
         if (line.empty())
             return false; // an empty line ends the data
@@ -133,26 +128,17 @@ void ForEachDueReminder(LineReader& file, std::span<const CalendarDate> dates,
             std::erase_if(takers, [&](std::size_t i) { return !take(i, line); });
         } else {
             takers.clear();
-            const ReminderRule rule(line);
-            if (manyDates && !rule.MayApplyOnAny(keys))
-                return true;
-            // The dates are tested first and taken after, so that the test runs without a
-            // call in its way: a year's range tests every rule on hundreds of dates.
-            std::size_t dueCount = 0;
-            if (dates.size() == 1) // a single day: one test, as light as it can be
-                dueCount = rule.AppliesOn(dates[0], weekdays[0]) ? 1 : 0;
-            else
-                for (std::size_t i = 0; i < dates.size(); ++i) {
-                    due[dueCount] = i;
-                    dueCount += rule.AppliesOn(dates[i], weekdays[i]) ? 1 : 0;
-                }
-            for (std::size_t k = 0; k < dueCount; ++k)
-                if (take(due[k], line))
-                    takers.push_back(due[k]);
+            for (const std::size_t i : dueDates.Of(ReminderRule(line)))
+                if (take(i, line))
+                    takers.push_back(i);
         }
         return true;
     });
 }
+
+DueDates::DueDates(std::span<const CalendarDate> dates, std::span<const int> weekdays)
+    : dates_(dates), weekdays_(weekdays), keys_(dates),
+      due_(std::max<std::size_t>(dates.size(), 1), 0) {}
 
 std::string DayTitle(const CalendarDate& date) {
     return std::string("Events for ") + DataDirectory::MonthDisplayName(date.month) + " " +
@@ -251,15 +237,6 @@ ReminderRule::ReminderRule(std::string_view line) {
     const int last = inside ^ ((inside ^ (start - 1)) & outsideMask);
     first_ = first;
     span_ = static_cast<unsigned>(last - first);
-}
-
-bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
-    // Reminder lines come in no order, and a range of days tests each rule on every day of it:
-    // the rule is tested without branches on its kind.
-    const bool weekdayPasses = (weekday_ == 0) | (weekday_ == weekday);
-    const int day = date.month * monthWeight_ + date.day;
-    const bool inInterval = static_cast<unsigned>(day - first_) <= span_;
-    return weekdayPasses & (inInterval != outside_);
 }
 
 } // namespace qv

@@ -83,4 +83,52 @@ private:
                       // next year
 };
 
+// The dates of a range a reminder rule is due on. The dates are counted once, and each rule of
+// the reminder file is then tested against them without an allocation.
+class DueDates {
+public:
+    // `weekdays` holds each date's weekday (CalendarDate::Weekday); both outlive this.
+    DueDates(std::span<const CalendarDate> dates, std::span<const int> weekdays);
+    // The indexes of the dates `rule` is due on, in order; valid until the next call.
+    std::span<const std::size_t> Of(const ReminderRule& rule);
+
+private:
+    std::span<const CalendarDate> dates_;
+    std::span<const int> weekdays_;
+    DateKeys keys_;
+    std::vector<std::size_t> due_; // room for every date, and at least one
+};
+
+// The tests of every reminder line against every date of a range: defined here so that the
+// readers' loops over the reminder file take them in without a call.
+
+inline bool ReminderRule::AppliesOn(const CalendarDate& date, int weekday) const {
+    // Reminder lines come in no order, and a range of days tests each rule on every day of it:
+    // the rule is tested without branches on its kind.
+    const bool weekdayPasses = (weekday_ == 0) | (weekday_ == weekday);
+    const int day = date.month * monthWeight_ + date.day;
+    const bool inInterval = static_cast<unsigned>(day - first_) <= span_;
+    return weekdayPasses & (inInterval != outside_);
+}
+
+inline std::span<const std::size_t> DueDates::Of(const ReminderRule& rule) {
+    std::size_t dueCount = 0;
+    if (dates_.size() == 1) { // a single day: one test, as light as it can be
+        dueCount = rule.AppliesOn(dates_[0], weekdays_[0]) ? 1 : 0;
+    } else if (rule.MayApplyOnAny(keys_)) {
+        // A range of days tests each rule on every day: most rules are due on none of them,
+        // which their interval told at once. The dates are tested first and handed over after, so
+        // that the test runs without a call in its way: a year's range tests every rule on
+        // hundreds of dates.
+        const CalendarDate* const dates = dates_.data();
+        const int* const weekdays = weekdays_.data();
+        std::size_t* const due = due_.data();
+        for (std::size_t i = 0; i < dates_.size(); ++i) {
+            due[dueCount] = i;
+            dueCount += rule.AppliesOn(dates[i], weekdays[i]) ? 1 : 0;
+        }
+    }
+    return {due_.data(), dueCount};
+}
+
 } // namespace qv

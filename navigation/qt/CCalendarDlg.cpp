@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace qv {
 
 namespace {
@@ -47,9 +45,9 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
         grid->addWidget(cell, 1 + index / CalendarGrid::kColumns, index % CalendarGrid::kColumns);
         connect(cell, &CDayCell::picked, this, [this, index] { PickCell(index); });
         connect(cell, &CDayCell::stepDays, this,
-                [this, cell](int days) { StepDays(cell->Day(), days); });
+                [this, cell](int days) { ShowStep(picker_.StepDays(cell->Day(), days)); });
         connect(cell, &CDayCell::stepMonths, this,
-                [this, cell](int months) { StepMonths(cell->Day(), months); });
+                [this, cell](int months) { ShowStep(picker_.StepMonth(cell->Day(), months > 0)); });
     }
     // The grid keeps six rows even where the last one holds only two days.
     for (int row = 1; row <= kRows; ++row)
@@ -154,24 +152,10 @@ void CCalendarDlg::FocusDay(int day, bool takeFocus) {
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void CCalendarDlg::StepDays(int fromDay, int days) {
-    const CalendarDate& shown = picker_.Date();
-    const CalendarDate target = CalendarDate::Normalised(shown.year, shown.month, fromDay + days);
-    if (target.month != shown.month || target.year != shown.year) {
-        const bool forward = days > 0;
-        if (!Navigate(forward ? CalendarPickerModel::Move::MonthForward
-                              : CalendarPickerModel::Move::MonthBack))
-            return;
-    }
-    FocusDay(target.day, true);
-}
-
-void CCalendarDlg::StepMonths(int fromDay, int months) {
-    if (!Navigate(months > 0 ? CalendarPickerModel::Move::MonthForward
-                             : CalendarPickerModel::Move::MonthBack))
+void CCalendarDlg::ShowStep(const std::optional<CalendarPickerModel::KeyStep>& step) {
+    if (!step || (step->move && !Navigate(*step->move)))
         return;
-    const CalendarDate& shown = picker_.Date();
-    FocusDay(std::min(fromDay, CalendarDate::DaysInMonth(shown.year, shown.month)), true);
+    FocusDay(step->day, true);
 }
 
 void CCalendarDlg::ShowSelection() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -57,9 +58,8 @@ private:
     void ShowMarks();
     // Makes the cell of `day` the one Tab reaches in the grid, and gives it the focus if asked.
     void FocusDay(int day, bool takeFocus);
-    // The keyboard's moves from the cell of `fromDay`.
-    void StepDays(int fromDay, int days);
-    void StepMonths(int fromDay, int months);
+    // Shows a keyboard step the picker worked out: its move, then the focus on its day.
+    void ShowStep(const std::optional<CalendarPickerModel::KeyStep>& step);
 
     DateBarModel& bar_;
     CalendarPickerModel picker_;

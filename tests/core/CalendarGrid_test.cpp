@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace qv;
@@ -138,4 +139,65 @@ TEST(CalendarPicker, ADoubleClickedCellNamesItsDate) {
     EXPECT_FALSE(picker.DateOfCell(36).has_value());
     picker.SelectCell(33);
     EXPECT_EQ(picker.Grid().SelectedCell(), 33);
+}
+
+TEST(CalendarPicker, KeyStepsCrossMonthEndsWithin1970And2037) {
+    // The picker's keys: the arrows step a day or a week, Page Up/Down a month.
+    struct Key {
+        int days, months;
+    };
+    const Key left{-1, 0}, right{1, 0}, up{-7, 0}, down{7, 0}, pageUp{0, -1}, pageDown{0, 1};
+    struct Case {
+        const char* name;
+        CalendarDate from; // the shown month and the focused day
+        Key key;
+        std::optional<CalendarDate> to; // the month then shown and the focused day; none: no step
+    };
+    const Case cases[] = {
+        {"inside the month", {2028, 3, 15}, right, CalendarDate{2028, 3, 16}},
+        {"a week inside the month", {2028, 3, 15}, up, CalendarDate{2028, 3, 8}},
+        {"past the 31st", {2027, 1, 31}, right, CalendarDate{2027, 2, 1}},
+        {"back from 1 March to 29 February", {2028, 3, 1}, left, CalendarDate{2028, 2, 29}},
+        {"back from 1 March to 28 February", {2027, 3, 1}, left, CalendarDate{2027, 2, 28}},
+        {"a week from 26 February, leap", {2028, 2, 26}, down, CalendarDate{2028, 3, 4}},
+        {"a week from 26 February", {2027, 2, 26}, down, CalendarDate{2027, 3, 5}},
+        {"past the year's end", {2027, 12, 31}, right, CalendarDate{2028, 1, 1}},
+        {"a week back over the year's start", {2000, 1, 3}, up, CalendarDate{1999, 12, 27}},
+        {"first day of 1970", {1970, 1, 1}, left, std::nullopt},
+        {"a week back into 1969", {1970, 1, 6}, up, std::nullopt},
+        {"a week back inside January 1970", {1970, 1, 8}, up, CalendarDate{1970, 1, 1}},
+        {"last day of 2037", {2037, 12, 31}, right, std::nullopt},
+        {"a week on into 2038", {2037, 12, 25}, down, std::nullopt},
+        {"a week on inside December 2037", {2037, 12, 24}, down, CalendarDate{2037, 12, 31}},
+        {"a month on from 31 January, leap", {2028, 1, 31}, pageDown, CalendarDate{2028, 2, 29}},
+        {"a month on from 31 January", {2027, 1, 31}, pageDown, CalendarDate{2027, 2, 28}},
+        {"a month back from 31 March", {2028, 3, 31}, pageUp, CalendarDate{2028, 2, 29}},
+        {"a month back over the year's start", {2028, 1, 31}, pageUp, CalendarDate{2027, 12, 31}},
+        {"a month on into 2037", {2036, 12, 15}, pageDown, CalendarDate{2037, 1, 15}},
+        {"a month on from December 2037", {2037, 12, 15}, pageDown, std::nullopt},
+        {"a month back from January 1970", {1970, 1, 15}, pageUp, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarPickerModel picker;
+        picker.SetDate(c.from);
+        const std::optional<CalendarPickerModel::KeyStep> step =
+            c.key.months != 0 ? picker.StepMonth(c.from.day, c.key.months > 0)
+                              : picker.StepDays(c.from.day, c.key.days);
+        ASSERT_EQ(step.has_value(), c.to.has_value());
+        if (!step)
+            continue;
+        const bool sameMonth = c.to->year == c.from.year && c.to->month == c.from.month;
+        EXPECT_EQ(step->move.has_value(), !sameMonth);
+        if (step->move) {
+            ASSERT_TRUE(
+                picker.Navigate(*step->move, c.from, c.from.month, c.from.day, c.from.year));
+        }
+        EXPECT_EQ((CalendarDate{picker.Date().year, picker.Date().month, step->day}), *c.to);
+    }
+    // The keys never step over a whole month.
+    CalendarPickerModel picker;
+    picker.SetDate({2028, 3, 15});
+    EXPECT_FALSE(picker.StepDays(15, 50).has_value());
+    EXPECT_FALSE(picker.StepDays(15, -45).has_value());
 }
