@@ -5,59 +5,32 @@
 //
 //   dayswitch_minimal FIRST_DAY NEXT_DAY...
 
+#include "bench/dayswitch/TimedDaySwitches.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QThread>
-#include <QTimer>
-
-#include <chrono>
-#include <cstdio>
-#include <optional>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 QString TextOf(const char* path) {
     QFile file(QString::fromLocal8Bit(path));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-class Switcher : public QObject {
+class Switcher : public qv::bench::TimedDaySwitches {
 public:
     Switcher(QPlainTextEdit& view, char** files) : view_(view), next_(files) {}
 
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && waitingForPaint_) {
-            waitingForPaint_ = false;
-            QMetaObject::invokeMethod(
-                this, [this] { Painted(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
+protected:
+    // Installed on the view's viewport alone.
+    bool IsDayViewPaint(QObject*) const override { return true; }
+    bool SwitchLeft() override { return *next_ != nullptr; }
+    void Switch() override { view_.setPlainText(TextOf(*next_++)); }
 
 private:
-    void Painted() {
-        if (stepStarted_) {
-            std::printf(
-                "%.3f\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - *stepStarted_).count());
-            std::fflush(stdout);
-        }
-        if (*next_ == nullptr) {
-            QApplication::quit();
-            return;
-        }
-        waitingForPaint_ = true;
-        stepStarted_ = Clock::now();
-        view_.setPlainText(TextOf(*next_++));
-    }
-
     QPlainTextEdit& view_;
     char** next_;
-    bool waitingForPaint_ = true;
-    std::optional<Clock::time_point> stepStarted_;
 };
 
 } // namespace

@@ -7,71 +7,33 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/QuorvaneMain.h"
+#include "bench/dayswitch/TimedDaySwitches.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "navigation/qt/CQuorvBar.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QThread>
-#include <QTimer>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class DaySwitcher : public QObject {
+class DaySwitcher : public qv::bench::TimedDaySwitches {
 public:
     explicit DaySwitcher(int switches) : switchesLeft_(switches) {}
 
-    // Every paint of the program passes here; the day view's first one after a step ends it.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !waitingForPaint_)
-            return false;
+protected:
+    // Every paint of the program passes here: only the day view's viewport showing a day counts.
+    bool IsDayViewPaint(QObject* watched) const override {
         const auto* view = qobject_cast<const qv::CQuorvaneView*>(watched->parent());
-        if (view == nullptr || watched != view->viewport() || view->document()->isEmpty())
-            return false;
-        waitingForPaint_ = false;
-        // The queued call runs once the paint is done.
-        QMetaObject::invokeMethod(
-            this, [this] { Painted(); }, Qt::QueuedConnection);
-        return false;
+        return view != nullptr && watched == view->viewport() && !view->document()->isEmpty();
     }
-
-private:
-    void Painted() {
-        if (stepStarted_) {
-            const double ms =
-                std::chrono::duration<double, std::milli>(Clock::now() - *stepStarted_).count();
-            std::printf("%.3f\n", ms);
-            std::fflush(stdout);
-        }
-        StepWhenTheLoopRuns();
-    }
-
-    // Start-up paints while it still runs its own event processing: the steps wait for the
-    // event loop proper.
-    void StepWhenTheLoopRuns() {
-        if (QThread::currentThread()->loopLevel() == 0) {
-            QTimer::singleShot(1, Qt::PreciseTimer, this, [this] { StepWhenTheLoopRuns(); });
-            return;
-        }
-        if (switchesLeft_-- == 0) {
-            QApplication::quit();
-            return;
-        }
-        waitingForPaint_ = true;
-        stepStarted_ = Clock::now();
+    bool SwitchLeft() override { return switchesLeft_-- != 0; }
+    void Switch() override {
         qv::CQuorvaneApp::Instance()->MainFrame()->QuorvBar()->Model().OnNextDate();
     }
 
+private:
     int switchesLeft_;
-    bool waitingForPaint_ = true; // the first paint is the start-up's
-    std::optional<Clock::time_point> stepStarted_;
 };
 
 } // namespace

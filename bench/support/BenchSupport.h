@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -36,6 +37,9 @@ inline std::string CliBinary() {
 }
 #endif
 
+// GNU time (Debian package "time"), which reports a command's peak memory on its own.
+inline constexpr const char* kTimeProgram = "/usr/bin/time";
+
 struct ChildRun {
     double seconds = 0;    // wall-clock time from start to exit
     double cpuSeconds = 0; // user and system time of the child
@@ -43,7 +47,10 @@ struct ChildRun {
 };
 
 namespace detail {
-inline pid_t SpawnWithOutput(const std::vector<std::string>& args, const std::string& output) {
+// Starts `args` (looked up on PATH) in `environment` with its standard output sent to `output`
+// and its error output to /dev/null; exits the benchmark when the program cannot be started.
+inline pid_t SpawnWithOutput(const std::vector<std::string>& args, const std::string& output,
+                             char** environment = environ) {
     std::vector<char*> argv;
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -54,13 +61,23 @@ inline pid_t SpawnWithOutput(const std::vector<std::string>& args, const std::st
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
-        std::perror(argv[0]);
+        // posix_spawnp returns its error instead of setting errno.
+        std::fprintf(stderr, "%s cannot be started: %s%s\n", argv[0], std::strerror(failed),
+                     args[0] == kTimeProgram ? " (install the package time)" : "");
         std::exit(1);
     }
     return pid;
+}
+
+// `args` run under GNU time, which writes the peak memory in KiB to the file `report`.
+inline std::vector<std::string> UnderTime(const std::vector<std::string>& args,
+                                          const std::string& report) {
+    std::vector<std::string> timed{kTimeProgram, "-f", "%M", "-o", report};
+    timed.insert(timed.end(), args.begin(), args.end());
+    return timed;
 }
 
 inline double Seconds(const timeval& time) {
@@ -92,10 +109,8 @@ inline ChildRun RunChild(const std::vector<std::string>& args, const std::string
 // timed runs because starting time costs milliseconds of its own.
 inline long PeakMemoryKiB(const std::vector<std::string>& args, const std::string& output) {
     const std::string report = output + ".peak";
-    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", report};
-    timed.insert(timed.end(), args.begin(), args.end());
     int status = 0;
-    waitpid(detail::SpawnWithOutput(timed, output), &status, 0);
+    waitpid(detail::SpawnWithOutput(detail::UnderTime(args, report), output), &status, 0);
     long kib = -1;
     if (FILE* file = std::fopen(report.c_str(), "r")) {
         if (std::fscanf(file, "%ld", &kib) != 1)

@@ -5,22 +5,17 @@
 // /usr/bin/time (a child's ru_maxrss read by the parent may include the parent's own size from
 // before the exec).
 
+#include "bench/support/BenchSupport.h"
+
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace qv::bench {
-
-inline constexpr const char* kTimeProgram = "/usr/bin/time";
 
 // The environment of the probes: the benchmark's environment with HOME and XDG_CONFIG_HOME
 // moved into `root`, and a settings file there naming `dataDir` as the data directory.
@@ -74,26 +69,10 @@ struct MeasuredRun {
 // and its error output to /dev/null.
 inline MeasuredRun RunMeasured(const std::vector<std::string>& command, char** environment,
                                const std::string& output, const std::string& memoryFile) {
-    std::vector<std::string> timed{kTimeProgram, "-f", "%M", "-o", memoryFile};
-    timed.insert(timed.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& part : timed)
-        argv.push_back(part.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> timed = detail::UnderTime(command, memoryFile);
     MeasuredRun result;
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "%s cannot be started: install the package time\n", kTimeProgram);
-        std::exit(1);
-    }
+    const pid_t pid = detail::SpawnWithOutput(timed, output, environment);
     int status = 0;
     waitpid(pid, &status, 0);
     result.milliseconds =

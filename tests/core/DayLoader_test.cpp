@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 using namespace qv;
 using namespace std::string_literals;
@@ -143,8 +144,16 @@ TEST(ReminderApplies, ReminderRules) {
 }
 
 namespace {
+// The fields of a reminder's first line: from-month and day, until-month and day, and the
+// marker after them.
+struct RuleFields {
+    int sm, sd, um, ud;
+    char marker;
+};
+
 // The reminder rules spelt out case by case, as a user reads them.
-bool DueByTheWrittenRules(int sm, int sd, int um, int ud, char marker, const CalendarDate& date) {
+bool DueByTheWrittenRules(const RuleFields& rule, const CalendarDate& date) {
+    const auto [sm, sd, um, ud, marker] = rule;
     const int weekday = date.Weekday();
     const bool weekdayPasses = marker == ' ' || marker == 'C' ||
                                (marker >= '1' && marker <= '7' && marker - '0' == weekday);
@@ -166,6 +175,21 @@ bool DueByTheWrittenRules(int sm, int sd, int um, int ud, char marker, const Cal
 std::string TwoDigits(int n) {
     return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
+
+// Calls `check(line, fields)` for the reminder line of every combination of the given fields
+// (the same months and days on both ends of the range).
+template <typename Check>
+void ForEveryRule(std::span<const int> months, std::span<const int> days,
+                  std::span<const char> markers, Check check) {
+    for (int sm : months)
+        for (int sd : days)
+            for (int um : months)
+                for (int ud : days)
+                    for (char marker : markers)
+                        check("R" + TwoDigits(sm) + TwoDigits(sd) + TwoDigits(um) + TwoDigits(ud) +
+                                  marker + "x",
+                              RuleFields{sm, sd, um, ud, marker});
+}
 } // namespace
 
 // The rule is tested in one formula for speed; it must agree with the written rules for every
@@ -180,19 +204,12 @@ TEST(ReminderApplies, AgreesWithTheWrittenRulesForAnyFields) {
             if (day <= CalendarDate::DaysInMonth(2028, month))
                 dates.push_back({2028, month, day});
     int disagreements = 0;
-    for (int sm : months)
-        for (int sd : days)
-            for (int um : months)
-                for (int ud : days)
-                    for (char marker : markers) {
-                        const std::string line = "R" + TwoDigits(sm) + TwoDigits(sd) +
-                                                 TwoDigits(um) + TwoDigits(ud) + marker + "x";
-                        for (const CalendarDate& date : dates)
-                            if (ReminderApplies(line, date) !=
-                                    DueByTheWrittenRules(sm, sd, um, ud, marker, date) &&
-                                ++disagreements <= 5)
-                                ADD_FAILURE() << line << " on " << date.Iso();
-                    }
+    ForEveryRule(months, days, markers, [&](const std::string& line, const RuleFields& fields) {
+        for (const CalendarDate& date : dates)
+            if (ReminderApplies(line, date) != DueByTheWrittenRules(fields, date) &&
+                ++disagreements <= 5)
+                ADD_FAILURE() << line << " on " << date.Iso();
+    });
     EXPECT_EQ(disagreements, 0);
 }
 
@@ -217,24 +234,18 @@ TEST(ReminderApplies, RangeSkipsOnlyRulesDueOnNoneOfItsDates) {
     int disagreements = 0;
     for (const std::vector<CalendarDate>& dates : ranges) {
         const DateKeys keys(dates);
-        for (int sm : months)
-            for (int sd : days)
-                for (int um : months)
-                    for (int ud : days)
-                        for (char marker : markers) {
-                            const std::string line = "R" + TwoDigits(sm) + TwoDigits(sd) +
-                                                     TwoDigits(um) + TwoDigits(ud) + marker + "x";
-                            const ReminderRule rule(line);
-                            bool dueOnOne = false;
-                            for (const CalendarDate& date : dates)
-                                dueOnOne = dueOnOne || rule.AppliesOn(date, date.Weekday());
-                            const bool mayApply = rule.MayApplyOnAny(keys);
-                            const bool wrong =
-                                (dueOnOne && !mayApply) || (marker == ' ' && dueOnOne != mayApply);
-                            if (wrong && ++disagreements <= 5)
-                                ADD_FAILURE() << line << " from " << dates.front().Iso() << ", "
-                                              << dates.size() << " days: may apply " << mayApply;
-                        }
+        ForEveryRule(months, days, markers, [&](const std::string& line, const RuleFields& fields) {
+            const ReminderRule rule(line);
+            bool dueOnOne = false;
+            for (const CalendarDate& date : dates)
+                dueOnOne = dueOnOne || rule.AppliesOn(date, date.Weekday());
+            const bool mayApply = rule.MayApplyOnAny(keys);
+            const bool wrong =
+                (dueOnOne && !mayApply) || (fields.marker == ' ' && dueOnOne != mayApply);
+            if (wrong && ++disagreements <= 5)
+                ADD_FAILURE() << line << " from " << dates.front().Iso() << ", " << dates.size()
+                              << " days: may apply " << mayApply;
+        });
     }
     EXPECT_EQ(disagreements, 0);
 }

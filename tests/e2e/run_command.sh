@@ -6,45 +6,30 @@
 #   run_command.sh BUILD_DIR
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/tests/e2e/x_session.sh"
 build="$1"
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+x_session_require_tools 1
 work="$(mktemp -d)"
 mkdir -p "$work/home" "$work/cwd" "$work/run"
 chmod 700 "$work/run"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  x_session_stop
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: the virtual X server did not start"; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+x_session_start "$work"
 
 (cd "$work/cwd" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
   XDG_RUNTIME_DIR="$work/run" QUORVANE_BUILD_DIR="$build" "$root/scripts/run.sh" \
   >"$work/run.log" 2>&1) &
 pid=$!
 expected="Quorvane - $(date +%m/%d/%y)"
-window=""
 # The first run builds the program: allow for it.
-for _ in $(seq 1 9000); do
-  window="$(xdotool search --onlyvisible --name "^Quorvane - " 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "FAIL: run.sh ended without the main window:"; cat "$work/run.log"; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: the main window did not appear"; cat "$work/run.log"; exit 1; }
+x_wait_for_main_window "run.sh" "$pid" "$work/run.log" 9000 --onlyvisible
 title="$(xdotool getwindowname "$window")"
 [ "$title" = "$expected" ] || { echo "FAIL: the main window is '$title', expected '$expected'"; exit 1; }
 echo "window $window: $title"

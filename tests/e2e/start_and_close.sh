@@ -4,34 +4,24 @@
 # checks what the program saved.
 #   start_and_close.sh QUORVANE SEND_WINDOW_CLOSE
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 program="$1"
 closer="$2"
 
 if [ "${3:-}" != "--inside" ]; then
-  for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
+  x_session_require_tools 77
   work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  trap 'x_session_stop; rm -rf "$work"' EXIT
   mkdir -p "$work/home/.config/Nevlan" "$work/data" "$work/run"
   chmod 700 "$work/run"
   month="$(LC_ALL=C date +%B | tr '[:upper:]' '[:lower:]')"
   printf 'B%s1950 Grandmother\r\n' "$(date +%m%d)" >"$work/data/$month.qrv"
   : >"$work/data/remind.qrv"
   printf '[Config]\nQuorvDir=%s/data/\n' "$work" >"$work/home/.config/Nevlan/Quorvane.conf"
-  # A virtual X server on a display number it picks itself (safe beside other test runs).
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-  for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "FAIL: the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
+  x_session_start "$work"
   status=0
-  DISPLAY=":$(tr -d '[:space:]' <"$work/display")" HOME="$work/home" \
-    XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
     "$0" "$program" "$closer" --inside || status=$?
   [ "$status" -eq 0 ] || exit "$status"
   settings="$work/home/.config/Nevlan/Quorvane.conf"
@@ -55,33 +45,12 @@ trap 'rm -f "$log"' EXIT
 "$program" 2>"$log" &
 pid=$!
 expected="Quorvane - $(date +%m/%d/%y)"
-window=""
-for _ in $(seq 1 150); do
-  window="$(xdotool search --name "^Quorvane - " 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || {
-    echo "FAIL: quorvane ended before showing its window:"
-    cat "$log"
-    exit 1
-  }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window titled '$expected'"; kill "$pid"; exit 1; }
+x_wait_for_main_window quorvane "$pid" "$log" 150
 title="$(xdotool getwindowname "$window")"
 [ "$title" = "$expected" ] || { echo "FAIL: title '$title', expected '$expected'"; kill "$pid"; exit 1; }
 echo "window $window: $title"
 
-sleep 0.5
-"$closer" "$window"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "FAIL: quorvane did not end after its window was closed"
-  kill "$pid"
-  exit 1
-fi
+x_close_main_window quorvane "$pid" "$closer" "$window"
 status=0
 wait "$pid" || status=$?
 if [ "$status" -ne 0 ]; then

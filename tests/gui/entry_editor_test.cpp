@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <optional>
+
 using namespace qv;
 using Box = EntryEditorForm::Box;
 using Check = EntryEditorForm::Check;
@@ -38,6 +40,36 @@ void Retype(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// One editor session as the day view starts it: a new birthday on 5 March 1998 in a data folder
+// of its own, on 12 December 2026. A case sets up the folder and the form, then opens the dialog.
+struct EditorSession {
+    EditorSession() { FillNew(form); }
+
+    // Opens the dialog on the form as it is now; tells whether it came on screen.
+    bool ShowExposed() {
+        Open();
+        return QTest::qWaitForWindowExposed(&*dialog);
+    }
+    // As ShowExposed, and waits for the dialog to hold the keyboard focus.
+    bool ShowActive() {
+        Open();
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(&*dialog);
+    }
+
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    test::FixedClock clock{{2026, 12, 12}};
+    EntryEditorForm form{DataDirectory(dir.Path()), prompter, clock};
+    std::optional<CEntryEditorDlg> dialog; // last: it goes before the form it edits
+
+private:
+    void Open() {
+        dialog.emplace(form, prompter);
+        dialog->show();
+    }
+};
+
 // Saves a picture of the dialog when QUORVANE_SCREENSHOTS names a folder.
 void Snapshot(QWidget& widget, const char* name) {
     const QByteArray folder = qgetenv("QUORVANE_SCREENSHOTS");
@@ -52,15 +84,10 @@ class EntryEditorTest : public QObject {
 
 private slots:
     void showsEveryControlLaidOutForTheKind() {
-        test::TempDir dir;
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
-        form.fields.entryText = "Grandmother";
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        EditorSession editor;
+        editor.form.fields.entryText = "Grandmother";
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
         Snapshot(dialog, "entry-editor-birthday");
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Quorvane Editor"));
@@ -123,15 +150,9 @@ private slots:
     }
 
     void tabPassesOverLockedBoxes() {
-        test::TempDir dir;
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        EditorSession editor;
+        QVERIFY(editor.ShowActive());
+        CEntryEditorDlg& dialog = *editor.dialog;
         for (const int kind : {0, 1, 2}) {
             dialog.KindButton(kind)->click();
             QSet<QWidget*> visited;
@@ -157,25 +178,20 @@ private slots:
     }
 
     void applyWritesAtOnceAndOkWritesNothingMore() {
-        test::TempDir dir;
-        dir.Write("march.qrv", "");
-        dir.Write("december.qrv", "");
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        EditorSession editor;
+        editor.dir.Write("march.qrv", "");
+        editor.dir.Write("december.qrv", "");
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
 
         QTest::keyClicks(dialog.TextBox(), "Grandmother");
         QTest::keyClick(dialog.TextBox(), Qt::Key_Return);
         QTest::keyClicks(dialog.TextBox(), "and her sister");
         dialog.ApplyButton()->click();
-        QCOMPARE(QString::fromStdString(dir.Read("march.qrv")),
+        QCOMPARE(QString::fromStdString(editor.dir.Read("march.qrv")),
                  QStringLiteral("B03051998 Grandmother\r\nB03051998Cand her sister\r\n"));
         QVERIFY(dialog.isVisible());
-        QVERIFY(form.Applied());
+        QVERIFY(editor.form.Applied());
         QCOMPARE(dialog.TextBox()->toPlainText(), QString());
         QCOMPARE(dialog.BoxWidget(Box::BirthdayMonth)->text(), QStringLiteral("12"));
 
@@ -183,45 +199,41 @@ private slots:
 
         // Typing after Apply clears the flag; an empty text is refused with the focus on the box.
         QTest::keyClicks(dialog.TextBox(), "x");
-        QVERIFY(!form.Applied());
+        QVERIFY(!editor.form.Applied());
         dialog.TextBox()->clear();
         dialog.BoxWidget(Box::BirthdayDay)->setFocus();
         dialog.ApplyButton()->click();
-        QVERIFY(!form.Applied());
-        QCOMPARE(prompter.messages, std::vector<std::string>{EntryEditorForm::kEmptyTextMessage});
+        QVERIFY(!editor.form.Applied());
+        QCOMPARE(editor.prompter.messages,
+                 std::vector<std::string>{EntryEditorForm::kEmptyTextMessage});
         QCOMPARE(dialog.focusWidget(), dialog.TextBox());
-        QVERIFY(!dir.Exists("december.qrv") || dir.Read("december.qrv").empty());
+        QVERIFY(!editor.dir.Exists("december.qrv") || editor.dir.Read("december.qrv").empty());
         QTest::keyClicks(dialog.TextBox(), "Dec");
         dialog.ApplyButton()->click();
-        QVERIFY(form.Applied());
-        QCOMPARE(QString::fromStdString(dir.Read("march.qrv")).count("\r\n"), 2);
-        QCOMPARE(QString::fromStdString(dir.Read("december.qrv")),
+        QVERIFY(editor.form.Applied());
+        QCOMPARE(QString::fromStdString(editor.dir.Read("march.qrv")).count("\r\n"), 2);
+        QCOMPARE(QString::fromStdString(editor.dir.Read("december.qrv")),
                  QStringLiteral("B12122026 Dec\r\n"));
 
         dialog.OkButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(form.Applied()); // the caller writes nothing more
-        QCOMPARE(QString::fromStdString(dir.Read("december.qrv")),
+        QVERIFY(editor.form.Applied()); // the caller writes nothing more
+        QCOMPARE(QString::fromStdString(editor.dir.Read("december.qrv")),
                  QStringLiteral("B12122026 Dec\r\n"));
-        QCOMPARE(prompter.messages.size(), 1u);
+        QCOMPARE(editor.prompter.messages.size(), 1u);
     }
 
     void refusedValuesKeepTheDialogOpenWithTheFocusOnTheBox() {
-        test::TempDir dir;
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        EditorSession editor;
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
 
         QTest::keyClicks(dialog.TextBox(), "Someone");
         Retype(dialog.BoxWidget(Box::BirthdayMonth), "13");
         dialog.TextBox()->setFocus();
         dialog.OkButton()->click();
         QVERIFY(dialog.isVisible());
-        QCOMPARE(prompter.messages.back(),
+        QCOMPARE(editor.prompter.messages.back(),
                  std::string("Please enter an integer between 1 and 12."));
         QCOMPARE(dialog.focusWidget(), dialog.BoxWidget(Box::BirthdayMonth));
         QCOMPARE(dialog.BoxWidget(Box::EventDay)->text(), QString()); // locked boxes stay empty
@@ -234,54 +246,44 @@ private slots:
         dialog.OkButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(form.fields.kind, EntryKind::Reminder);
-        QCOMPARE(form.fields.toDay, 45);
-        QVERIFY(form.fields.anyMonth);
-        QVERIFY(!form.Applied());
-        QVERIFY(!dir.Exists("remind.qrv")); // OK leaves the writing to the caller
+        QCOMPARE(editor.form.fields.kind, EntryKind::Reminder);
+        QCOMPARE(editor.form.fields.toDay, 45);
+        QVERIFY(editor.form.fields.anyMonth);
+        QVERIFY(!editor.form.Applied());
+        QVERIFY(!editor.dir.Exists("remind.qrv")); // OK leaves the writing to the caller
     }
 
     void deleteClosesWithTheKindToDelete() {
-        test::TempDir dir;
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
-        form.fields.kind = EntryKind::SpecialEvent;
-        form.fields.eventYear = 1990;
-        form.fields.replacedFirstLine = "S03051990 Snow in town";
-        form.fields.entryText = "Snow in town";
-        form.confirmDelete = true;
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        EditorSession editor;
+        editor.form.fields.kind = EntryKind::SpecialEvent;
+        editor.form.fields.eventYear = 1990;
+        editor.form.fields.replacedFirstLine = "S03051990 Snow in town";
+        editor.form.fields.entryText = "Snow in town";
+        editor.form.confirmDelete = true;
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
         QVERIFY(dialog.DeleteButton()->isEnabled());
-        prompter.answers = {false, true};
+        editor.prompter.answers = {false, true};
         dialog.DeleteButton()->click(); // No: the editor stays
         QVERIFY(dialog.isVisible());
-        QVERIFY(!form.Deleted());
+        QVERIFY(!editor.form.Deleted());
         dialog.DeleteButton()->click();
         QCOMPARE(
-            prompter.defaultNoQuestions,
+            editor.prompter.defaultNoQuestions,
             std::vector<std::string>(2, "Delete the special event \"Snow in town\" of 03/05?"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(form.Deleted());
-        QCOMPARE(form.fields.kind, EntryKind::SpecialEvent);
-        QCOMPARE(form.fields.eventMonth, 3);
+        QVERIFY(editor.form.Deleted());
+        QCOMPARE(editor.form.fields.kind, EntryKind::SpecialEvent);
+        QCOMPARE(editor.form.fields.eventMonth, 3);
     }
 
     void collectsTheLinesAsTyped() {
-        test::TempDir dir;
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
+        EditorSession editor;
         const QString words = QStringLiteral("one two three four five six seven eight nine ten "
                                              "eleven twelve thirteen fourteen fifteen");
-        form.fields.entryText = (words + "\n\nlast").toStdString();
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        editor.form.fields.entryText = (words + "\n\nlast").toStdString();
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
         dialog.TextBox()->setFixedWidth(160);
         QTest::qWait(20);
         QVERIFY2(dialog.TextBox()->document()->begin().layout()->lineCount() > 2,
@@ -293,26 +295,21 @@ private slots:
 
         dialog.OkButton()->click();
         // ... and skipped when the text is collected.
-        QCOMPARE(QString::fromStdString(form.CollectedText()), words + "\r\nlast\r\n");
+        QCOMPARE(QString::fromStdString(editor.form.CollectedText()), words + "\r\nlast\r\n");
     }
 
     void applySavesAndStartsAFreshEntry() {
-        test::TempDir dir;
-        dir.Write("remind.qrv", "");
-        test::ScriptedPrompter prompter;
-        test::FixedClock clock({2026, 12, 12});
-        EntryEditorForm form(DataDirectory(dir.Path()), prompter, clock);
-        FillNew(form);
-        form.fields.kind = EntryKind::Reminder;
-        form.fields.reminderOnlyOn = true;
-        form.fields.reminderWeekday = 2;
-        form.fields.displayUntil = true;
-        CEntryEditorDlg dialog(form, prompter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        EditorSession editor;
+        editor.dir.Write("remind.qrv", "");
+        editor.form.fields.kind = EntryKind::Reminder;
+        editor.form.fields.reminderOnlyOn = true;
+        editor.form.fields.reminderWeekday = 2;
+        editor.form.fields.displayUntil = true;
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
         QTest::keyClicks(dialog.TextBox(), "Gym");
         dialog.ApplyButton()->click();
-        QCOMPARE(QString::fromStdString(dir.Read("remind.qrv")),
+        QCOMPARE(QString::fromStdString(editor.dir.Read("remind.qrv")),
                  QStringLiteral("R030503053Gym\r\n"));
         QCOMPARE(dialog.StatusLabel()->text(), QStringLiteral("Saved."));
         // The next entry starts without the stored entry's rules.

@@ -9,6 +9,7 @@
 #include "store/DataFileAccess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/ModalWatch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -47,19 +47,14 @@ struct ShownBox {
 
 // Records the message box the prompter is about to show and closes it.
 void RecordAndCloseNextBox(ShownBox& shown) {
-    QTimer::singleShot(0, [&shown] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            RecordAndCloseNextBox(shown);
-            return;
-        }
-        shown.format = box->textFormat();
-        shown.text = box->text();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    test::WhenModalOpens<QMessageBox>([&shown](QMessageBox& box) {
+        shown.format = box.textFormat();
+        shown.text = box.text();
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             shown.labelText = label->text();
             shown.labelFormat = label->textFormat();
         }
-        box->done(QMessageBox::No);
+        box.done(QMessageBox::No);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/ModalWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -76,19 +76,18 @@ private:
 
 using Writes = std::vector<std::string>;
 
-// Presses a button of the options dialog once the main window has opened it.
-void PressInOptionsDialog(QDialogButtonBox::StandardButton which, bool* seen = nullptr) {
-    QTimer::singleShot(0, [which, seen] {
-        auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        if (seen != nullptr)
-            *seen = true;
-        // Choose a folder and a colour, and switch the delete question off.
-        dialog->findChild<QPushButton*>("changeDirButton")->click();
-        dialog->findChild<QPushButton*>("changeColorButton")->click();
-        dialog->findChild<QCheckBox*>("confirmDeleteCheck")->setChecked(false);
-        dialog->findChild<QDialogButtonBox*>("buttons")->button(which)->click();
-    });
+// Presses a button of the options dialog once the main window has opened it; `seen` tells
+// whether it came.
+void PressInOptionsDialog(QDialogButtonBox::StandardButton which, bool& seen) {
+    test::WhenModalOpens<COptionsDlg>(
+        [which](COptionsDlg& dialog) {
+            // Choose a folder and a colour, and switch the delete question off.
+            dialog.findChild<QPushButton*>("changeDirButton")->click();
+            dialog.findChild<QPushButton*>("changeColorButton")->click();
+            dialog.findChild<QCheckBox*>("confirmDeleteCheck")->setChecked(false);
+            dialog.findChild<QDialogButtonBox*>("buttons")->button(which)->click();
+        },
+        &seen);
 }
 
 QColor PixelAt(QWidget* widget, QPoint point) {
@@ -482,8 +481,10 @@ private slots:
         choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
         QAction* options = frame.findChild<QAction*>("actionOptions");
         QVERIFY(options->isEnabled());
-        PressInOptionsDialog(QDialogButtonBox::Cancel);
+        bool seen = false;
+        PressInOptionsDialog(QDialogButtonBox::Cancel, seen);
         options->trigger();
+        QVERIFY(seen);
         QCOMPARE(app.Display().backgroundColour, ColorRef{0x804020});
         QCOMPARE(view.palette().color(QPalette::Base), QColor(0x20, 0x40, 0x80));
         QVERIFY(view.toPlainText().contains(QStringLiteral("Grandmother")));
@@ -493,8 +494,8 @@ private slots:
         // OK: the delete question, the directory and the day from it.
         choosers.folders.push_back(QString::fromStdString(second.Path()));
         choosers.colours.push_back(QColor(0x20, 0x40, 0x80));
-        bool seen = false;
-        PressInOptionsDialog(QDialogButtonBox::Ok, &seen);
+        seen = false;
+        PressInOptionsDialog(QDialogButtonBox::Ok, seen);
         options->trigger();
         QVERIFY(seen);
         QVERIFY(!app.Display().confirmDelete);
@@ -518,15 +519,17 @@ private slots:
         CQuorvaneApp app(settings, prompter, clock);
         QVERIFY(app.InitInstance());
         QString target;
-        QTimer::singleShot(0, [&target] {
-            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
-            QVERIFY(about != nullptr);
-            target = about->LocalHelpLink()->Target();
-            about->accept();
-        });
+        bool seen = false;
+        test::WhenModalOpens<CAboutDlg>(
+            [&target](CAboutDlg& about) {
+                target = about.LocalHelpLink()->Target();
+                about.accept();
+            },
+            &seen);
         QAction* about = app.MainFrame()->findChild<QAction*>("actionAbout");
         QVERIFY(about->isEnabled());
         about->trigger();
+        QVERIFY(seen);
         QCOMPARE(target, app.HelpPage());
         // The page ships with the program: the build tree holds it as an installation does.
         QVERIFY2(QFileInfo(target).isFile(), qPrintable(target));
@@ -554,16 +557,19 @@ private slots:
         custom[0] = 0x0000FF;
         for (const bool confirm : {true, false}) {
             QColor offered;
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialog != nullptr);
-                offered = QColorDialog::customColor(0);
-                dialog->setCurrentColor(QColor(1, 2, 3));
-                QColorDialog::setCustomColor(5, confirm ? QColor(0, 255, 0) : QColor(0, 0, 255));
-                confirm ? dialog->accept() : dialog->reject();
-            });
+            bool seen = false;
+            test::WhenModalOpens<QColorDialog>(
+                [&offered, confirm](QColorDialog& dialog) {
+                    offered = QColorDialog::customColor(0);
+                    dialog.setCurrentColor(QColor(1, 2, 3));
+                    QColorDialog::setCustomColor(5,
+                                                 confirm ? QColor(0, 255, 0) : QColor(0, 0, 255));
+                    confirm ? dialog.accept() : dialog.reject();
+                },
+                &seen);
             const std::optional<QColor> chosen =
                 choosers.ChooseColour(nullptr, QColor(Qt::white), custom);
+            QVERIFY(seen);
             QCOMPARE(offered, QColor(255, 0, 0));
             QCOMPARE(chosen, confirm ? std::optional<QColor>(QColor(1, 2, 3)) : std::nullopt);
             QCOMPARE(custom[0], ColorRef{0x0000FF});
@@ -575,19 +581,21 @@ private slots:
         QtChoosers choosers;
         QFont start(QStringLiteral("DejaVu Sans"));
         start.setPointSize(11);
-        QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<FontColourDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            dialog->SetColour(QColor(0, 0, 128));
-            dialog->accept();
-        });
+        bool seen = false;
+        test::WhenModalOpens<FontColourDialog>(
+            [](FontColourDialog& dialog) {
+                dialog.SetColour(QColor(0, 0, 128));
+                dialog.accept();
+            },
+            &seen);
         const auto chosen = choosers.ChooseFont(nullptr, {start, QColor(Qt::black)});
+        QVERIFY(seen);
         QVERIFY(chosen.has_value());
         QCOMPARE(chosen->font.family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(chosen->font.pointSize(), 11);
         QCOMPARE(chosen->colour, QColor(0, 0, 128));
 
-        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        test::WhenModalOpens<QWidget>([](QWidget& dialog) { dialog.close(); });
         QVERIFY(!choosers.ChooseFont(nullptr, {start, QColor(Qt::black)}).has_value());
     }
 };
