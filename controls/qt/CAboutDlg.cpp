@@ -7,7 +7,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,9 +36,17 @@ CLinkLabel* MakeLink(const QString& text, const QString& target, QWidget* fontSo
 }
 } // namespace
 
-QIcon CAboutDlg::ProgramIcon() {
+QIcon CAboutDlg::ProgramIcon(std::initializer_list<int> sizes) {
     RegisterControlResources();
-    return QIcon(QStringLiteral(":/controls/quorvane.svg"));
+    QIcon icon;
+    for (const int size : sizes) {
+        QImageReader reader(QStringLiteral(":/controls/icon/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
 }
 
 CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* parent)
