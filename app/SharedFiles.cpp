@@ -20,6 +20,15 @@ std::string SharedFolder() {
     return SharedFolderOf(RunningProgramPath());
 }
 
+std::string ModuleFolderOf(const std::string& programPath) {
+    const std::filesystem::path program(programPath);
+    return (program.parent_path().parent_path() / "lib" / "quorvane" / "modules").string() + '/';
+}
+
+std::string ModuleFolder() {
+    return ModuleFolderOf(RunningProgramPath());
+}
+
 std::string DemoAlmanacFolder() {
     return SharedFolder() + "demo/";
 }
