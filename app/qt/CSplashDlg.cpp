@@ -25,8 +25,9 @@ CSplashDlg::CSplashDlg()
       titleFont_(QGuiApplication::font()), bodyFont_(QGuiApplication::font()),
       picture_(Picture(kPictureSize)) {
     setObjectName(QStringLiteral("Splash"));
-    titleFont_.setPointSizeF(titleFont_.pointSizeF() > 0 ? titleFont_.pointSizeF() * 1.8 : 18.0);
-    titleFont_.setBold(true);
+    // The title is large rather than bold: a bold face is a font file of its own to find and
+    // load, and nothing else at start-up uses it.
+    titleFont_.setPointSizeF(titleFont_.pointSizeF() > 0 ? titleFont_.pointSizeF() * 2.0 : 20.0);
     // The window fits its text beside the picture.
     const QFontMetrics titleMetrics(titleFont_);
     const QRect credits = QFontMetrics(bodyFont_).boundingRect(
