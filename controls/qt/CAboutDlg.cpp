@@ -2,17 +2,18 @@
 
 #include "QuorvaneVersion.h"
 #include "controls/qt/CLinkLabel.h"
+#include "controls/qt/PictureIconEngine.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void RegisterControlResources() {
@@ -38,15 +39,10 @@ CLinkLabel* MakeLink(const QString& text, const QString& target, QWidget* fontSo
 
 QIcon CAboutDlg::ProgramIcon(std::initializer_list<int> sizes) {
     RegisterControlResources();
-    QIcon icon;
-    for (const int size : sizes) {
-        QImageReader reader(QStringLiteral(":/controls/icon/%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage picture = reader.read();
-        if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
-    }
-    return icon;
+    std::vector<PictureIconEngine::Picture> pictures;
+    for (const int size : sizes)
+        pictures.push_back({size, QStringLiteral(":/controls/icon/%1.png").arg(size), QPixmap()});
+    return QIcon(new PictureIconEngine(std::move(pictures)));
 }
 
 CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* parent)

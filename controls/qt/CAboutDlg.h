@@ -21,10 +21,9 @@ public:
 
     CLinkLabel* LocalHelpLink() const { return localHelp_; }
 
-    // The program's icon in the given sizes (16, 24, 32, 48, 64 or 128 pixels). The pictures are
-    // ready-made: an SVG icon would load the SVG renderer for a picture that never changes. They
-    // are read as PNG without looking at their contents, since a reader that guesses the format
-    // asks every image format plugin first, and so loads them all.
+    // The program's icon in the given sizes (16, 24, 32, 48, 64 or 128 pixels), each read when
+    // first shown. The pictures are ready-made: an SVG icon would load the SVG renderer for a
+    // picture that never changes.
     static QIcon ProgramIcon(std::initializer_list<int> sizes = {16, 24, 32, 48, 64, 128});
 
 private:
