@@ -5,9 +5,9 @@
 namespace qv {
 
 // The files the programs read at run time but never change (the help page, the demo almanac)
-// live in share/quorvane/ beside the folder of the running program: /usr/share/quorvane/ for
-// /usr/bin/quorvane, and build/share/quorvane/ for build/app/quorvane in a build tree, which
-// mirrors the installed layout.
+// live in share/quorvane/ beside the folder of the running program, and the modules it loads in
+// lib/quorvane/modules/: /usr/share/quorvane/ for /usr/bin/quorvane, and build/share/quorvane/ for
+// build/app/quorvane in a build tree, which mirrors the installed layout.
 
 // The shared folder of the program at `programPath`, ending in '/'.
 std::string SharedFolderOf(const std::string& programPath);
@@ -17,6 +17,11 @@ std::string RunningProgramPath();
 
 // The shared folder of the running program.
 std::string SharedFolder();
+
+// The folder of the running program's loadable modules, lib/quorvane/modules/ beside its own
+// folder, ending in '/'.
+std::string ModuleFolderOf(const std::string& programPath);
+std::string ModuleFolder();
 
 // The demo almanac installed with the running program, ending in '/'.
 std::string DemoAlmanacFolder();

@@ -77,8 +77,8 @@ bool CQuorvaneApp::InitInstance() {
     frame_->ShowAsSaved();
     frame_->setWindowTitle(QStringLiteral("Quorvane - ") +
                            QString::fromStdString(clock_.Today().ShortDate()));
-    // Let the main window paint before the splash goes. (QSplashScreen::finish() would poll for
-    // the window every ten milliseconds instead.)
+    // Let the main window paint before the splash goes, so that there is no moment with neither
+    // window on the screen.
     QApplication::processEvents();
     splash_->close();
     prompter_.SetSplash(nullptr);

@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -19,8 +20,25 @@ constexpr int kSeparatorX = kMargin * 2 + kPictureSize;
 constexpr int kTextLeft = kSeparatorX + kMargin;
 } // namespace
 
-CSplashDlg::CSplashDlg() : QSplashScreen(Compose()) {
+CSplashDlg::CSplashDlg()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
+      titleFont_(QGuiApplication::font()), bodyFont_(QGuiApplication::font()),
+      picture_(Picture(kPictureSize)) {
     setObjectName(QStringLiteral("Splash"));
+    // The title is large rather than bold: a bold face is a font file of its own to find and
+    // load, and nothing else at start-up uses it.
+    titleFont_.setPointSizeF(titleFont_.pointSizeF() > 0 ? titleFont_.pointSizeF() * 2.0 : 20.0);
+    // The window fits its text beside the picture.
+    const QFontMetrics titleMetrics(titleFont_);
+    const QRect credits = QFontMetrics(bodyFont_).boundingRect(
+        QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, CreditsText());
+    titleHeight_ = titleMetrics.height();
+    creditsHeight_ = credits.height();
+    textWidth_ =
+        std::max(titleMetrics.horizontalAdvance(QStringLiteral("Quorvane")), credits.width());
+    textHeight_ = titleHeight_ + 4 + creditsHeight_;
+    setFixedSize(kTextLeft + textWidth_ + kMargin,
+                 std::max(kPictureSize, textHeight_) + 2 * kMargin);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -36,63 +54,55 @@ QString CSplashDlg::CreditsText() {
         .arg(QLatin1String(kQuorvaneVersion));
 }
 
+// The ready-made picture for the screen's density, scaled only where no picture has its size.
+// It is read as PNG without a look at its contents: guessing the format would ask every image
+// format plugin first, and so load them all.
 QPixmap CSplashDlg::Picture(int size) {
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
-    QPixmap picture(QSize(size, size) * ratio);
+    const int pixels = qRound(size * ratio);
+    QImageReader reader(pixels > kPictureSize ? QStringLiteral(":/quorvane/picture-256.png")
+                                              : QStringLiteral(":/quorvane/picture-128.png"),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
+    if (!picture.isNull() && picture.width() != pixels)
+        picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/quorvane/quorvane.svg"));
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0, 0, size, size));
-    return picture;
+    return QPixmap::fromImage(std::move(picture));
 }
 
-QPixmap CSplashDlg::Compose() {
-    QFont title = QGuiApplication::font();
-    title.setPointSizeF(title.pointSizeF() > 0 ? title.pointSizeF() * 1.8 : 18.0);
-    title.setBold(true);
-    const QFont body = QGuiApplication::font();
-    // The window fits its text beside the picture.
-    const QFontMetrics titleMetrics(title);
-    const QRect credits = QFontMetrics(body).boundingRect(
-        QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, CreditsText());
-    const int textWidth =
-        std::max(titleMetrics.horizontalAdvance(QStringLiteral("Quorvane")), credits.width());
-    const int textHeight = titleMetrics.height() + 4 + credits.height();
-    const int width = kTextLeft + textWidth + kMargin;
-    const int height = std::max(kPictureSize, textHeight) + 2 * kMargin;
-
-    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
-    QPixmap splash(QSize(width, height) * ratio);
-    splash.setDevicePixelRatio(ratio);
-    const QPalette palette = QGuiApplication::palette();
-    splash.fill(palette.color(QPalette::Window));
-
-    QPainter painter(&splash);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(kMargin, (height - kPictureSize) / 2, Picture(kPictureSize));
+void CSplashDlg::paintEvent(QPaintEvent*) {
+    const int w = width();
+    const int h = height();
+    const QPalette& colours = palette();
+    QPainter painter(this);
+    painter.fillRect(rect(), colours.color(QPalette::Window));
+    painter.drawPixmap(kMargin, (h - kPictureSize) / 2, picture_);
 
     // The etched line: a dark line with a light one beside it.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(palette.color(QPalette::Mid));
-    painter.drawLine(kSeparatorX, kMargin, kSeparatorX, height - kMargin);
-    painter.setPen(palette.color(QPalette::Light));
-    painter.drawLine(kSeparatorX + 1, kMargin, kSeparatorX + 1, height - kMargin);
+    painter.setPen(colours.color(QPalette::Mid));
+    painter.drawLine(kSeparatorX, kMargin, kSeparatorX, h - kMargin);
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawLine(kSeparatorX + 1, kMargin, kSeparatorX + 1, h - kMargin);
 
     // A frame around the whole window, since it has no border of its own.
-    painter.setPen(palette.color(QPalette::Dark));
-    painter.drawRect(0, 0, width - 1, height - 1);
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawRect(0, 0, w - 1, h - 1);
 
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(palette.color(QPalette::WindowText));
-    const int top = (height - textHeight) / 2;
-    painter.setFont(title);
-    painter.drawText(QRect(kTextLeft, top, textWidth, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Quorvane"));
-    painter.setFont(body);
-    painter.drawText(QRect(kTextLeft, top + titleMetrics.height() + 4, textWidth, credits.height()),
+    painter.setPen(colours.color(QPalette::WindowText));
+    const int top = (h - textHeight_) / 2;
+    painter.setFont(titleFont_);
+    painter.drawText(QRect(kTextLeft, top, textWidth_, titleHeight_), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Quorvane"));
+    painter.setFont(bodyFont_);
+    painter.drawText(QRect(kTextLeft, top + titleHeight_ + 4, textWidth_, creditsHeight_),
                      Qt::AlignLeft | Qt::AlignTop, CreditsText());
-    return splash;
+}
+
+// As with any splash window, a click takes it away.
+void CSplashDlg::mousePressEvent(QMouseEvent*) {
+    hide();
 }
 
 } // namespace qv

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QSplashScreen>
+#include <QFont>
+#include <QPixmap>
+#include <QWidget>
 
 namespace qv {
 
 // The start-up window: the program's picture beside a short credits text, with an etched line
-// between them.
-class CSplashDlg : public QSplashScreen {
+// between them. It paints itself straight onto its window, so that start-up holds no second
+// copy of the whole window as a picture.
+class CSplashDlg : public QWidget {
     Q_OBJECT
 public:
     CSplashDlg();
@@ -16,8 +19,18 @@ public:
     // The program's picture at a given size.
     static QPixmap Picture(int size);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
-    static QPixmap Compose();
+    QFont titleFont_;
+    QFont bodyFont_;
+    QPixmap picture_;
+    int titleHeight_ = 0;
+    int textWidth_ = 0;
+    int textHeight_ = 0;
+    int creditsHeight_ = 0;
 };
 
 } // namespace qv

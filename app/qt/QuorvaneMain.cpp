@@ -10,6 +10,7 @@
 #include "app/qt/MessageBoxPrompter.h"
 #include "app/qt/QtSettingsStore.h"
 #include "app/qt/TerminationSignals.h"
+#include "controls/qt/CAboutDlg.h"
 #include "settings/DataDirectorySetting.h"
 #include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
@@ -22,8 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -60,22 +59,6 @@ int AnswerWithoutWindow(const ProgramArguments& arguments) {
         break;
     }
     return -1;
-}
-
-// The program's picture in the sizes the window manager asks for. Ready-made pictures: an SVG
-// icon would load the SVG icon engine at every start, for a picture that never changes size.
-// They are read as PNG without looking at their contents: a reader that guesses the format asks
-// every image format plugin first, and so loads them all at every start.
-QIcon WindowIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QImageReader reader(QStringLiteral(":/controls/window/%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage picture = reader.read();
-        if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
-    }
-    return icon;
 }
 
 // The settings store. QSettings opens its file without a check, and a pipe or a device in its
@@ -156,7 +139,11 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quorvane"), WindowIcon()));
+    // The window manager shows the window's icon small (the launcher and the task switcher take
+    // the installed icon of the desktop entry): larger pictures would be read at every start and
+    // sent to the display server for nothing.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("quorvane"), CAboutDlg::ProgramIcon({16, 24, 32, 48, 64})));
 
     if (prepared)
         prepared();

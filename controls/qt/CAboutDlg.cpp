@@ -2,14 +2,18 @@
 
 #include "QuorvaneVersion.h"
 #include "controls/qt/CLinkLabel.h"
+#include "controls/qt/PictureIconEngine.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void RegisterControlResources() {
@@ -33,9 +37,12 @@ CLinkLabel* MakeLink(const QString& text, const QString& target, QWidget* fontSo
 }
 } // namespace
 
-QIcon CAboutDlg::ProgramIcon() {
+QIcon CAboutDlg::ProgramIcon(std::initializer_list<int> sizes) {
     RegisterControlResources();
-    return QIcon(QStringLiteral(":/controls/quorvane.svg"));
+    std::vector<PictureIconEngine::Picture> pictures;
+    for (const int size : sizes)
+        pictures.push_back({size, QStringLiteral(":/controls/icon/%1.png").arg(size), QPixmap()});
+    return QIcon(new PictureIconEngine(std::move(pictures)));
 }
 
 CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* parent)

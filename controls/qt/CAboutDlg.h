@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QIcon;
 
 namespace qv {
@@ -19,8 +21,10 @@ public:
 
     CLinkLabel* LocalHelpLink() const { return localHelp_; }
 
-    // The program's icon, from the resources of this folder.
-    static QIcon ProgramIcon();
+    // The program's icon in the given sizes (16, 24, 32, 48, 64 or 128 pixels), each read when
+    // first shown. The pictures are ready-made: an SVG icon would load the SVG renderer for a
+    // picture that never changes.
+    static QIcon ProgramIcon(std::initializer_list<int> sizes = {16, 24, 32, 48, 64, 128});
 
 private:
     CLinkLabel* localHelp_ = nullptr;

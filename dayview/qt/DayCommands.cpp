@@ -2,7 +2,7 @@
 
 #include "app/qt/CommandActions.h"
 #include "dayview/qt/CQuorvaneView.h"
-#include "dayview/qt/DayPrinter.h"
+#include "dayview/qt/PrintModule.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace qv {
 
@@ -80,18 +78,13 @@ void DayCommands::ShowPopupMenu(const QPoint& position) {
 }
 
 void DayCommands::Print() {
-    QPrinter printer(QPrinter::HighResolution);
-    bool accepted = false;
-    if (printDialog_) {
-        accepted = printDialog_(printer);
-    } else {
-        QPrintDialog dialog(&printer, view_.window());
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (!accepted)
+    const PrintDayFunction printDay = printModule_.Entry();
+    if (printDay == nullptr) {
+        view_.GetDocument().Prompts().ShowMessage(
+            "Printing is not available: " + printModule_.Problem() + ".", MessageIcon::Stop);
         return;
-    DayPrinter::Print(view_, printer);
-    if (printer.printerState() == QPrinter::Error)
+    }
+    if (printDay(view_, view_.window(), printDialog_) == PrintOutcome::Failed)
         view_.GetDocument().Prompts().ShowMessage("The day could not be printed.",
                                                   MessageIcon::Stop);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dayview/qt/PrintModule.h"
 #include "editor/EntryOperations.h"
 #include "editor/qt/EntryEditorRunner.h"
 #include "ports/DateBarPort.h"
@@ -12,7 +13,6 @@
 
 class QMenu;
 class QPoint;
-class QPrinter;
 
 namespace qv {
 
@@ -52,7 +52,9 @@ public:
     // Test seams: the file the save dialog would give (empty: the dialog is shown), and the
     // print dialog (it prepares the printer and returns false to cancel).
     void SetSaveFileChooser(SaveFileChooser* chooser) { chooser_ = chooser; }
-    void SetPrintDialog(std::function<bool(QPrinter&)> dialog) { printDialog_ = std::move(dialog); }
+    void SetPrintDialog(PrintDialogHook dialog) { printDialog_ = std::move(dialog); }
+    // Test seam: the printing module to load instead of the running program's.
+    void SetPrintModule(std::string path) { printModule_ = PrintModule(std::move(path)); }
 
     EntryOperations& Operations() { return operations_; }
 
@@ -72,7 +74,8 @@ private:
     EntryEditorRunner editor_;
     EntryOperations operations_;
     SaveFileChooser* chooser_ = nullptr;
-    std::function<bool(QPrinter&)> printDialog_;
+    PrintDialogHook printDialog_;
+    PrintModule printModule_;
     QMenu* popup_ = nullptr;
 };
 

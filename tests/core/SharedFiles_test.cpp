@@ -10,6 +10,11 @@ TEST(SharedFiles, TheFolderLiesBesideTheProgramsFolder) {
     EXPECT_EQ(SharedFolderOf("/usr/bin/quorvane"), "/usr/share/quorvane/");
     EXPECT_EQ(SharedFolderOf("/home/me/src/build/app/quorvane"),
               "/home/me/src/build/share/quorvane/");
+    EXPECT_EQ(SharedFolderOf("/bin/quorvane"), "/share/quorvane/");
+    EXPECT_EQ(SharedFolderOf("bin/quorvane"), "share/quorvane/");
+    EXPECT_EQ(ModuleFolderOf("/usr/bin/quorvane"), "/usr/lib/quorvane/modules/");
+    EXPECT_EQ(ModuleFolderOf("/home/me/src/build/app/quorvane"),
+              "/home/me/src/build/lib/quorvane/modules/");
 }
 
 TEST(SharedFiles, TheBuildTreeHoldsTheHelpPageAndTheDemoAlmanac) {

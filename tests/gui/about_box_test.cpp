@@ -17,6 +17,28 @@ class AboutBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's icon answers each size with its nearest picture, never larger than asked.
+    void theProgramIconServesEverySize() {
+        const QIcon icon = CAboutDlg::ProgramIcon({16, 24, 32, 48, 64});
+        QCOMPARE(icon.availableSizes(),
+                 QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+        struct Case {
+            int asked;
+            int given;
+        };
+        for (const Case c :
+             {Case{16, 16}, Case{20, 20}, Case{32, 32}, Case{64, 64}, Case{200, 64}}) {
+            const QImage picture = icon.pixmap(c.asked, c.asked).toImage();
+            QCOMPARE(picture.size(), QSize(c.given, c.given));
+            // Drawn, not blank: the middle of the picture is opaque.
+            QCOMPARE(qAlpha(picture.pixel(c.given / 2, c.given / 2)), 255);
+        }
+        // A disabled icon is the style's greyed form of the same picture.
+        const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+        QCOMPARE(disabled.size(), QSize(32, 32));
+        QVERIFY(disabled != icon.pixmap(32, 32).toImage());
+    }
+
     void showsTheProgramAndTheHelpLink() {
         test::ScriptedPrompter prompter;
         CAboutDlg about(QStringLiteral("/usr/share/quorvane/help/qvhelp.html"), prompter);

@@ -1,3 +1,4 @@
+#include "app/SharedFiles.h"
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "controls/qt/CBarBitmapButton.h"
@@ -6,6 +7,7 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayCommands.h"
 #include "dayview/qt/DayPrinter.h"
+#include "dayview/qt/PrintModule.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/SaveFileChooser.h"
 #include "store/CQuorvaneDoc.h"
@@ -68,6 +70,7 @@ private slots:
         app_ = std::make_unique<CQuorvaneApp>(*settings_, prompter_, clock_);
         QVERIFY(app_->InitInstance());
         Commands().SetSaveFileChooser(&chooser_);
+        Commands().SetPrintModule(QUORVANE_PRINT_MODULE);
         Commands().SetPrintDialog([this](QPrinter& printer) {
             ++printDialogs_;
             if (!printAccepted_)
@@ -203,6 +206,31 @@ private slots:
         QTest::keyClick(app_->View(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(printDialogs_, 3);
         QVERIFY(!data_->Exists("day.pdf"));
+    }
+
+    // The desktop program finds its printing module where the build put it.
+    void theProgramsPrintingModuleIsInPlace() {
+        const std::string module = ModuleFolderOf(QUORVANE_GUI_BINARY) + kPrintModuleName;
+        QCOMPARE(module, std::string(QUORVANE_PRINT_MODULE));
+        QVERIFY(PrintModule(module).Entry() != nullptr);
+    }
+
+    // Printing is a module loaded on the first print; without it, the print command says so and
+    // the rest of the program works on.
+    void aMissingPrintModuleIsToldAndNothingPrints() {
+        const std::string missing = data_->File("lib/quorvane/modules/quorvane-print.so");
+        Commands().SetPrintModule(missing);
+        prompter_.messages.clear();
+        QTest::keyClick(app_->View(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printDialogs_, 0);
+        QCOMPARE(prompter_.messages.size(), std::size_t{1});
+        QVERIFY2(prompter_.messages[0].starts_with("Printing is not available: " + missing),
+                 prompter_.messages[0].c_str());
+        QVERIFY(!data_->Exists("day.pdf"));
+
+        chooser_.answer = data_->File("day.txt");
+        QTest::keyClick(app_->View(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(data_->Read("day.txt").find("Grandmother") != std::string::npos);
     }
 
 private:

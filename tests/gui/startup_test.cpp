@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSplashScreen>
 #include <QTest>
 #include <QTextOption>
 #include <QToolBar>
@@ -58,7 +57,7 @@ QList<qreal> ExpectedTabStops(const CQuorvaneView& view, int firstTwips, int sec
 
 bool SplashShowing() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QSplashScreen*>(widget) != nullptr && widget->isVisible())
+        if (qobject_cast<CSplashDlg*>(widget) != nullptr && widget->isVisible())
             return true;
     return false;
 }

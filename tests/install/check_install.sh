@@ -22,6 +22,12 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 if [ "$expect_gui" = 1 ]; then
   [ -x "$root/usr/bin/quorvane" ] || fail "quorvane not installed in bin/"
   [ -f "$root/usr/share/man/man1/quorvane.1.gz" ] || fail "quorvane manual page missing"
+  # Printing is a module loaded on the first print; the program itself does not bring the
+  # printing support library into every start.
+  [ -f "$root/usr/lib/quorvane/modules/quorvane-print.so" ] || fail "printing module not installed in lib/quorvane/modules/"
+  if readelf -d "$root/usr/bin/quorvane" | grep -q 'NEEDED.*PrintSupport'; then
+    fail "quorvane links the printing support library"
+  fi
 fi
 [ -f "$root/usr/share/man/man1/quorvane-cli.1.gz" ] || fail "quorvane-cli manual page missing"
 for page in "$root"/usr/share/man/man1/*; do
