@@ -1,11 +1,11 @@
 #include "app/qt/CSplashDlg.h"
 
 #include "QuorvaneVersion.h"
+#include "SplashPictures.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
@@ -54,21 +54,21 @@ QString CSplashDlg::CreditsText() {
         .arg(QLatin1String(kQuorvaneVersion));
 }
 
-// The ready-made picture for the screen's density, scaled only where no picture has its size.
-// It is read as PNG without a look at its contents: guessing the format would ask every image
-// format plugin first, and so load them all.
-QPixmap CSplashDlg::Picture(int size) {
+// The ready-made picture for the screen's density, scaled only where no picture has its size. The
+// pixels are in the program, ready to draw: the picture costs no decoding at start.
+QImage CSplashDlg::Picture(int size) {
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
     const int pixels = qRound(size * ratio);
-    QImageReader reader(pixels > kPictureSize ? QStringLiteral(":/quorvane/picture-256.png")
-                                              : QStringLiteral(":/quorvane/picture-128.png"),
-                        "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
-    if (!picture.isNull() && picture.width() != pixels)
+    const bool large = pixels > 128;
+    const int side = large ? 256 : 128;
+    // The image reads the pixels where they are; they are never written.
+    QImage picture(
+        reinterpret_cast<const uchar*>(large ? pictures::kPicture256 : pictures::kPicture128), side,
+        side, side * 4, QImage::Format_ARGB32_Premultiplied);
+    if (side != pixels)
         picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(ratio);
-    return QPixmap::fromImage(std::move(picture));
+    return picture;
 }
 
 void CSplashDlg::paintEvent(QPaintEvent*) {
@@ -77,7 +77,7 @@ void CSplashDlg::paintEvent(QPaintEvent*) {
     const QPalette& colours = palette();
     QPainter painter(this);
     painter.fillRect(rect(), colours.color(QPalette::Window));
-    painter.drawPixmap(kMargin, (h - kPictureSize) / 2, picture_);
+    painter.drawImage(QPoint(kMargin, (h - kPictureSize) / 2), picture_);
 
     // The etched line: a dark line with a light one beside it.
     painter.setPen(colours.color(QPalette::Mid));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 namespace qv {
@@ -17,7 +17,7 @@ public:
     // The credits text shown beside the picture.
     static QString CreditsText();
     // The program's picture at a given size.
-    static QPixmap Picture(int size);
+    static QImage Picture(int size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,7 +26,7 @@ protected:
 private:
     QFont titleFont_;
     QFont bodyFont_;
-    QPixmap picture_;
+    QImage picture_;
     int titleHeight_ = 0;
     int textWidth_ = 0;
     int textHeight_ = 0;

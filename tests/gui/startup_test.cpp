@@ -325,7 +325,7 @@ private slots:
     }
 
     void theSplashPictureIsDrawn() {
-        const QImage picture = CSplashDlg::Picture(64).toImage();
+        const QImage picture = CSplashDlg::Picture(64);
         int painted = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
