@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the splash window's pictures as C++ arrays of ready-to-draw pixels.
+"""Writes pictures of the splash window as C++ arrays of ready-to-draw pixels.
 
     picture_to_header.py OUTPUT.h PICTURE.png...
 

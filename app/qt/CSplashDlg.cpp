@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
@@ -55,17 +56,23 @@ QString CSplashDlg::CreditsText() {
 }
 
 // The ready-made picture for the screen's density, scaled only where no picture has its size. The
-// pixels are in the program, ready to draw: the picture costs no decoding at start.
+// normal density picture is in the program as pixels, ready to draw; the double density one is
+// decoded, as PNG without a look at its contents (guessing the format would ask every image
+// format plugin first, and so load them all).
 QImage CSplashDlg::Picture(int size) {
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
     const int pixels = qRound(size * ratio);
-    const bool large = pixels > 128;
-    const int side = large ? 256 : 128;
-    // The image reads the pixels where they are; they are never written.
-    QImage picture(
-        reinterpret_cast<const uchar*>(large ? pictures::kPicture256 : pictures::kPicture128), side,
-        side, side * 4, QImage::Format_ARGB32_Premultiplied);
-    if (side != pixels)
+    QImage picture;
+    if (pixels > kPictureSize) {
+        QImageReader reader(QStringLiteral(":/quorvane/picture-256.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = reader.read();
+    } else {
+        // The image reads the pixels where they are; they are never written.
+        picture = QImage(reinterpret_cast<const uchar*>(pictures::kPicture128), kPictureSize,
+                         kPictureSize, kPictureSize * 4, QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!picture.isNull() && picture.width() != pixels)
         picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(ratio);
     return picture;

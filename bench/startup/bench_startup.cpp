@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     const double memoryRatio = static_cast<double>(qMemory) / static_cast<double>(mMemory);
     std::printf("  splash window, from its making to its first paint: %.1f ms\n",
                 Median(splashTimes));
-    std::printf("  ratio: first paint %.2fx (goal 1.15x), memory %.2fx (goal 1.10x) -> %s\n",
+    std::printf("  ratio: first paint %.3fx (goal 1.15x), memory %.3fx (goal 1.10x) -> %s\n",
                 timeRatio, memoryRatio,
                 timeRatio <= 1.15 && memoryRatio <= 1.1 ? "within" : "OVER");
     return 0;
