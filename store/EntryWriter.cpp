@@ -70,6 +70,19 @@ bool CopyDataLine(LineReader& source, LineWriter& out, std::string_view line) {
            out.EndLine();
 }
 
+bool CopyRestOfFile(LineReader& source, LineWriter& out, std::string_view line) {
+    while (!line.empty()) {
+        // The plain lines after this one go out as they stand, in large pieces; a line that
+        // needs more care (an empty one, a bare LF end, an overlong one) goes line by line.
+        if (!CopyDataLine(source, out, line) || !source.CopyPlainLines([&](std::string_view lines) {
+                return out.WriteEndedLines(lines);
+            }))
+            return false;
+        line = NextDataLine(source);
+    }
+    return source.Error() == 0;
+}
+
 std::string DateFieldText(std::string_view boxText) {
     return FixedWidth(boxText, 2);
 }
@@ -243,8 +256,8 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
         return false;
 
     // Copy the rest, leaving out the replaced entry if it is still ahead.
-    while (!line.empty()) {
-        if (!replacedSkipped && line == replaced) {
+    while (!line.empty() && !replacedSkipped) {
+        if (line == replaced) {
             line = SkipEntry(source, line);
             replacedSkipped = true;
             continue;
@@ -253,16 +266,15 @@ bool MergeEntry(LineReader& source, LineWriter& out, const NewEntry& entry,
             return false;
         line = NextDataLine(source);
     }
-    return true;
+    return CopyRestOfFile(source, out, line);
 }
 
 bool RemoveEntry(LineReader& source, LineWriter& out, std::string_view firstLine,
                  std::vector<std::string>* removed) {
     const std::string_view key = record::HeadKey(firstLine);
-    bool done = false;
     std::string_view line = NextDataLine(source);
     while (!line.empty()) {
-        if (!done && line == firstLine) {
+        if (line == firstLine) {
             if (removed != nullptr)
                 removed->emplace_back(line);
             line = NextDataLine(source);
@@ -271,8 +283,7 @@ bool RemoveEntry(LineReader& source, LineWriter& out, std::string_view firstLine
                     removed->emplace_back(line);
                 line = NextDataLine(source);
             }
-            done = true;
-            continue;
+            return CopyRestOfFile(source, out, line);
         }
         if (!CopyDataLine(source, out, line))
             return false;

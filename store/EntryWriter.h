@@ -102,6 +102,9 @@ std::string_view NextDataLine(LineReader& source);
 // Writes `line`, the line `source` gave last, to `out` unchanged: an overlong line with the rest
 // the reader has not held in memory. False when a write or the read failed.
 bool CopyDataLine(LineReader& source, LineWriter& out, std::string_view line);
+// Writes `line`, the line `source` gave last, and every data line after it to `out`, as a
+// rewrite keeps them: unchanged, without the empty lines. False when a write or the read failed.
+bool CopyRestOfFile(LineReader& source, LineWriter& out, std::string_view line);
 
 // --- Merging and writing -------------------------------------------------------------------
 

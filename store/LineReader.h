@@ -94,6 +94,35 @@ public:
         }
     }
 
+    // Hands the following lines to sink(bytes) as they stand in the file, line ends included, as
+    // long as each is a plain line: not empty and ended by CR LF, which a rewrite writes back
+    // byte for byte. They go a read buffer's worth at a time rather than line by line. Stops
+    // before the first other line (Next() gives it), at the end of the file, or when sink
+    // returns false; returns false then or on a read error.
+    template <typename Sink> bool CopyPlainLines(Sink&& sink) {
+        if (inLongLine_ || heldCarriageReturn_)
+            return error_ == 0; // the rest of an overlong line comes first
+        for (;;) {
+            if (pos_ == end_ && !Fill())
+                return error_ == 0;
+            const char* start = buffer_.get() + pos_;
+            std::size_t lineStart = 0; // of the line after the last plain one
+            const bool allPlain = ForEachLineFeed(start, end_ - pos_, [&](std::size_t lineFeed) {
+                if (lineFeed < lineStart + 2 || start[lineFeed - 1] != '\r')
+                    return false; // empty, or ended by a bare LF
+                lineStart = lineFeed + 1;
+                return true;
+            });
+            pos_ += lineStart;
+            overlong_ = false;
+            if (lineStart > 0 && !sink(std::string_view(start, lineStart)))
+                return false;
+            // A line that is not plain, or one that goes on in the next read, is Next()'s.
+            if (!allPlain || pos_ != end_)
+                return true;
+        }
+    }
+
     int Error() const { return error_; }
     int Descriptor() const { return fd_; }
 

@@ -34,6 +34,8 @@ public:
     // write has failed.
     bool WritePart(std::string_view part) { return Put(part); }
     bool EndLine() { return Put("\r\n"); }
+    // Whole lines that bring their own CR LF ends, written as they are.
+    bool WriteEndedLines(std::string_view lines) { return Put(lines); }
     // Hands everything buffered to the system. False once any write has failed.
     bool Flush();
 

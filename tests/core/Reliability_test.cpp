@@ -11,6 +11,7 @@
 #include "store/DayLoader.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
+#include "store/LineWriter.h"
 #include "store/SafeReplace.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <random>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -331,6 +333,74 @@ TEST(HostileFiles, LinesAroundTheLengthLimitAreCopiedThroughExactly) {
         }
         ::close(fd);
         EXPECT_TRUE(dir.Read("out.qrv") == content);
+    }
+}
+
+namespace {
+
+// What a rewrite keeps of `content` after its first data line, copied line by line and with the
+// bulk copy of plain lines.
+std::pair<std::string, std::string> LineByLineAndBulk(const std::string& content) {
+    test::TempDir dir;
+    dir.Write("in.qrv", content);
+    std::string results[2];
+    for (int bulk = 0; bulk < 2; ++bulk) {
+        LineReader source;
+        EXPECT_TRUE(source.Open(dir.File("in.qrv")));
+        const std::string out = "out" + std::to_string(bulk) + ".qrv";
+        const int fd = ::open(dir.File(out).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        {
+            LineWriter writer(fd);
+            std::string_view line = NextDataLine(source);
+            if (bulk == 1) {
+                EXPECT_TRUE(CopyRestOfFile(source, writer, line));
+            } else {
+                for (; !line.empty(); line = NextDataLine(source))
+                    EXPECT_TRUE(CopyDataLine(source, writer, line));
+            }
+            EXPECT_TRUE(writer.Flush());
+        }
+        ::close(fd);
+        results[bulk] = dir.Read(out);
+    }
+    return {results[0], results[1]};
+}
+
+} // namespace
+
+// The bulk copy of plain lines writes exactly what copying line by line writes, whatever lies
+// between the plain lines and wherever the read buffer's end falls.
+TEST(HostileFiles, TheBulkCopyOfARewriteMatchesTheLineByLineCopy) {
+    const std::string plain = "B03051950 Someone\r\n";
+    const std::string odd[] = {
+        "\r\n",                                                    // an empty line
+        "\n",                                                      // an empty line with a bare LF
+        "B03061950 bare LF\n",                                     // a bare LF end
+        "B03071950 a lone\rCR inside\r\n",                         // a lone CR in the line
+        "B03081950 two CRs\r\r\n",                                 // a CR before the line end's
+        "\r\r\n",                                                  // a line that is one CR
+        std::string(LineReader::kMaxLineLength + 5, 'q') + "\r\n", // an overlong line
+        "B03091950 no line end",                                   // a last line without an end
+    };
+    std::mt19937 random(7);
+    for (const std::string& oddLine : odd) {
+        // Plain runs around the odd line, long enough to cross several read buffers, with the
+        // odd line at a few places, among them right at a buffer's end.
+        for (const std::size_t plainLines :
+             {std::size_t{0}, std::size_t{1}, std::size_t{13107}, std::size_t{40000}}) {
+            std::string content = "S03011900 first\r\n";
+            for (std::size_t i = 0; i < plainLines; ++i)
+                content += plain;
+            content += oddLine;
+            for (std::size_t i = 0; i < 30000 + random() % 100; ++i)
+                content += i % 7 == 0 ? "B0305" + std::to_string(1900 + i % 100) + " x\r\n" : plain;
+            if (!oddLine.ends_with('\n'))
+                content += "\r\n" + oddLine; // the line without an end goes last
+            const auto [lineByLine, bulk] = LineByLineAndBulk(content);
+            EXPECT_TRUE(bulk == lineByLine) << "odd line of " << oddLine.size() << " bytes after "
+                                            << plainLines << " plain lines";
+            EXPECT_GT(bulk.size(), content.size() / 2);
+        }
     }
 }
 
