@@ -37,17 +37,9 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
     grepArgs.push_back((dir / "remind.qrv").string());
 
     const std::vector<std::string> searchArgs{CliBinary(), "search", word, "--dir", dir.string()};
-    std::vector<double> search, grep, searchCpu, grepCpu;
-    int status = -1;
-    for (int i = 0; i < rounds; ++i) { // alternately, so that both see the same machine state
-        const ChildRun s = Spawn(searchArgs);
-        const ChildRun g = Spawn(grepArgs);
-        search.push_back(s.seconds);
-        grep.push_back(g.seconds);
-        searchCpu.push_back(s.cpuSeconds);
-        grepCpu.push_back(g.cpuSeconds);
-        status = s.status;
-    }
+    const auto [search, grep] =
+        RunAlternately(searchArgs, grepArgs, rounds,
+                       (fs::temp_directory_path() / "quorvane-bench-search.out").string());
     const auto lines = [] {
         std::FILE* out =
             std::fopen((fs::temp_directory_path() / "quorvane-bench-search.out").c_str(), "r");
@@ -62,11 +54,11 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
         searchArgs, (fs::temp_directory_path() / "quorvane-bench-search.peak-out").string());
     const ChildRun last = Spawn(searchArgs);
     std::printf("search \"%s\", median of %d runs (exit status %d, %ld output lines):\n",
-                word.c_str(), rounds, last.status == 0 ? status : last.status, lines());
+                word.c_str(), rounds, last.status == 0 ? search.lastStatus : last.status, lines());
     std::printf("  quorvane-cli search %.1f ms (peak %ld KiB), grep -ci %.1f ms\n",
-                Median(search) * 1e3, rss, Median(grep) * 1e3);
+                search.seconds * 1e3, rss, grep.seconds * 1e3);
     std::printf("  time ratio: %.2fx grep (target at most 2x), CPU ratio %.2fx\n",
-                Median(search) / Median(grep), Median(searchCpu) / Median(grepCpu));
+                search.seconds / grep.seconds, search.cpuSeconds / grep.cpuSeconds);
 }
 
 #ifdef QUORVANE_BENCH_WINDOW

@@ -35,25 +35,17 @@ struct Comparison {
     long showPeak, grepPeak; // KiB
 };
 
-// Runs both commands alternately so that both see the same machine state.
+// Both commands run alternately; each one's peak memory is measured in a run of its own.
 Comparison Compare(const fs::path& dir, int rounds) {
     const std::vector<std::string> show{CliBinary(), "show", kDate, "--dir", dir.string()};
     const std::vector<std::string> grep{"/usr/bin/grep", "-c", "",
                                         (dir / kMonthFiles[kMonth - 1]).string(),
                                         (dir / "remind.qrv").string()};
-    std::vector<double> showRuns, grepRuns, showCpu, grepCpu;
-    for (int i = 0; i < rounds; ++i) {
-        const ChildRun s = Spawn(show);
-        const ChildRun g = Spawn(grep);
-        showRuns.push_back(s.seconds);
-        grepRuns.push_back(g.seconds);
-        showCpu.push_back(s.cpuSeconds);
-        grepCpu.push_back(g.cpuSeconds);
-    }
-    return {Median(showRuns),
-            Median(grepRuns),
-            Median(showCpu),
-            Median(grepCpu),
+    const auto [showRuns, grepRuns] = RunAlternately(show, grep, rounds, OutputFile());
+    return {showRuns.seconds,
+            grepRuns.seconds,
+            showRuns.cpuSeconds,
+            grepRuns.cpuSeconds,
             PeakMemoryKiB(show, OutputFile()),
             PeakMemoryKiB(grep, OutputFile())};
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -129,6 +130,37 @@ inline long PeakMemoryKiB(const std::vector<std::string>& args, const std::strin
 template <typename T> T Median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Median wall-clock and CPU seconds of one command's runs, and the status of its last run.
+struct RunMedians {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    int lastStatus = -1;
+};
+
+// Runs two commands one after the other `rounds` times, so that both see the same machine
+// state, each with its output in `output`.
+inline std::pair<RunMedians, RunMedians> RunAlternately(const std::vector<std::string>& first,
+                                                        const std::vector<std::string>& second,
+                                                        int rounds, const std::string& output) {
+    std::vector<double> seconds[2], cpuSeconds[2];
+    RunMedians medians[2];
+    for (int i = 0; i < rounds; ++i) {
+        int which = 0;
+        for (const std::vector<std::string>* command : {&first, &second}) {
+            const ChildRun run = RunChild(*command, output);
+            seconds[which].push_back(run.seconds);
+            cpuSeconds[which].push_back(run.cpuSeconds);
+            medians[which].lastStatus = run.status;
+            ++which;
+        }
+    }
+    for (int which = 0; which < 2 && rounds > 0; ++which) {
+        medians[which].seconds = Median(seconds[which]);
+        medians[which].cpuSeconds = Median(cpuSeconds[which]);
+    }
+    return {medians[0], medians[1]};
 }
 
 } // namespace qv::bench
