@@ -47,22 +47,11 @@ QTimer* WhenEditorOpens(std::function<void(CEntryEditorDlg&)> act, bool* seen) {
 // Answers the next message box with `button` once it is open, after handing it to `look`.
 void WhenMessageBoxOpens(QMessageBox::StandardButton button,
                          std::function<void(QMessageBox&)> look = {}) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(500);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, look, tries] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr && --*tries > 0)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (box == nullptr)
-            return;
+    test::WhenModalOpens<QMessageBox>([button, look](QMessageBox& box) {
         if (look)
-            look(*box);
-        box->button(button)->click();
+            look(box);
+        box.button(button)->click();
     });
-    poll->start();
 }
 
 void Retype(QLineEdit* edit, const QString& text) {

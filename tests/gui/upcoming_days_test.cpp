@@ -358,13 +358,12 @@ private slots:
         QCOMPARE(run.Panel().List()->topLevelItemCount(), 5);
         const auto runOptions = [&run](const std::function<void(COptionsDlg&)>& act) {
             bool seen = false;
-            QTimer::singleShot(0, [&seen, act] {
-                auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
-                QVERIFY(dialog != nullptr);
-                seen = true;
-                act(*dialog);
-                dialog->accept();
-            });
+            test::WhenModalOpens<COptionsDlg>(
+                [act](COptionsDlg& dialog) {
+                    act(dialog);
+                    dialog.accept();
+                },
+                &seen);
             run.Frame().findChild<QAction*>("actionOptions")->trigger();
             QVERIFY(seen);
         };
