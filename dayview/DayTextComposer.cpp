@@ -104,14 +104,11 @@ public:
     void RemindersHeading() { Add(nl_, nl_, "And Remember...", nl_, nl_); }
 
     void Reminder(std::string_view line) {
-        if (record::IsContinuation(line))
-            Add(TextOf(line), nl_);
-        else
-            Add(nl_, TextOf(line), nl_);
+        ReminderText(TextOf(line), record::IsContinuation(line));
     }
 
-    // A reminder whose text the caller has decoded.
-    void DecodedReminder(std::string_view text, bool continuation) {
+    // A reminder's text, stored (Decoded) or already decoded by the caller (std::string_view).
+    template <typename Text> void ReminderText(const Text& text, bool continuation) {
         if (continuation)
             Add(text, nl_);
         else
@@ -182,9 +179,7 @@ struct DayTextStream::Parts : Composer {
 DayTextStream::DayTextStream(const Day& day, LineBreaks breaks, Writer write)
     : parts_(std::make_unique<Parts>(breaks, std::move(write))) {
     if (day.HasEntries()) {
-        parts_->Title(day, true);
-        parts_->MonthPart(day);
-        begun_ = true;
+        Begin(day, true);
     } else {
         // The title heads only a day with entries: it waits for the first reminder. The day is
         // kept (a copy: it holds no lines) so that the caller's may go.
@@ -194,9 +189,9 @@ DayTextStream::DayTextStream(const Day& day, LineBreaks breaks, Writer write)
 
 DayTextStream::~DayTextStream() = default;
 
-void DayTextStream::Begin() {
-    parts_->Title(withoutEntries_, true);
-    parts_->MonthPart(withoutEntries_);
+void DayTextStream::Begin(const Day& day, bool hasEntries) {
+    parts_->Title(day, hasEntries);
+    parts_->MonthPart(day);
     begun_ = true;
 }
 
@@ -207,22 +202,20 @@ void DayTextStream::AddReminder(std::string_view line) {
 
 void DayTextStream::AddDecodedReminder(std::string_view text, bool continuation) {
     BeginReminder();
-    parts_->DecodedReminder(text, continuation);
+    parts_->ReminderText(text, continuation);
 }
 
 void DayTextStream::BeginReminder() {
     if (!begun_)
-        Begin();
+        Begin(withoutEntries_, true);
     if (!anyReminder_)
         parts_->RemindersHeading();
     anyReminder_ = true;
 }
 
 void DayTextStream::Finish() {
-    if (!begun_) {
-        parts_->Title(withoutEntries_, false);
-        parts_->MonthPart(withoutEntries_);
-    }
+    if (!begun_)
+        Begin(withoutEntries_, false);
     parts_->End();
     parts_->WriteOut();
 }

@@ -39,7 +39,8 @@ public:
 
 private:
     struct Parts;
-    void Begin();
+    // The title (for a day with entries) and the month file's part.
+    void Begin(const Day& day, bool hasEntries);
     void BeginReminder(); // what comes before any reminder: the title, the heading
 
     std::unique_ptr<Parts> parts_;
