@@ -4,8 +4,8 @@
 #include "cli/DataFolderCheck.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
-#include "store/TextEncoding.h"
 #include "store/TextLines.h"
+#include "text/TextEncoding.h"
 
 #include <array>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include "editor/EntryOperations.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "cli/IniSettingsReader.h"
 
 #include "store/LineReader.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "cli/DataFolderCheck.h"
 #include "store/AlmanacSearch.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <ostream>
 

@@ -1,10 +1,10 @@
 #include "cli/ShowCommand.h"
 
-#include "app/SharedFiles.h"
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
+#include "settings/SharedFiles.h"
 #include "store/DayLoader.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "dayview/DayTextComposer.h"
 #include "store/DayRange.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <charconv>
 #include <new>

@@ -4,7 +4,7 @@
 #include "dayview/DayTextComposer.h"
 #include "store/Day.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <type_traits>
 

@@ -2,7 +2,7 @@
 
 #include "store/Day.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <functional>
 #include <string_view>

@@ -14,8 +14,8 @@
 #include "store/DataFileAccess.h"
 #include "store/EntryReplacement.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
 #include "store/TextLines.h"
+#include "text/TextEncoding.h"
 
 #include <sys/stat.h>
 

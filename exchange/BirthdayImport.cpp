@@ -5,7 +5,7 @@
 #include "store/DataFileChange.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "exchange/EntrySchedule.h"
 #include "exchange/RecurrencePlan.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <dlfcn.h>
 #include <libical/ical.h>

@@ -1,7 +1,7 @@
 #include "exchange/VCardReader.h"
 
 #include "store/DataFileAccess.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "store/AlmanacIndex.h"
 
 #include "store/AlmanacSearch.h"
-#include "store/CaseFold.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/CaseFold.h"
+#include "text/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

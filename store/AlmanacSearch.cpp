@@ -1,12 +1,12 @@
 #include "store/AlmanacSearch.h"
 
-#include "store/CaseFold.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/DayLoader.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
+#include "text/CaseFold.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "store/CLineList.h"
 
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <algorithm>
 #include <new>

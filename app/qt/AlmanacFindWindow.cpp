@@ -2,7 +2,7 @@
 
 #include "store/AlmanacSearch.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

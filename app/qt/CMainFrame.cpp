@@ -1,26 +1,27 @@
 #include "app/qt/CMainFrame.h"
 
-#include "app/UpcomingDays.h"
 #include "app/qt/AlmanacFindWindow.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/CommandActions.h"
-#include "app/qt/UpcomingDaysPanel.h"
-#include "controls/qt/QtChoosers.h"
+#include "app/qt/DayCommands.h"
+#include "controls/qt/CommandActions.h"
 #include "dayview/DayDisplay.h"
+#include "dayview/UpcomingDays.h"
 #include "dayview/qt/CQuorvaneView.h"
-#include "dayview/qt/DayCommands.h"
 #include "dayview/qt/DayFindBar.h"
+#include "dayview/qt/UpcomingDaysPanel.h"
 #include "exchange/qt/ExchangeCommands.h"
 #include "navigation/DateBarModel.h"
-#include "navigation/qt/COptionsDlg.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
+#include "settings/UpcomingSettings.h"
+#include "settings/qt/COptionsDlg.h"
+#include "settings/qt/QtChoosers.h"
 #include "store/AlmanacSearch.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -308,7 +309,7 @@ void CMainFrame::UpdateCalendarCheck() {
 
 void CMainFrame::SetView(CQuorvaneView* view) {
     view_ = view;
-    view->SetDateBar(quorvBar_);
+    view->SetDateKeyHandler([bar = quorvBar_](ViewKeyAction action) { bar->ApplyDateKey(action); });
     view->SetCommands(actions_);
     setCentralWidget(view);
     findBar_ = new DayFindBar(*view);

@@ -1,10 +1,11 @@
 #include "app/qt/DesktopNotifier.h"
 
-#include "app/DueNotice.h"
-#include "app/UpcomingDays.h"
 #include "app/qt/QtSettingsStore.h"
+#include "dayview/DueNotice.h"
+#include "dayview/UpcomingDays.h"
 #include "ports/SettingsStore.h"
 #include "settings/DataDirectorySetting.h"
+#include "settings/UpcomingSettings.h"
 #include "store/DataDirectory.h"
 #include "store/DayRange.h"
 #include "store/SystemClock.h"

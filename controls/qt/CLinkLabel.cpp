@@ -1,7 +1,7 @@
 #include "controls/qt/CLinkLabel.h"
 
-#include "app/qt/MessageBoxPrompter.h"
 #include "controls/ProgramLinks.h"
+#include "controls/qt/MessageBoxPrompter.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

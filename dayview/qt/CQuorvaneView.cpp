@@ -1,11 +1,11 @@
 #include "dayview/qt/CQuorvaneView.h"
 
-#include "app/qt/QtDisplayConversion.h"
 #include "dayview/DayDisplay.h"
+#include "dayview/qt/ViewKeys.h"
 #include "dayview/qt/ViewText.h"
-#include "navigation/qt/ViewKeys.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
+#include "settings/qt/QtDisplayConversion.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <QKeyEvent>
@@ -52,8 +52,7 @@ void CQuorvaneView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (dateBar_ != nullptr && commands_ != nullptr &&
-        ViewKeys::Handle(*event, *dateBar_, *commands_)) {
+    if (dateKey_ && commands_ != nullptr && ViewKeys::Handle(*event, dateKey_, *commands_)) {
         event->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dayview/qt/ViewKeys.h"
 #include "ports/DayViewPort.h"
 
 #include <QPlainTextEdit>
@@ -8,7 +9,6 @@ namespace qv {
 
 class CommandActions;
 class CQuorvaneDoc;
-class CQuorvBar;
 struct DisplaySettings;
 
 // The day view: the read-only plain text of the loaded day, in the display font and colours,
@@ -24,9 +24,9 @@ public:
 
     CQuorvaneDoc& GetDocument() const { return document_; }
 
-    // The main window's date bar and command actions, which the view's keys drive; the keys
-    // stay with the text until both are set.
-    void SetDateBar(CQuorvBar* bar) { dateBar_ = bar; }
+    // What the date keys and the command keys drive (the main window's date bar and command
+    // actions); the keys stay with the text until both are set.
+    void SetDateKeyHandler(DateKeyHandler handler) { dateKey_ = std::move(handler); }
     void SetCommands(const CommandActions* commands) { commands_ = commands; }
 
     // First display: loads today's entries.
@@ -63,7 +63,7 @@ private:
     void MakeReadOnly();
 
     CQuorvaneDoc& document_;
-    CQuorvBar* dateBar_ = nullptr;
+    DateKeyHandler dateKey_;
     const CommandActions* commands_ = nullptr;
     const DisplaySettings& display_;
     const QFont& font_;

@@ -1,6 +1,6 @@
 #include "dayview/qt/PrintModule.h"
 
-#include "app/SharedFiles.h"
+#include "settings/SharedFiles.h"
 
 #include <dlfcn.h>
 

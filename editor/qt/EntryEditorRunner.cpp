@@ -1,6 +1,6 @@
 #include "editor/qt/EntryEditorRunner.h"
 
-#include "app/qt/MessageBoxPrompter.h"
+#include "controls/qt/MessageBoxPrompter.h"
 #include "editor/qt/CEntryEditorDlg.h"
 
 namespace qv {

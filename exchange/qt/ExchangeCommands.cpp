@@ -1,6 +1,6 @@
 #include "exchange/qt/ExchangeCommands.h"
 
-#include "app/qt/CommandActions.h"
+#include "controls/qt/CommandActions.h"
 #include "exchange/BirthdayImport.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/StoredEntries.h"

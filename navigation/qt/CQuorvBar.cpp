@@ -1,8 +1,8 @@
 #include "navigation/qt/CQuorvBar.h"
 
-#include "app/qt/CommandActions.h"
 #include "controls/qt/ButtonAction.h"
 #include "controls/qt/CBarBitmapButton.h"
+#include "controls/qt/CommandActions.h"
 #include "controls/qt/CommandKeysFirst.h"
 #include "navigation/qt/CalendarWindowOwner.h"
 
@@ -160,6 +160,28 @@ void CQuorvBar::ShowDay(int day) {
 void CQuorvBar::ShowToday(bool today) {
     today_ = today;
     todayCheck_->setChecked(today);
+}
+
+void CQuorvBar::ApplyDateKey(ViewKeyAction action) {
+    switch (action) {
+    case ViewKeyAction::StepDayForward:
+        model_.StepDayForward();
+        break;
+    case ViewKeyAction::StepDayBackward:
+        model_.StepDayBackward();
+        break;
+    case ViewKeyAction::StepMonthForward:
+        model_.StepMonthForward();
+        break;
+    case ViewKeyAction::StepMonthBackward:
+        model_.StepMonthBackward();
+        break;
+    case ViewKeyAction::GoToDate:
+        GoToDate();
+        break;
+    default: // the text's and the commands' keys are not the bar's
+        break;
+    }
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/qt/ButtonPictures.h"
+#include "dayview/ViewKeyMap.h"
 #include "navigation/DateBarModel.h"
 #include "ports/DateBarFields.h"
 
@@ -45,6 +46,8 @@ public:
     bool OnPreviousDate() { return model_.OnPreviousDate(); }
     bool OnTodaysDate();
     void ShowDate(const CalendarDate& date) { model_.ShowDate(date); }
+    // A date key of the day view: steps the day or month shown in the fields, or loads it.
+    void ApplyDateKey(ViewKeyAction action);
 
     // The calendar picker: the bar's button and the view's Alt+C show it, the View menu
     // toggles it.

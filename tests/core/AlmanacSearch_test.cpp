@@ -1,11 +1,11 @@
 #include "store/AlmanacIndex.h"
 #include "store/AlmanacSearch.h"
-#include "store/CaseFold.h"
 #include "store/DataDirectory.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
+#include "text/CaseFold.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/AutostartEntry.h"
+#include "settings/AutostartEntry.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "store/DataDirectory.h"
 #include "store/DayLoader.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>

@@ -1,5 +1,5 @@
+#include "dayview/ViewKeyMap.h"
 #include "navigation/DateBarModel.h"
-#include "navigation/ViewKeyMap.h"
 #include "ports/CalendarWindow.h"
 #include "ports/DateBarFields.h"
 #include "store/CQuorvaneDoc.h"

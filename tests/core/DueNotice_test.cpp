@@ -1,4 +1,4 @@
-#include "app/DueNotice.h"
+#include "dayview/DueNotice.h"
 #include "store/DataDirectory.h"
 #include "store/DayRange.h"
 #include "tests/support/TempDir.h"

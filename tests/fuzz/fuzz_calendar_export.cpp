@@ -7,9 +7,9 @@
 #include "store/DataDirectory.h"
 #include "store/DayLoader.h"
 #include "store/RecordLine.h"
-#include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/TestDoubles.h"
+#include "text/TextEncoding.h"
 
 #include <libical/ical.h>
 

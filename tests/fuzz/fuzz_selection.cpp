@@ -8,9 +8,9 @@
 #include "store/DayLoader.h"
 #include "store/RecordLine.h"
 #include "store/SelectedEntry.h"
-#include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/TestDoubles.h"
+#include "text/TextEncoding.h"
 
 #include <optional>
 

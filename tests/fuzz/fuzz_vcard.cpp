@@ -2,8 +2,8 @@
 // every name is UTF-8 on one line with no control characters and no spaces at its ends or
 // doubled; every birthday is a day that exists, and exactly the unusable ones carry a reason.
 #include "exchange/VCardReader.h"
-#include "store/TextEncoding.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "text/TextEncoding.h"
 
 using namespace qv;
 

@@ -1,7 +1,7 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/CommandActions.h"
 #include "controls/qt/CDialogBitmapButton.h"
+#include "controls/qt/CommandActions.h"
 #include "navigation/qt/CCalendarDlg.h"
 #include "navigation/qt/CDayCell.h"
 #include "navigation/qt/CQuorvBar.h"

@@ -1,7 +1,7 @@
-#include "app/qt/CommandActions.h"
 #include "controls/qt/ButtonAction.h"
 #include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/CDialogBitmapButton.h"
+#include "controls/qt/CommandActions.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "navigation/qt/CCalendarDlg.h"
 #include "navigation/qt/CQuorvBar.h"
@@ -74,7 +74,7 @@ struct ViewSetup : BarSetup {
         dir.Write("january.qrv", test::CrLfLines({"B01301990 Ann"}));
         dir.Write("february.qrv", test::CrLfLines({"B02021980 Bob"}));
         view = new CQuorvaneView(*doc, display, font);
-        view->SetDateBar(bar);
+        view->SetDateKeyHandler([this](ViewKeyAction action) { bar->ApplyDateKey(action); });
         view->SetCommands(&actions);
         window->layout()->addWidget(view);
         CommandActions::Serve(actions.Print(), window.get(), [this] { ++printed; });

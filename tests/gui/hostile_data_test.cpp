@@ -2,10 +2,10 @@
 // shown as they are, a stale scratch file goes, and a pipe in place of the settings file does not
 // hold the program.
 #include "app/qt/CQuorvaneApp.h"
-#include "app/qt/MessageBoxPrompter.h"
-#include "controls/qt/Choosers.h"
-#include "navigation/qt/COptionsDlg.h"
+#include "controls/qt/MessageBoxPrompter.h"
 #include "settings/DisplaySettings.h"
+#include "settings/qt/COptionsDlg.h"
+#include "settings/qt/Choosers.h"
 #include "store/DataFileAccess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"

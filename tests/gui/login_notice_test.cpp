@@ -1,8 +1,8 @@
 // `quorvane --notify` end to end on a private session bus: a stand-in notification service in
 // this test records the Notify call the program makes.
 
-#include "app/DueNotice.h"
 #include "app/qt/DesktopNotifier.h"
+#include "dayview/DueNotice.h"
 #include "tests/support/TempDir.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,8 @@
-#include "app/qt/UpcomingDaysPanel.h"
+#include "dayview/qt/UpcomingDaysPanel.h"
 
-#include "app/UpcomingDays.h"
+#include "dayview/UpcomingDays.h"
 #include "ports/Clock.h"
+#include "settings/UpcomingSettings.h"
 #include "store/DataDirectory.h"
 
 #include <QCloseEvent>

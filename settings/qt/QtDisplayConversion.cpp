@@ -1,4 +1,4 @@
-#include "app/qt/QtDisplayConversion.h"
+#include "settings/qt/QtDisplayConversion.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
-#include "controls/qt/QtChoosers.h"
+#include "settings/qt/QtChoosers.h"
 
-#include "app/qt/QtDisplayConversion.h"
-#include "controls/qt/FontColourDialog.h"
+#include "settings/qt/FontColourDialog.h"
+#include "settings/qt/QtDisplayConversion.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

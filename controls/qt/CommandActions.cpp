@@ -1,4 +1,4 @@
-#include "app/qt/CommandActions.h"
+#include "controls/qt/CommandActions.h"
 
 #include "controls/qt/ButtonPictures.h"
 

@@ -1,12 +1,11 @@
-#include "navigation/qt/COptionsDlg.h"
+#include "settings/qt/COptionsDlg.h"
 
-#include "app/AutostartEntry.h"
-#include "app/DueNotice.h"
-#include "app/UpcomingDays.h"
-#include "app/qt/QtDisplayConversion.h"
-#include "controls/qt/Choosers.h"
-#include "navigation/OptionsRules.h"
+#include "settings/AutostartEntry.h"
 #include "settings/DisplaySettings.h"
+#include "settings/OptionsRules.h"
+#include "settings/UpcomingSettings.h"
+#include "settings/qt/Choosers.h"
+#include "settings/qt/QtDisplayConversion.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -118,7 +117,7 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     upcomingDays_->setSuffix(QStringLiteral(" days"));
     noticeDaysAhead_ = new QSpinBox(this);
     noticeDaysAhead_->setObjectName(QStringLiteral("noticeDaysAheadSpin"));
-    noticeDaysAhead_->setRange(0, kMaxNoticeDaysAhead);
+    noticeDaysAhead_->setRange(0, upcoming::kMaxNoticeDaysAhead);
     noticeDaysAhead_->setValue(upcoming::ReadNoticeDaysAhead(settings_));
     noticeDaysAhead_->setSuffix(QStringLiteral(" days"));
     noticeDaysAhead_->setSpecialValueText(QStringLiteral("none"));

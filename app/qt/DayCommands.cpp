@@ -1,6 +1,6 @@
-#include "dayview/qt/DayCommands.h"
+#include "app/qt/DayCommands.h"
 
-#include "app/qt/CommandActions.h"
+#include "controls/qt/CommandActions.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/PrintModule.h"
 #include "navigation/qt/CQuorvBar.h"

@@ -1,4 +1,4 @@
-#include "app/DueNotice.h"
+#include "dayview/DueNotice.h"
 
 #include "dayview/DayEntries.h"
 #include "store/DayRange.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/qt/Choosers.h"
+#include "settings/qt/Choosers.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "controls/qt/FontColourDialog.h"
+#include "settings/qt/FontColourDialog.h"
 
 #include <QBoxLayout>
 #include <QColorDialog>

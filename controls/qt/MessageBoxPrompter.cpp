@@ -1,4 +1,4 @@
-#include "app/qt/MessageBoxPrompter.h"
+#include "controls/qt/MessageBoxPrompter.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "app/SharedFiles.h"
+#include "settings/SharedFiles.h"
 
 #include <string_view>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "navigation/ViewKeyMap.h"
+#include "dayview/ViewKeyMap.h"
 
 namespace qv {
 

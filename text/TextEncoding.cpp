@@ -1,4 +1,4 @@
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <array>
 #include <cstdint>

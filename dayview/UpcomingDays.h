@@ -9,7 +9,6 @@
 namespace qv {
 
 class DataDirectory;
-class SettingsStore;
 
 // One day of the upcoming days list: its heading ("Today", "Tomorrow", "Wednesday, 12/16")
 // and its entries in the day text's order.
@@ -34,22 +33,4 @@ UpcomingDays ListUpcomingDays(const DataDirectory& directory, const CalendarDate
 // The entry as the list shows it: the first line, a birthday's age as "(turns 76)", then each
 // further line on a line of its own.
 std::string UpcomingEntryText(const DayEntry& entry);
-
-// The settings of the upcoming days panel and the login notice. A value missing, unreadable or
-// out of range reads as its default.
-namespace upcoming {
-inline constexpr int kDefaultPanelDays = 14;
-inline constexpr int kMinPanelDays = 1;
-inline constexpr int kMaxPanelDays = 366;
-
-int ReadPanelDays(const SettingsStore& store);
-void WritePanelDays(SettingsStore& store, int days);
-// How many days after today the login notice lists birthdays (0: none).
-int ReadNoticeDaysAhead(const SettingsStore& store);
-void WriteNoticeDaysAhead(SettingsStore& store, int days);
-// Whether the main window shows the panel; hidden unless stored as shown.
-bool ReadPanelShown(const SettingsStore& store);
-void WritePanelShown(SettingsStore& store, bool shown);
-} // namespace upcoming
-
 } // namespace qv

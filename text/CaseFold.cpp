@@ -1,6 +1,6 @@
-#include "store/CaseFold.h"
+#include "text/CaseFold.h"
 
-#include "store/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <algorithm>
 #include <array>

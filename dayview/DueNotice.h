@@ -18,8 +18,4 @@ struct DueNotice {
 // nothing is due today and no birthday lies ahead.
 std::optional<DueNotice> ComposeDueNotice(const LoadedRange& range);
 
-// How many days ahead the notice looks for birthdays by default (0: none).
-inline constexpr int kDefaultNoticeDaysAhead = 7;
-inline constexpr int kMaxNoticeDaysAhead = 365;
-
 } // namespace qv

@@ -1,4 +1,4 @@
-#include "navigation/OptionsRules.h"
+#include "settings/OptionsRules.h"
 
 #include "ports/SettingsStore.h"
 

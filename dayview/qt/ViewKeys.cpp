@@ -1,7 +1,6 @@
-#include "navigation/qt/ViewKeys.h"
+#include "dayview/qt/ViewKeys.h"
 
-#include "app/qt/CommandActions.h"
-#include "navigation/qt/CQuorvBar.h"
+#include "controls/qt/CommandActions.h"
 
 #include <QKeyEvent>
 
@@ -44,26 +43,19 @@ ViewKey ViewKeys::Describe(const QKeyEvent& event) {
     return key;
 }
 
-bool ViewKeys::Handle(const QKeyEvent& event, CQuorvBar& bar, const CommandActions& commands) {
-    DateBarModel& model = bar.Model();
-    switch (ViewKeyMap::ActionFor(Describe(event))) {
+bool ViewKeys::Handle(const QKeyEvent& event, const DateKeyHandler& dateKey,
+                      const CommandActions& commands) {
+    const ViewKeyAction action = ViewKeyMap::ActionFor(Describe(event));
+    switch (action) {
     case ViewKeyAction::Text:
     case ViewKeyAction::MoveCaret: // the view moves its caret itself
         return false;
     case ViewKeyAction::StepDayForward:
-        model.StepDayForward();
-        break;
     case ViewKeyAction::StepDayBackward:
-        model.StepDayBackward();
-        break;
     case ViewKeyAction::StepMonthForward:
-        model.StepMonthForward();
-        break;
     case ViewKeyAction::StepMonthBackward:
-        model.StepMonthBackward();
-        break;
     case ViewKeyAction::GoToDate:
-        bar.GoToDate();
+        dateKey(action);
         break;
     case ViewKeyAction::Print:
         commands.Print()->trigger();
