@@ -2,16 +2,20 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
+#include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
 #include "store/EntryWriter.h"
 #include "store/TextLines.h"
 #include "text/TextEncoding.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace qv::cli {
 
@@ -23,16 +27,11 @@ constexpr std::array<const char*, 8> kWeekdayNames = {"today", "sun", "mon", "tu
 // The values given on the command line, before they are checked for the kind.
 struct AddArguments {
     std::string kind;
-    std::vector<std::string> positional;
+    std::vector<std::string> positional; // the date, if any, and the text
     std::optional<std::string> until;
     std::optional<std::string> onlyOn;
     std::optional<std::string> anyMonth;
-};
-
-class Refusal {
-public:
-    explicit Refusal(std::string text) : message(std::move(text)) {}
-    std::string message;
+    CalendarDate today;
 };
 
 const char* DayName(int sundayFirst) {
@@ -41,16 +40,8 @@ const char* DayName(int sundayFirst) {
     return sundayFirst >= 0 && sundayFirst < 7 ? names[sundayFirst] : "";
 }
 
-// A month and day that exist in some year (29 February included).
-bool IsCalendarDay(int month, int day) {
-    return month >= 1 && month <= 12 && day >= 1 && day <= CalendarDate::LongestMonth(month);
-}
-
-MonthDay ParseDate(const std::string& text, const char* what) {
-    const std::optional<MonthDay> date = ParseMonthDay(text);
-    if (!date || !IsCalendarDay(date->month, date->day))
-        throw Refusal("'" + text + "' is not a " + what);
-    return *date;
+Checked<TypedDate> ParseDate(const std::string& text, CalendarDate today) {
+    return ReadTypedDate(text, today);
 }
 
 int ParseDayOfMonth(std::string_view text) {
@@ -63,78 +54,31 @@ int ParseDayOfMonth(std::string_view text) {
 }
 
 // The weekday's index in the editor's list: with "today" first for events, without for
-// reminders.
-int ParseWeekday(const std::string& name, bool todayAllowed) {
+// reminders; -1 with a refusal in `error`.
+int ParseWeekday(const std::string& name, bool todayAllowed, std::string& error) {
     for (std::size_t i = todayAllowed ? 0 : 1; i < kWeekdayNames.size(); ++i)
         if (name == kWeekdayNames[i])
             return static_cast<int>(todayAllowed ? i : i - 1);
-    throw Refusal("--only-on takes " + std::string(todayAllowed ? "today, " : "") +
-                  "sun, mon, tue, wed, thu, fri or sat, not '" + name + "'");
-}
-
-AddArguments ReadArguments(std::vector<std::string> args) {
-    if (args.empty())
-        throw Refusal("say what to add: birthday, event or reminder");
-    AddArguments result;
-    result.kind = args[0];
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded) {
-            result.positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") { // a text that begins with '-' follows
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string>* option = nullptr;
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (const auto equals = arg.find('=');
-            arg.starts_with("--") && equals != std::string::npos) {
-            name = arg.substr(0, equals);
-            inlineValue = arg.substr(equals + 1);
-        }
-        if (name == "--until")
-            option = &result.until;
-        else if (name == "--only-on")
-            option = &result.onlyOn;
-        else if (name == "--any-month")
-            option = &result.anyMonth;
-        else if (arg.size() > 1 && arg[0] == '-')
-            throw Refusal("unknown option " + arg);
-        if (option == nullptr) {
-            result.positional.push_back(arg);
-            continue;
-        }
-        if (option->has_value())
-            throw Refusal(name + " given twice");
-        if (inlineValue) {
-            *option = *inlineValue;
-        } else {
-            if (i + 1 >= args.size())
-                throw Refusal(name + " needs a value");
-            *option = args[++i];
-        }
-    }
-    return result;
+    error = "--only-on takes " + std::string(todayAllowed ? "today, " : "") +
+            "sun, mon, tue, wed, thu, fri or sat, not '" + name + "'";
+    return -1;
 }
 
 // The entry's text lines: every line break of TEXT starts a further line; empty lines are left
 // out, as the editor leaves them out. Data files get UTF-8: a line typed in a single-byte
 // terminal (not well-formed UTF-8) is read as Windows-1252, as the program reads its lines.
-std::vector<std::string> TextLines(const std::string& text) {
+Checked<std::vector<std::string>> TextLines(const std::string& text) {
+    using Result = Checked<std::vector<std::string>>;
     std::vector<std::string> lines;
     for (const std::string_view line : SplitLines(text))
         if (!line.empty())
             lines.push_back(text::Decode(line));
     if (lines.empty())
-        throw Refusal("the text is empty");
+        return Result::Refused("the text is empty");
     for (const std::string& line : lines)
         if (HoldsControlCharacter(line))
-            throw Refusal("the text holds a control character (such as NUL or ESC); only tabs, "
-                          "letters and signs can be stored");
+            return Result::Refused("the text holds a control character (such as NUL or ESC); "
+                                   "only tabs, letters and signs can be stored");
     return lines;
 }
 
@@ -145,165 +89,220 @@ struct EntryHead {
     std::string dateFields; // month, day, and year or display-until fields
     char marker = ' ';
     int month = 0, day = 0, year = 0;
+    std::string description; // what is added, for the user
 };
 
-// The entry the arguments describe; `description` tells the user what is added.
-EntryHead BuildHead(const AddArguments& args, std::string& description) {
-    EntryHead head;
-    const auto needs = [&](std::size_t count, const char* form) {
-        if (args.positional.size() != count)
-            throw Refusal(std::string(args.positional.size() < count ? "missing" : "too many") +
-                          " arguments; use: add " + form);
-    };
-    const auto refuse = [&](const std::optional<std::string>& option, const char* name) {
-        if (option)
-            throw Refusal(std::string(name) + " does not go with " + args.kind);
-    };
+using HeadResult = Checked<EntryHead>;
 
-    if (args.kind == "birthday") {
-        refuse(args.until, "--until");
-        refuse(args.onlyOn, "--only-on");
-        refuse(args.anyMonth, "--any-month");
-        needs(2, "birthday MM/DD[/YYYY] TEXT");
-        const MonthDay date = ParseDate(args.positional[0], "date (MM/DD or MM/DD/YYYY)");
-        const int year = date.year.value_or(0); // "0000": no year known
-        head = {EntryKind::Birthday,
-                TwoDigits(date.month) + TwoDigits(date.day) + FourDigits(year),
-                ' ',
-                date.month,
-                date.day,
-                year};
-        description = "birthday on " + TwoDigits(date.month) + "/" + TwoDigits(date.day) +
-                      (date.year ? "/" + FourDigits(year) : "");
-    } else if (args.kind == "event") {
-        refuse(args.until, "--until");
-        refuse(args.anyMonth, "--any-month");
-        if (args.onlyOn) {
-            needs(2, "event MM/DD --only-on WEEKDAY TEXT");
-            const MonthDay date = ParseDate(args.positional[0], "date (MM/DD)");
-            if (date.year)
-                throw Refusal("an event shown only on a weekday has no year: give MM/DD");
-            const int weekday = ParseWeekday(*args.onlyOn, true);
-            head = {EntryKind::SpecialEvent,
-                    TwoDigits(date.month) + TwoDigits(date.day) + "    ",
-                    WeekdayDigit(weekday),
-                    date.month,
-                    date.day,
-                    0};
-            const std::string when = TwoDigits(date.month) + "/" + TwoDigits(date.day);
-            description =
-                weekday == 0 ? "special event on " + when + " every year"
-                             : "special event on " + when + " when it is a " + DayName(weekday - 1);
-        } else {
-            needs(2, "event MM/DD/YYYY TEXT");
-            const MonthDay date = ParseDate(args.positional[0], "date (MM/DD/YYYY)");
-            if (!date.year)
-                throw Refusal("an event needs its year (MM/DD/YYYY), or --only-on");
-            head = {EntryKind::SpecialEvent,
-                    TwoDigits(date.month) + TwoDigits(date.day) + FourDigits(*date.year),
-                    ' ',
-                    date.month,
-                    date.day,
-                    *date.year};
-            description = "special event on " + TwoDigits(date.month) + "/" + TwoDigits(date.day) +
-                          "/" + FourDigits(*date.year);
-        }
-    } else if (args.kind == "reminder") {
-        head.kind = EntryKind::Reminder;
-        if (args.anyMonth) {
-            if (args.until)
-                throw Refusal("--until does not go with --any-month");
-            needs(1, "reminder --any-month FROM-TO [--only-on WEEKDAY] TEXT");
-            const std::string& range = *args.anyMonth;
-            const auto dash = range.find('-');
-            const int from = dash == std::string::npos
-                                 ? 0
-                                 : ParseDayOfMonth(std::string_view(range).substr(0, dash));
-            const int to = dash == std::string::npos
-                               ? 0
-                               : ParseDayOfMonth(std::string_view(range).substr(dash + 1));
-            if (from == 0 || to == 0 || from > to)
-                throw Refusal("--any-month takes two days of the month, FROM-TO (such as 1-5), "
-                              "not '" +
-                              range + "'");
-            head.dateFields = "00" + TwoDigits(from) + "00" + TwoDigits(to);
-            description = "reminder on days " + std::to_string(from) + " to " + std::to_string(to) +
-                          " of every month";
-        } else {
-            needs(2, "reminder MM/DD [--until MM/DD] [--only-on WEEKDAY] TEXT");
-            const MonthDay date = ParseDate(args.positional[0], "date (MM/DD)");
-            if (date.year)
-                throw Refusal("a reminder comes back every year: give MM/DD without a year");
-            head.dateFields = TwoDigits(date.month) + TwoDigits(date.day) + "    ";
-            const std::string when = TwoDigits(date.month) + "/" + TwoDigits(date.day);
-            description = "reminder on " + when;
-            if (args.until) {
-                const MonthDay until = ParseDate(*args.until, "date for --until (MM/DD)");
-                if (until.year)
-                    throw Refusal("--until takes MM/DD without a year");
-                head.dateFields = TwoDigits(date.month) + TwoDigits(date.day) +
-                                  TwoDigits(until.month) + TwoDigits(until.day);
-                description = "reminder from " + when + " until " + TwoDigits(until.month) + "/" +
-                              TwoDigits(until.day);
-            }
-        }
-        if (args.onlyOn) {
-            const int weekday = ParseWeekday(*args.onlyOn, false); // 0 = Sunday
-            head.marker = WeekdayDigit(weekday + 1);
-            description += std::string(", only on a ") + DayName(weekday);
-        }
-    } else {
-        throw Refusal("cannot add '" + args.kind + "': say birthday, event or reminder");
+// The positional arguments must be the date and the text, or the text alone.
+std::optional<std::string> CountRefusal(const AddArguments& args, std::size_t count,
+                                        const char* form) {
+    if (args.positional.size() == count)
+        return std::nullopt;
+    return std::string(args.positional.size() < count ? "missing" : "too many") +
+           " arguments; use: add " + form;
+}
+
+std::optional<std::string> NotWith(const AddArguments& args,
+                                   const std::optional<std::string>& option, const char* name) {
+    if (!option)
+        return std::nullopt;
+    return std::string(name) + " does not go with " + args.kind;
+}
+
+std::string When(const TypedDate& date) {
+    return TwoDigits(date.month) + "/" + TwoDigits(date.day) +
+           (date.year ? "/" + FourDigits(*date.year) : std::string());
+}
+
+HeadResult BirthdayHead(const AddArguments& args) {
+    for (const auto& refusal :
+         {NotWith(args, args.until, "--until"), NotWith(args, args.onlyOn, "--only-on"),
+          NotWith(args, args.anyMonth, "--any-month"), CountRefusal(args, 2, "birthday DATE TEXT")})
+        if (refusal)
+            return HeadResult::Refused(*refusal);
+    const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
+    if (!date.Ok())
+        return HeadResult::Refused(date.Error());
+    if (date->year && (*date->year < 1 || *date->year > 9999))
+        return HeadResult::Refused("a birth year has four digits");
+    const int year = date->year.value_or(0); // "0000": no year known
+    return EntryHead{EntryKind::Birthday,
+                     TwoDigits(date->month) + TwoDigits(date->day) + FourDigits(year),
+                     ' ',
+                     date->month,
+                     date->day,
+                     year,
+                     "birthday on " + When(*date)};
+}
+
+HeadResult EventHead(const AddArguments& args) {
+    for (const auto& refusal :
+         {NotWith(args, args.until, "--until"), NotWith(args, args.anyMonth, "--any-month"),
+          CountRefusal(args, 2,
+                       args.onlyOn ? "event MM/DD --only-on WEEKDAY TEXT" : "event DATE TEXT")})
+        if (refusal)
+            return HeadResult::Refused(*refusal);
+    const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
+    if (!date.Ok())
+        return HeadResult::Refused(date.Error());
+    const std::string when = TwoDigits(date->month) + "/" + TwoDigits(date->day);
+    if (!args.onlyOn) {
+        if (!date->year)
+            return HeadResult::Refused("an event needs its year (MM/DD/YYYY), or --only-on");
+        if (*date->year < CalendarDate::kFirstYear || *date->year > CalendarDate::kLastYear)
+            return HeadResult::Refused("an event's year is from 1970 to 2037");
+        return EntryHead{EntryKind::SpecialEvent,
+                         TwoDigits(date->month) + TwoDigits(date->day) + FourDigits(*date->year),
+                         ' ',
+                         date->month,
+                         date->day,
+                         *date->year,
+                         "special event on " + When(*date)};
+    }
+    if (date->year)
+        return HeadResult::Refused("an event shown only on a weekday has no year: give MM/DD");
+    std::string error;
+    const int weekday = ParseWeekday(*args.onlyOn, true, error);
+    if (weekday < 0)
+        return HeadResult::Refused(error);
+    return EntryHead{EntryKind::SpecialEvent,
+                     TwoDigits(date->month) + TwoDigits(date->day) + "    ",
+                     WeekdayDigit(weekday),
+                     date->month,
+                     date->day,
+                     0,
+                     weekday == 0
+                         ? "special event on " + when + " every year"
+                         : "special event on " + when + " when it is a " + DayName(weekday - 1)};
+}
+
+HeadResult AnyMonthHead(const AddArguments& args) {
+    if (args.until)
+        return HeadResult::Refused("--until does not go with --any-month");
+    if (auto refusal =
+            CountRefusal(args, 1, "reminder --any-month FROM-TO [--only-on WEEKDAY] TEXT"))
+        return HeadResult::Refused(*refusal);
+    const std::string& range = *args.anyMonth;
+    const auto dash = range.find('-');
+    const int from =
+        dash == std::string::npos ? 0 : ParseDayOfMonth(std::string_view(range).substr(0, dash));
+    const int to =
+        dash == std::string::npos ? 0 : ParseDayOfMonth(std::string_view(range).substr(dash + 1));
+    if (from == 0 || to == 0 || from > to)
+        return HeadResult::Refused(
+            "--any-month takes two days of the month, FROM-TO (such as 1-5), not '" + range + "'");
+    EntryHead head;
+    head.kind = EntryKind::Reminder;
+    head.dateFields = "00" + TwoDigits(from) + "00" + TwoDigits(to);
+    head.description = "reminder on days " + std::to_string(from) + " to " + std::to_string(to) +
+                       " of every month";
+    return head;
+}
+
+HeadResult DatedReminderHead(const AddArguments& args) {
+    if (auto refusal =
+            CountRefusal(args, 2, "reminder MM/DD [--until MM/DD] [--only-on WEEKDAY] TEXT"))
+        return HeadResult::Refused(*refusal);
+    const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
+    if (!date.Ok())
+        return HeadResult::Refused(date.Error());
+    if (date->year)
+        return HeadResult::Refused("a reminder comes back every year: give MM/DD without a year");
+    EntryHead head;
+    head.kind = EntryKind::Reminder;
+    head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + "    ";
+    head.description = "reminder on " + When(*date);
+    if (args.until) {
+        const Checked<TypedDate> until = ParseDate(*args.until, args.today);
+        if (!until.Ok())
+            return HeadResult::Refused("--until: " + until.Error());
+        if (until->year)
+            return HeadResult::Refused("--until takes MM/DD without a year");
+        head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + TwoDigits(until->month) +
+                          TwoDigits(until->day);
+        head.description = "reminder from " + When(*date) + " until " + When(*until);
     }
     return head;
 }
 
+HeadResult ReminderHead(const AddArguments& args) {
+    HeadResult head = args.anyMonth ? AnyMonthHead(args) : DatedReminderHead(args);
+    if (!head.Ok() || !args.onlyOn)
+        return head;
+    std::string error;
+    const int weekday = ParseWeekday(*args.onlyOn, false, error); // 0 = Sunday
+    if (weekday < 0)
+        return HeadResult::Refused(error);
+    EntryHead withWeekday = *head;
+    withWeekday.marker = WeekdayDigit(weekday + 1);
+    withWeekday.description += std::string(", only on a ") + DayName(weekday);
+    return withWeekday;
+}
+
+// The entry the arguments describe.
+HeadResult BuildHead(const AddArguments& args) {
+    if (args.kind == "birthday")
+        return BirthdayHead(args);
+    if (args.kind == "event")
+        return EventHead(args);
+    if (args.kind == "reminder")
+        return ReminderHead(args);
+    return HeadResult::Refused("cannot add '" + args.kind + "': say birthday, event or reminder");
+}
+
+bool FolderIsMissing(const DataDirectory& directory) {
+    struct stat info {};
+    return ::stat(directory.Path().c_str(), &info) != 0 && errno == ENOENT;
+}
+
 } // namespace
 
-int RunAdd(std::vector<std::string> args, CliContext& context) {
-    std::optional<std::string> directory;
-    std::string error;
-    if (!TakeDirectoryOption(args, directory, error)) {
-        context.err << "quorvane-cli add: " << error << '\n';
-        return 2;
-    }
-    NewEntry entry;
-    std::vector<std::string> lines;
-    std::string description;
-    try {
-        const AddArguments parsed = ReadArguments(std::move(args));
-        const EntryHead head = BuildHead(parsed, description);
-        std::string text = parsed.positional.back();
-        if (text == "-")
-            text.assign(std::istreambuf_iterator<char>(context.in),
-                        std::istreambuf_iterator<char>());
-        lines = TextLines(text);
-        entry = MakeNewEntry(head.kind, head.dateFields, head.marker, lines, head.month, head.day,
-                             head.year);
-    } catch (const Refusal& refusal) {
-        context.err << "quorvane-cli add: " << refusal.message << '\n';
-        return 2;
-    }
+CommandResult RunAdd(const ParsedArguments& arguments, CliContext& context) {
+    AddArguments args;
+    args.kind = arguments.positional[0];
+    args.positional.assign(arguments.positional.begin() + 1, arguments.positional.end());
+    args.until = arguments.Value("--until");
+    args.onlyOn = arguments.Value("--only-on");
+    args.anyMonth = arguments.Value("--any-month");
+    args.today = context.clock.Today();
+    const HeadResult head = BuildHead(args);
+    if (!head.Ok())
+        return CommandResult::Error(head.Error());
+    std::string text = args.positional.back();
+    if (text == "-")
+        text.assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+    const Checked<std::vector<std::string>> lines = TextLines(text);
+    if (!lines.Ok())
+        return CommandResult::Error(lines.Error());
+    const NewEntry entry = MakeNewEntry(head->kind, head->dateFields, head->marker, *lines,
+                                        head->month, head->day, head->year);
 
-    const DataDirectory dataDirectory = CommandDirectory(context, directory);
-    if (!CheckDataFolder(dataDirectory, context.err, "add"))
-        return 1;
-    TerminalPrompter prompter(context.err, true); // a missing data file is created
+    const DataDirectory dataDirectory = CommandDirectory(context, arguments);
+    // The default folder before the desktop program's first start: made as that start makes it,
+    // so that the first entry can come from the terminal as well.
+    if (IsDefaultDirectory(context, arguments) && FolderIsMissing(dataDirectory))
+        if (const int error = CreateAlmanac(dataDirectory); error != 0)
+            return CommandResult::Error("the data folder " + dataDirectory.Path() +
+                                        " could not be made: " + DescribeError(error) + ".");
+    if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
+        return folder;
+    TerminalPrompter prompter(context, true); // a missing data file is created
     const FileChange result = WriteEntry(dataDirectory, prompter, entry, "");
     if (result.status != FileChange::Status::Done) {
         std::string message = NoChangesMessage(result.error);
         for (char& c : message)
             if (c == '\n')
                 c = ' ';
-        context.err << "quorvane-cli add: " << message << '\n';
-        return 1;
+        return CommandResult::Error(message);
     }
-    context.out << "Added " << description << " to " << result.path << ":\n";
-    for (const std::string& line : lines)
-        context.out << "  " << line << '\n';
-    context.out.flush();
+    context.out << "Added " << head->description << " to " << result.path << ":\n";
+    for (const std::string& line : *lines)
+        context.out << "  " << ForOutput(context, line) << '\n';
     // A change that may not survive a power cut is no clean success (the prompter said why).
-    return context.out.good() && result.syncError == 0 ? 0 : 1;
+    return FinishOutput(context,
+                        result.syncError == 0 ? CommandResult::Done() : CommandResult::Error(),
+                        "The entry was added all the same.");
 }
 
 } // namespace qv::cli

@@ -6,6 +6,6 @@ namespace qv::cli {
 
 // add birthday|event|reminder ... TEXT [--dir DIR]: writes a new entry into its data file, the
 // same way the editor's Apply does.
-int RunAdd(std::vector<std::string> args, CliContext& context);
+CommandResult RunAdd(const ParsedArguments& arguments, CliContext& context);
 
 } // namespace qv::cli

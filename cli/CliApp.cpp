@@ -1,5 +1,7 @@
 #include "cli/CliApp.h"
 
+#include "QuorvaneVersion.h"
+
 #include "cli/AddCommand.h"
 #include "cli/DeleteCommand.h"
 #include "cli/ExportIcalCommand.h"
@@ -13,83 +15,130 @@
 namespace qv::cli {
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: quorvane-cli COMMAND [ARGUMENTS] [--dir DIR]\n"
-    "\n"
-    "Reads and changes the Quorvane almanac from the terminal.\n"
-    "\n"
-    "Commands:\n"
-    "  show [YYYY-MM-DD]   print the entries of a day (default: today)\n"
-    "  add birthday MM/DD[/YYYY] TEXT\n"
-    "  add event MM/DD/YYYY TEXT\n"
-    "  add event MM/DD --only-on today|sun|mon|tue|wed|thu|fri|sat TEXT\n"
-    "  add reminder MM/DD [--until MM/DD] [--only-on sun..sat] TEXT\n"
-    "  add reminder --any-month FROM-TO [--only-on sun..sat] TEXT\n"
-    "                      add an entry; each line break in TEXT starts a further\n"
-    "                      line, and TEXT \"-\" reads it from standard input\n"
-    "  delete YYYY-MM-DD TEXT\n"
-    "                      delete the entry of that day whose first line is TEXT\n"
-    "                      (as shown by show), with its further lines\n"
-    "  import-contacts FILE.vcf [--dry-run]\n"
-    "                      add the birthdays of a vCard contacts file; those\n"
-    "                      already present are skipped; --dry-run only lists\n"
-    "                      what would be added\n"
-    "  export-ical [FILE|-]\n"
-    "                      write the almanac as an iCalendar file (default: to\n"
-    "                      standard output) for any calendar program\n"
-    "  search TEXT         list every entry holding TEXT (any case): when, kind and\n"
-    "                      text; exit status 1 when nothing is found\n"
-    "  upcoming [--days N] [--from YYYY-MM-DD] [--format lines|text]\n"
-    "                      list the entries of the next N days (default 7 from\n"
-    "                      today), one line each: date, kind and text, separated\n"
-    "                      by tabs; exit status 1 when there are none\n"
-    "\n"
-    "Options:\n"
-    "  --dir DIR           use DIR as the data directory instead of the one the\n"
-    "                      desktop program is set to\n"
-    "  --help              show this help\n";
-
-struct Command {
-    const char* name;
-    int (*run)(std::vector<std::string> args, CliContext& context);
-};
-
-constexpr Command kCommands[] = {
-    {"show", RunShow},
-    {"add", RunAdd},
-    {"delete", RunDelete},
-    {"import-contacts", RunImportContacts},
-    {"export-ical", RunExportIcal},
-    {"search", RunSearch},
-    {"upcoming", RunUpcoming},
-};
-
+using Arity = ArgumentSpec::Arity;
+constexpr const char* kDateHelp = "a date: YYYY-MM-DD, MM/DD/YYYY, MM/DD, today,\ntomorrow, "
+                                  "yesterday, +N or -N days";
 } // namespace
 
+// A new command is one row here and a run function taking the parsed arguments.
+const std::vector<CommandSpec>& CommandTable() {
+    static const std::vector<CommandSpec> table = {
+        {"show",
+         "print the entries of a day (default: today)",
+         {{"DATE", Arity::Optional, kDateHelp}},
+         {{"--demo", "", "show the demo almanac installed with the program"}},
+         {},
+         "Prints the birthdays, events and reminders of a day as the desktop program\n"
+         "shows them.",
+         "quorvane-cli show tomorrow",
+         RunShow},
+        {"add",
+         "add a birthday, event or reminder",
+         {{"KIND", Arity::One, "birthday, event or reminder"},
+          {"DATE", Arity::Optional,
+           "the day; MM/DD alone makes a yearly entry (not\nwith --any-month)"},
+          {"TEXT", Arity::One,
+           "the entry's text; each line break starts a further\nline; \"-\" reads it from "
+           "standard input"}},
+         {{"--until", "MM/DD", "a reminder shown from DATE until this day"},
+          {"--only-on", "WEEKDAY",
+           "sun, mon, tue, wed, thu, fri or sat (and today for\nan event): shown only on that "
+           "weekday"},
+          {"--any-month", "FROM-TO", "a reminder on these days of every month (1-5)"}},
+         {"birthday DATE TEXT", "event DATE TEXT", "event MM/DD --only-on today|WEEKDAY TEXT",
+          "reminder MM/DD [--until MM/DD] [--only-on WEEKDAY] TEXT",
+          "reminder --any-month FROM-TO [--only-on WEEKDAY] TEXT"},
+         "Adds an entry to its data file, as the desktop program's editor does. A\n"
+         "birthday's year is optional; an event needs one, or --only-on.",
+         "quorvane-cli add birthday 03/16/1990 \"Anna Berg\"",
+         RunAdd},
+        {"delete",
+         "delete an entry of a day by its first line",
+         {{"DATE", Arity::One, kDateHelp},
+          {"TEXT", Arity::One, "the entry's first line, as show prints it"}},
+         {},
+         {},
+         "Deletes the entry of that day whose first line is TEXT, with its further\n"
+         "lines, and prints what was removed. Exit status 1 when no entry matches.",
+         "quorvane-cli delete 2026-03-16 \"Anna Berg\"",
+         RunDelete},
+        {"import-contacts",
+         "add the birthdays of a vCard contacts file",
+         {{"FILE", Arity::One, "a vCard contacts file (.vcf)"}},
+         {{"--dry-run", "", "only list what would be added"}},
+         {},
+         "Adds the birthdays of the contacts in FILE; those already present are\nskipped.",
+         "quorvane-cli import-contacts --dry-run contacts.vcf",
+         RunImportContacts},
+        {"export-ical",
+         "write the almanac as an iCalendar file",
+         {{"FILE", Arity::Optional, "the file to write; \"-\" or none: standard output"}},
+         {},
+         {},
+         "Writes the whole almanac as one iCalendar file for any calendar program.",
+         "quorvane-cli export-ical almanac.ics",
+         RunExportIcal},
+        {"search",
+         "list every entry holding a text (any case)",
+         {{"TEXT", Arity::One, "the text to look for"}},
+         {},
+         {},
+         "Lists every entry holding TEXT, in any case: when, kind and text. Exit\n"
+         "status 1 when nothing is found.",
+         "quorvane-cli search anna",
+         RunSearch},
+        {"upcoming",
+         "list the entries of the coming days",
+         {},
+         {{"--days", "N", "how many days, 1 to 366 (default 7)"},
+          {"--from", "DATE", "the first day (default today)"},
+          {"--format", "FORMAT", "lines (date, kind, text, tab-separated) or text"}},
+         {},
+         "Lists the entries of the next N days, one line each. Exit status 1 when\n"
+         "there are none.",
+         "quorvane-cli upcoming --days 30",
+         RunUpcoming},
+    };
+    return table;
+}
+
 int RunCli(std::vector<std::string> args, CliContext& context) {
+    context.command.clear();
     if (args.empty()) {
-        context.err << kUsage;
-        return 2;
+        context.err << GlobalUsage();
+        return kStatusError;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        context.out << kUsage;
-        return 0;
+        context.out << GlobalUsage();
+        return FinishOutput(context, CommandResult::Done()).status;
     }
-    for (const Command& command : kCommands) {
-        if (args[0] != command.name)
-            continue;
-        args.erase(args.begin());
-        for (const std::string& arg : args) {
-            if (arg == "--help" || arg == "-h") {
-                context.out << kUsage;
-                return 0;
-            }
-        }
-        return command.run(std::move(args), context);
+    if (args[0] == "--version") {
+        context.out << "quorvane-cli " << kQuorvaneVersion << '\n';
+        return FinishOutput(context, CommandResult::Done()).status;
     }
-    context.err << "quorvane-cli: unknown command '" << args[0] << "'\n\n" << kUsage;
-    return 2;
+    const CommandSpec* command = FindCommand(args[0]);
+    if (command == nullptr) {
+        context.err << "quorvane-cli: unknown " << (args[0].starts_with("-") ? "option" : "command")
+                    << " '" << args[0] << "'\n"
+                    << "Try 'quorvane-cli --help'.\n";
+        return kStatusError;
+    }
+    context.command = command->name;
+    args.erase(args.begin());
+    const Checked<ParsedArguments> parsed = ParseArguments(*command, args);
+    CommandResult result;
+    if (!parsed.Ok()) {
+        result = CommandResult::Error(parsed.Error() + "\nTry 'quorvane-cli " + command->name +
+                                      " --help'.");
+    } else if (parsed->Has("--help")) {
+        context.out << CommandHelp(*command);
+        result = FinishOutput(context, CommandResult::Done());
+    } else {
+        result = command->run(*parsed, context);
+    }
+    if (!result.message.empty())
+        context.err << context.Prefix() << result.message << '\n';
+    return result.status;
 }
 
 } // namespace qv::cli

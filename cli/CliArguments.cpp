@@ -5,7 +5,11 @@
 namespace qv::cli {
 
 namespace {
-// Exactly `width` digits (or 1..width when `flexible`), as a number.
+
+constexpr const char* kForms =
+    "use YYYY-MM-DD, MM/DD/YYYY, MM/DD, today, tomorrow, yesterday, +N or -N";
+
+// Between minWidth and maxWidth digits, as a number.
 std::optional<int> ReadDigits(std::string_view text, std::size_t minWidth, std::size_t maxWidth) {
     if (text.size() < minWidth || text.size() > maxWidth)
         return std::nullopt;
@@ -16,28 +20,42 @@ std::optional<int> ReadDigits(std::string_view text, std::size_t minWidth, std::
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
-} // namespace
 
-std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    const auto year = ReadDigits(text.substr(0, 4), 4, 4);
-    const auto month = ReadDigits(text.substr(5, 2), 2, 2);
-    const auto day = ReadDigits(text.substr(8, 2), 2, 2);
-    if (!year || !month || !day)
-        return std::nullopt;
-    const CalendarDate date{*year, *month, *day};
-    if (!date.IsValid())
-        return std::nullopt;
-    return date;
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
 }
 
-std::optional<MonthDay> ParseMonthDay(std::string_view text) {
+// Today moved by a number of days ("+3", "-10", and the words).
+std::optional<int> DayOffset(std::string_view text) {
+    if (text == "today")
+        return 0;
+    if (text == "tomorrow")
+        return 1;
+    if (text == "yesterday")
+        return -1;
+    if (text.size() < 2 || (text[0] != '+' && text[0] != '-'))
+        return std::nullopt;
+    const auto count = ReadDigits(text.substr(1), 1, 5);
+    if (!count)
+        return std::nullopt;
+    return text[0] == '-' ? -*count : *count;
+}
+
+// The pieces of "YYYY-MM-DD" or "MM/DD[/YYYY]"; nothing when the text has neither form.
+std::optional<TypedDate> Split(std::string_view text) {
+    TypedDate date;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const auto year = ReadDigits(text.substr(0, 4), 4, 4);
+        const auto month = ReadDigits(text.substr(5, 2), 2, 2);
+        const auto day = ReadDigits(text.substr(8, 2), 2, 2);
+        if (!year || !month || !day)
+            return std::nullopt;
+        return TypedDate{*month, *day, *year};
+    }
     const auto firstSlash = text.find('/');
     if (firstSlash == std::string_view::npos)
         return std::nullopt;
     const auto secondSlash = text.find('/', firstSlash + 1);
-    MonthDay result;
     const auto month = ReadDigits(text.substr(0, firstSlash), 1, 2);
     const auto day = ReadDigits(text.substr(firstSlash + 1, secondSlash == std::string_view::npos
                                                                 ? std::string_view::npos
@@ -45,15 +63,68 @@ std::optional<MonthDay> ParseMonthDay(std::string_view text) {
                                 1, 2);
     if (!month || !day)
         return std::nullopt;
-    result.month = *month;
-    result.day = *day;
+    date.month = *month;
+    date.day = *day;
     if (secondSlash != std::string_view::npos) {
-        const auto year = ReadDigits(text.substr(secondSlash + 1), 1, 4);
+        // A year of four digits: "3/5/26" could mean 1926 or 2026.
+        const auto year = ReadDigits(text.substr(secondSlash + 1), 4, 4);
         if (!year)
             return std::nullopt;
-        result.year = *year;
+        date.year = *year;
     }
-    return result;
+    return date;
+}
+
+const char* MonthName(int month) {
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    return names[month - 1];
+}
+
+// The Gregorian length of a month, for birth years outside the supported range as well.
+int DaysIn(int year, int month) {
+    if (month != 2)
+        return CalendarDate::LongestMonth(month);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
+}
+
+} // namespace
+
+Checked<TypedDate> ReadTypedDate(std::string_view text, CalendarDate today) {
+    if (const auto offset = DayOffset(text)) {
+        const CalendarDate date =
+            CalendarDate::Normalised(today.year, today.month, today.day + *offset);
+        return TypedDate{date.month, date.day, date.year};
+    }
+    const std::optional<TypedDate> date = Split(text);
+    if (!date)
+        return Checked<TypedDate>::Refused(Quoted(text) + " is not a date (" + kForms + ")");
+    if (date->month < 1 || date->month > 12)
+        return Checked<TypedDate>::Refused(
+            Quoted(text) + " is read as month " + std::to_string(date->month) + ", day " +
+            std::to_string(date->day) + ": there is no month " + std::to_string(date->month));
+    const int longest =
+        date->year ? DaysIn(*date->year, date->month) : CalendarDate::LongestMonth(date->month);
+    if (date->day < 1 || date->day > longest)
+        return Checked<TypedDate>::Refused(
+            Quoted(text) + " is read as " + MonthName(date->month) + " " +
+            std::to_string(date->day) +
+            (date->year ? " " + std::to_string(*date->year) : std::string()) + ", which " +
+            (date->year ? "that year does not have" : "no year has"));
+    return *date;
+}
+
+Checked<CalendarDate> ReadDay(std::string_view text, CalendarDate today) {
+    const Checked<TypedDate> typed = ReadTypedDate(text, today);
+    if (!typed.Ok())
+        return Checked<CalendarDate>::Refused(typed.Error());
+    const CalendarDate date{typed->year.value_or(today.year), typed->month, typed->day};
+    if (!date.IsValid())
+        return Checked<CalendarDate>::Refused(Quoted(text) + " is read as " + date.Iso() +
+                                              ", outside 1970-01-01 to 2037-12-31");
+    return date;
 }
 
 } // namespace qv::cli

@@ -1,88 +1,106 @@
 #include "cli/CliContext.h"
 
 #include "settings/DataDirectorySetting.h"
+#include "store/DataFileAccess.h"
 
+#include <cerrno>
 #include <ostream>
 
 namespace qv::cli {
 
+std::string CliContext::Prefix() const {
+    return command.empty() ? "quorvane-cli: " : "quorvane-cli " + command + ": ";
+}
+
 bool TerminalPrompter::AskYesNo(const std::string& question, MessageIcon) {
     // A question answered No on the user's behalf still tells what prompted it (which file is
     // missing, say): its first line, without the offer that follows.
-    if (!answer_)
-        err_ << question.substr(0, question.find('\n')) << '\n';
+    if (!answer_) {
+        err_ << prefix_ << question.substr(0, question.find('\n')) << '\n';
+        complained_ = true;
+    }
     return answer_;
 }
 
 void TerminalPrompter::ShowMessage(const std::string& text, MessageIcon) {
-    err_ << text << '\n';
+    std::string shown = text;
+    for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1))
+        if (at + 1 < shown.size())
+            shown.insert(at + 1, "  ");
+    err_ << prefix_ << shown << '\n';
+    complained_ = true;
 }
 
-bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
-                         std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string value;
-        std::size_t consumed = 0;
-        if (args[i] == "--dir") {
-            if (i + 1 >= args.size()) {
-                error = "--dir needs a directory";
-                return false;
-            }
-            value = args[i + 1];
-            consumed = 2;
-        } else if (args[i].starts_with("--dir=")) {
-            value = args[i].substr(6);
-            consumed = 1;
+namespace {
+std::optional<std::string> ChosenDirectory(CliContext& context, const ParsedArguments& arguments) {
+    if (auto given = arguments.Value("--dir"))
+        return given;
+    if (context.environment)
+        if (auto fromEnvironment = context.environment("QUORVANE_DIR");
+            fromEnvironment && !fromEnvironment->empty())
+            return fromEnvironment;
+    std::string setting = context.dataDirectorySetting ? context.dataDirectorySetting() : "";
+    if (!setting.empty())
+        return setting;
+    return std::nullopt;
+}
+} // namespace
+
+DataDirectory CommandDirectory(CliContext& context, const ParsedArguments& arguments) {
+    // Without a choice, the folder the desktop program makes at its first start.
+    return DataDirectory(ChosenDirectory(context, arguments).value_or(DefaultDataDirectory()));
+}
+
+bool IsDefaultDirectory(CliContext& context, const ParsedArguments& arguments) {
+    return !ChosenDirectory(context, arguments).has_value();
+}
+
+std::string VisibleControls(std::string_view text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\t' || byte == '\n') {
+            shown += text[i];
+        } else if (byte < 0x20) {
+            shown += '^';
+            shown += static_cast<char>(byte + 0x40);
+        } else if (byte == 0x7F) {
+            shown += "^?";
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // A C1 control in UTF-8: U+009B, say, starts a terminal sequence as ESC [ does.
+            const auto code = static_cast<unsigned char>(text[++i]);
+            shown += "\\u00";
+            shown += kHex[code >> 4];
+            shown += kHex[code & 0xF];
         } else {
-            continue;
+            shown += text[i];
         }
-        if (value.empty()) {
-            error = "--dir needs a directory";
-            return false;
-        }
-        if (directory) {
-            error = "--dir given twice";
-            return false;
-        }
-        directory = value;
-        args.erase(args.begin() + static_cast<long>(i),
-                   args.begin() + static_cast<long>(i + consumed));
-        --i;
     }
-    return true;
+    return shown;
 }
 
-bool SplitTextArguments(std::vector<std::string> args, TextArguments& result, std::string& error) {
-    std::vector<std::string> options;
-    bool optionsEnded = false;
-    for (std::string& arg : args) {
-        if (!optionsEnded && arg == "--")
-            optionsEnded = true;
-        else
-            (optionsEnded ? result.texts : options).push_back(std::move(arg));
-    }
-    if (!TakeDirectoryOption(options, result.directory, error))
-        return false;
-    for (const std::string& arg : options) {
-        if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return false;
-        }
-    }
-    result.texts.insert(result.texts.begin(), options.begin(), options.end());
-    return true;
+std::string ForOutput(const CliContext& context, std::string_view text) {
+    return context.outIsTerminal ? VisibleControls(text) : std::string(text);
 }
 
-DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory) {
-    if (directory)
-        return DataDirectory(*directory);
-    const std::unique_ptr<SettingsStore> stored = context.openSettings();
-    std::string value =
-        stored ? stored->GetString(settings::kConfig, settings::kDataDirectory, "") : "";
-    // Without a setting, the folder the desktop program makes at its first start.
-    if (value.empty())
-        value = DefaultDataDirectory();
-    return DataDirectory(value);
+CommandResult FinishOutput(CliContext& context, CommandResult result,
+                           const std::string& afterChange) {
+    errno = 0;
+    context.out.flush();
+    if (context.out.good())
+        return result;
+    const int error = errno;
+    std::string message = "the output could not be written";
+    if (error != 0)
+        message += ": " + DescribeError(error);
+    message += ".";
+    if (!afterChange.empty())
+        message += " " + afterChange;
+    return CommandResult::Error(message);
 }
 
 } // namespace qv::cli

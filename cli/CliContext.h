@@ -1,16 +1,15 @@
 #pragma once
 
+#include "cli/CommandLine.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
-#include "ports/SettingsStore.h"
 #include "store/DataDirectory.h"
 
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace qv::cli {
 
@@ -20,39 +19,54 @@ struct CliContext {
     std::ostream& out;
     std::ostream& err;
     const Clock& clock;
-    // The settings store, opened on first use (the desktop program's settings file).
-    std::function<std::unique_ptr<SettingsStore>()> openSettings;
+    // The data folder the desktop program is set to, read on first use; empty when unset.
+    std::function<std::string()> dataDirectorySetting;
+    // An environment variable, or nothing when it is not set.
+    std::function<std::optional<std::string>(const char* name)> environment;
+    // Standard output is a terminal: control characters from data files are then shown as
+    // signs instead of being sent to the terminal, which would obey them.
+    bool outIsTerminal = false;
+    // The running command's name, for the messages' prefix.
+    std::string command;
+
+    // "quorvane-cli COMMAND: ", the beginning of every message of the running command.
+    std::string Prefix() const;
 };
 
-// Answers every question with a fixed answer and writes messages to the error stream; a
-// question answered No is shown by its first line.
+// Answers every question with a fixed answer and writes messages to the error stream after the
+// command's prefix; a question answered No is shown by its first line.
 class TerminalPrompter final : public Prompter {
 public:
-    TerminalPrompter(std::ostream& err, bool answer) : err_(err), answer_(answer) {}
+    TerminalPrompter(const CliContext& context, bool answer)
+        : err_(context.err), prefix_(context.Prefix()), answer_(answer) {}
     bool AskYesNo(const std::string& question, MessageIcon icon) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
+    // A message was shown or a question answered No: the command did not go as asked.
+    bool Complained() const { return complained_; }
 
 private:
     std::ostream& err_;
+    std::string prefix_;
     bool answer_;
+    bool complained_ = false;
 };
 
-// Takes "--dir DIR" (or "--dir=DIR") out of `args`. Returns false, with a message in `error`,
-// when it is malformed.
-bool TakeDirectoryOption(std::vector<std::string>& args, std::optional<std::string>& directory,
-                         std::string& error);
+// The data directory of a command: --dir, else $QUORVANE_DIR, else the desktop program's
+// setting, else the per-user folder the desktop program makes at its first start
+// (~/.local/share/Quorvane/).
+DataDirectory CommandDirectory(CliContext& context, const ParsedArguments& arguments);
+// True when the directory came from nowhere but the default (no --dir, environment or setting).
+bool IsDefaultDirectory(CliContext& context, const ParsedArguments& arguments);
 
-// The arguments of a command whose only option is "--dir DIR" and which otherwise takes texts.
-struct TextArguments {
-    std::optional<std::string> directory;
-    std::vector<std::string> texts;
-};
-// Options come before "--"; everything after it is taken as it is (a text may begin with '-').
-// Returns false, with a message in `error`, for a malformed --dir or an unknown option.
-bool SplitTextArguments(std::vector<std::string> args, TextArguments& result, std::string& error);
+// Text from data or contact files as it goes to standard output: byte for byte to a file or
+// pipe; to a terminal, control characters other than tab and line break are shown as signs
+// ("^[" for ESC, "\u009b" for a C1 control), so a data file cannot retitle or clear it.
+std::string ForOutput(const CliContext& context, std::string_view text);
+std::string VisibleControls(std::string_view text);
 
-// The data directory of a command: --dir, else the desktop program's setting, else the per-user
-// folder the desktop program makes at its first start (~/.local/share/Quorvane/).
-DataDirectory CommandDirectory(CliContext& context, const std::optional<std::string>& directory);
+// Writes the standard output through and tells whether it all arrived. A failed write is an
+// error of the command: `afterChange` says what was already changed all the same.
+CommandResult FinishOutput(CliContext& context, CommandResult result,
+                           const std::string& afterChange = {});
 
 } // namespace qv::cli

@@ -3,14 +3,10 @@
 #include "store/DataFileAccess.h"
 
 #include <cerrno>
-#include <ostream>
 #include <sys/stat.h>
 
 namespace qv::cli {
 
-namespace {
-// The folder as the user can read it: control characters (a line break from a damaged
-// setting, say) are shown as escapes.
 std::string Printable(const std::string& path) {
     static const char* const kHex = "0123456789abcdef";
     std::string text;
@@ -26,21 +22,23 @@ std::string Printable(const std::string& path) {
     }
     return text;
 }
-} // namespace
 
-bool CheckDataFolder(const DataDirectory& directory, std::ostream& err,
-                     std::string_view commandName) {
+CommandResult CheckDataFolder(const DataDirectory& directory) {
     struct stat info {};
     // The path ends in '/', so a file in its place fails with ENOTDIR.
     if (::stat(directory.Path().c_str(), &info) == 0)
-        return true;
+        return CommandResult::Done();
     const int error = errno;
-    err << "quorvane-cli " << commandName << ": the data folder " << Printable(directory.Path())
-        << " cannot be used: "
-        << (error == ENOTDIR ? std::string("it is not a folder") : DescribeError(error))
-        << ".\nGive the almanac's folder with --dir DIR, or set it in the desktop program's "
-           "Options; quorvane-cli does not create it.\n";
-    return false;
+    return CommandResult::Error(
+        "the data folder " + Printable(directory.Path()) + " cannot be used: " +
+        (error == ENOTDIR ? std::string("it is not a folder") : DescribeError(error)) +
+        ".\nGive the almanac's folder with --dir DIR or QUORVANE_DIR, or set it in the desktop "
+        "program's Options; quorvane-cli does not create it.");
+}
+
+bool IsMissing(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 } // namespace qv::cli

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "cli/CliContext.h"
 #include "store/DataDirectory.h"
 
-#include <iosfwd>
-#include <string_view>
+#include <string>
 
 namespace qv::cli {
 
 // The command-line tool never creates a data folder: a missing one is far more often a wrong or
 // damaged setting than a wish, and a relative setting would make it below the working folder.
-// True when `directory` exists; otherwise tells on `err`, after `commandName`, which folder is
-// missing and how to set another.
-bool CheckDataFolder(const DataDirectory& directory, std::ostream& err,
-                     std::string_view commandName);
+// Done when `directory` exists; otherwise an error telling which folder is missing and how to
+// set another.
+CommandResult CheckDataFolder(const DataDirectory& directory);
+
+// Whether a data file that could not be opened is missing (a warning: the almanac has no entries
+// there yet) rather than unreadable (an error).
+bool IsMissing(const std::string& path);
+
+// A path as the user can read it: control characters (a line break from a damaged setting, say)
+// are shown as escapes.
+std::string Printable(const std::string& path);
 
 } // namespace qv::cli

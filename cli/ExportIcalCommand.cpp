@@ -10,51 +10,26 @@
 
 namespace qv::cli {
 
-namespace {
-constexpr const char* kCommand = "quorvane-cli export-ical: ";
-} // namespace
+CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& context) {
+    const std::string target = arguments.positional.empty() ? "-" : arguments.positional[0];
 
-int RunExportIcal(std::vector<std::string> args, CliContext& context) {
-    std::optional<std::string> directory;
-    std::string error;
-    if (!TakeDirectoryOption(args, directory, error)) {
-        context.err << kCommand << error << '\n';
-        return 2;
-    }
-    for (const std::string& arg : args) {
-        if (arg.size() > 1 && arg[0] == '-') {
-            context.err << kCommand << "unknown option " << arg << '\n';
-            return 2;
-        }
-    }
-    if (args.size() > 1) {
-        context.err << kCommand << "too many arguments; use: export-ical [FILE|-] [--dir DIR]\n";
-        return 2;
-    }
-    const std::string target = args.empty() ? "-" : args[0];
-
-    const DataDirectory dataDirectory = CommandDirectory(context, directory);
-    if (!CheckDataFolder(dataDirectory, context.err, "export-ical"))
-        return 1;
+    const DataDirectory dataDirectory = CommandDirectory(context, arguments);
+    if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
+        return folder;
     CalendarExportOptions options;
     options.stampSeconds = static_cast<std::int64_t>(std::time(nullptr));
     const CalendarExportResult exported = ExportAlmanacCalendar(dataDirectory.Path(), options);
-    if (!exported.Ok()) {
-        context.err << kCommand << exported.error << "\nNothing was written.\n";
-        return 1;
-    }
+    if (!exported.Ok())
+        return CommandResult::Error(exported.error + "\nNothing was written.");
     if (target == "-") {
         context.out << exported.calendar;
-        context.out.flush();
-        return context.out.good() ? 0 : 1;
+        return FinishOutput(context, CommandResult::Done());
     }
-    if (const int failure = ReplaceWholeFile(target, exported.calendar); failure != 0) {
-        context.err << kCommand << "unable to write " << target << ": " << DescribeError(failure)
-                    << ". The file was left as it was.\n";
-        return 1;
-    }
+    if (const int failure = ReplaceWholeFile(target, exported.calendar); failure != 0)
+        return CommandResult::Error("unable to write " + target + ": " + DescribeError(failure) +
+                                    ". The file was left as it was.");
     context.err << "Exported the almanac to " << target << ".\n";
-    return 0;
+    return CommandResult::Done();
 }
 
 } // namespace qv::cli

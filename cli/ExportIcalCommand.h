@@ -6,6 +6,6 @@ namespace qv::cli {
 
 // export-ical [FILE|-] [--dir DIR]: writes the whole almanac as one iCalendar file, or to
 // standard output.
-int RunExportIcal(std::vector<std::string> args, CliContext& context);
+CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& context);
 
 } // namespace qv::cli

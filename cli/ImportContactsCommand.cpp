@@ -11,51 +11,23 @@ namespace qv::cli {
 
 namespace {
 
-constexpr const char* kCommand = "quorvane-cli import-contacts: ";
-
 const char* Plural(int count) {
     return count == 1 ? "" : "s";
 }
 
 } // namespace
 
-int RunImportContacts(std::vector<std::string> args, CliContext& context) {
-    std::optional<std::string> directory;
-    std::string error;
-    if (!TakeDirectoryOption(args, directory, error)) {
-        context.err << kCommand << error << '\n';
-        return 2;
-    }
-    bool dryRun = false;
-    std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (arg == "--dry-run")
-            dryRun = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return context.err << kCommand << "unknown option " << arg << '\n', 2;
-        else
-            files.push_back(arg);
-    }
-    if (files.size() != 1) {
-        context.err << kCommand
-                    << (files.empty() ? "name the contacts file (.vcf)" : "too many arguments")
-                    << "; use: import-contacts FILE.vcf [--dry-run] [--dir DIR]\n";
-        return 2;
-    }
-
-    const VCardReadResult read = VCardReader().ReadFile(files[0]);
-    if (!read.Ok()) {
-        context.err << kCommand << read.message << "\nNothing was imported.\n";
-        return 1;
-    }
-    const DataDirectory dataDirectory = CommandDirectory(context, directory);
-    if (!CheckDataFolder(dataDirectory, context.err, "import-contacts"))
-        return 1;
+CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& context) {
+    const bool dryRun = arguments.Has("--dry-run");
+    const VCardReadResult read = VCardReader().ReadFile(arguments.positional[0]);
+    if (!read.Ok())
+        return CommandResult::Error(read.message + "\nNothing was imported.");
+    const DataDirectory dataDirectory = CommandDirectory(context, arguments);
+    if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
+        return folder;
     const StoredEntriesResult almanac = ReadStoredEntries(dataDirectory.Path());
-    if (!almanac.Ok()) {
-        context.err << kCommand << almanac.error << "\nNothing was imported.\n";
-        return 1;
-    }
+    if (!almanac.Ok())
+        return CommandResult::Error(almanac.error + "\nNothing was imported.");
 
     const std::vector<BirthdayCandidate> candidates =
         PlanBirthdayImport(read.contacts, almanac.entries);
@@ -64,39 +36,42 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
         if (candidate.state == BirthdayCandidate::State::New) {
             entries.push_back(candidate.entry);
         } else if (candidate.state == BirthdayCandidate::State::NoBirthday) {
-            context.out << "Skipped " << (candidate.name.empty() ? "a contact" : candidate.name)
+            context.out << "Skipped "
+                        << (candidate.name.empty() ? "a contact"
+                                                   : ForOutput(context, candidate.name))
                         << ": " << candidate.reason << '\n';
         }
     }
 
     const BirthdayImportCounts counts = CountCandidates(candidates);
-    int status = 0;
+    CommandResult status = CommandResult::Done();
     int added = counts.added;
     if (dryRun) {
         context.out << "Would add " << counts.added << " birthday" << Plural(counts.added)
                     << (counts.added > 0 ? ":" : ".") << '\n';
     } else if (!entries.empty()) {
-        TerminalPrompter prompter(context.err, true);
+        TerminalPrompter prompter(context, true);
         const BirthdayImportResult result = ImportBirthdays(dataDirectory, prompter, entries);
         added = result.added;
-        if (!result.Ok()) {
-            context.err << kCommand << "not all birthdays could be added: " << result.error << '\n';
-            status = 1;
-        } else if (result.notSynced) {
-            status = 1; // the prompter said why
-        }
+        if (!result.Ok())
+            status = CommandResult::Error("not all birthdays could be added: " + result.error);
+        else if (result.notSynced)
+            status = CommandResult::Error(); // the prompter said why
     }
     if (dryRun) {
         for (const BirthdayCandidate& candidate : candidates)
             if (candidate.state == BirthdayCandidate::State::New)
-                context.out << "  " << candidate.whenText << "  " << candidate.name << '\n';
+                context.out << "  " << candidate.whenText << "  "
+                            << ForOutput(context, candidate.name) << '\n';
     }
     context.out << (dryRun ? "Nothing was written: " : "") << added << " birthday" << Plural(added)
                 << (dryRun ? " to add, " : " added, ") << counts.present
                 << " skipped as already present, " << counts.noBirthday
                 << " skipped for having no usable birthday.\n";
-    context.out.flush();
-    return context.out.good() ? status : 1;
+    if (!status.message.empty()) // the summary first, then what went wrong
+        return FinishOutput(context, status);
+    return FinishOutput(context, status,
+                        dryRun || added == 0 ? "" : "The birthdays were added all the same.");
 }
 
 } // namespace qv::cli

@@ -6,6 +6,6 @@ namespace qv::cli {
 
 // import-contacts FILE.vcf [--dry-run] [--dir DIR]: adds the birthdays of a vCard file's
 // contacts as birthday entries, leaving out those already in the almanac.
-int RunImportContacts(std::vector<std::string> args, CliContext& context);
+CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& context);
 
 } // namespace qv::cli

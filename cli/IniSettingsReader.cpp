@@ -1,10 +1,14 @@
 #include "cli/IniSettingsReader.h"
 
+#include "ports/SettingsStore.h"
+#include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "text/TextEncoding.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <ostream>
 
 namespace qv {
 
@@ -172,6 +176,15 @@ std::string IniSettingsReader::GetString(const std::string& section, const std::
                                          const std::string& fallback) const {
     const std::string* value = Find(section, key);
     return value == nullptr ? fallback : *value;
+}
+
+std::string ReadDataDirectorySetting(const std::string& path, std::ostream& err) {
+    const IniSettingsReader settings(path);
+    // A missing file is a fresh installation; anything else the user should hear of.
+    if (settings.Error() != 0 && settings.Error() != ENOENT)
+        err << "quorvane-cli: the settings file " << path
+            << " is not read: " << DescribeError(settings.Error()) << ".\n";
+    return settings.GetString(settings::kConfig, settings::kDataDirectory, "");
 }
 
 } // namespace qv

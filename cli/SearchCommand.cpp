@@ -9,32 +9,17 @@
 
 namespace qv::cli {
 
-namespace {
+CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
+    const std::string& wanted = arguments.positional[0];
+    if (wanted.empty())
+        return CommandResult::Error("the text to search for is empty");
 
-constexpr const char* kName = "quorvane-cli search: ";
-
-} // namespace
-
-int RunSearch(std::vector<std::string> args, CliContext& context) {
-    TextArguments arguments;
-    std::string error;
-    if (!SplitTextArguments(std::move(args), arguments, error)) {
-        context.err << kName << error << '\n';
-        return 2;
-    }
-    const std::vector<std::string>& positional = arguments.texts;
-    const std::optional<std::string>& directory = arguments.directory;
-    if (positional.size() != 1 || positional[0].empty()) {
-        context.err << kName << "expects one text to search for\n";
-        return 2;
-    }
-
-    const DataDirectory dataDirectory = CommandDirectory(context, directory);
-    if (!CheckDataFolder(dataDirectory, context.err, "search"))
-        return 2;
-    const AlmanacSearchResult result = SearchAlmanac(dataDirectory, positional[0]);
+    const DataDirectory dataDirectory = CommandDirectory(context, arguments);
+    if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
+        return folder;
+    const AlmanacSearchResult result = SearchAlmanac(dataDirectory, wanted);
     for (const std::string& file : result.unreadable)
-        context.err << kName << file << '\n';
+        context.err << context.Prefix() << file << '\n';
 
     std::string text;
     for (const FoundEntry& entry : result.entries) {
@@ -47,12 +32,12 @@ int RunSearch(std::vector<std::string> args, CliContext& context) {
             text::AppendDecoded(text, record::Text(line));
             text += '\n';
         }
-        context.out << text;
+        context.out << ForOutput(context, text);
     }
-    context.out.flush();
-    if (!result.unreadable.empty() || !context.out.good())
-        return 2;
-    return result.entries.empty() ? 1 : 0;
+    if (!result.unreadable.empty())
+        return FinishOutput(context, CommandResult::Error());
+    return FinishOutput(context, result.entries.empty() ? CommandResult::NothingFound()
+                                                        : CommandResult::Done());
 }
 
 } // namespace qv::cli

@@ -9,6 +9,6 @@ namespace qv::cli {
 // follows on a line of its own after a tab. Exit status 0 when something was found, 1 when
 // nothing was (with no output), 2 on an error (an unreadable data file is named on the error
 // stream; a missing one is skipped).
-int RunSearch(std::vector<std::string> args, CliContext& context);
+CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context);
 
 } // namespace qv::cli

@@ -6,8 +6,9 @@
 #include "dayview/DayTextComposer.h"
 #include "settings/SharedFiles.h"
 #include "store/DayLoader.h"
+#include "store/DaySelection.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
@@ -15,63 +16,60 @@
 namespace qv::cli {
 
 namespace {
+
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool FolderIsMissing(const DataDirectory& directory) {
+    struct stat info {};
+    return ::stat(directory.Path().c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The day of an almanac that is not there yet: the default folder before the desktop program's
+// first start. The user learns how to begin, from either side, and nothing is created.
+CommandResult ShowFirstRun(CliContext& context, const CalendarDate& date) {
+    context.out << DayTitle(date) << "\n\n"
+                << "No Date Information Saved for Today.\n"
+                << kFirstEntryHint << '\n'
+                << "From the terminal: quorvane-cli add birthday 03/16 \"Anna Berg\" (see "
+                   "quorvane-cli add --help).\n";
+    return FinishOutput(context, CommandResult::Done());
+}
+
 } // namespace
 
-int RunShow(std::vector<std::string> args, CliContext& context) {
-    std::optional<std::string> directory;
-    std::string error;
-    if (!TakeDirectoryOption(args, directory, error)) {
-        context.err << "quorvane-cli show: " << error << '\n';
-        return 2;
-    }
+CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
+    std::optional<std::string> demoFolder;
     // --demo: the demo almanac installed with the program, read as it is.
-    const auto demo = std::find(args.begin(), args.end(), "--demo");
-    if (demo != args.end()) {
-        if (directory) {
-            context.err << "quorvane-cli show: --demo and --dir exclude each other\n";
-            return 2;
-        }
-        args.erase(demo);
-        directory = DemoAlmanacFolder();
-        if (!IsFolder(*directory)) {
-            context.err << "quorvane-cli show: the demo almanac is not installed (" << *directory
-                        << " is missing)\n";
-            return 1;
-        }
+    if (arguments.Has("--demo")) {
+        if (arguments.Has("--dir"))
+            return CommandResult::Error("--demo and --dir exclude each other");
+        demoFolder = DemoAlmanacFolder();
+        if (!IsFolder(*demoFolder))
+            return CommandResult::Error("the demo almanac is not installed (" + *demoFolder +
+                                        " is missing)");
     }
     CalendarDate date = context.clock.Today();
-    for (const std::string& arg : args) {
-        if (arg.starts_with("-")) {
-            context.err << "quorvane-cli show: unknown option " << arg << '\n';
-            return 2;
-        }
-    }
-    if (args.size() > 1) {
-        context.err << "quorvane-cli show: too many arguments\n";
-        return 2;
-    }
-    if (args.size() == 1) {
-        const auto parsed = ParseIsoDate(args[0]);
-        if (!parsed) {
-            context.err << "quorvane-cli show: '" << args[0]
-                        << "' is not a date from 1970-01-01 to 2037-12-31 (YYYY-MM-DD)\n";
-            return 2;
-        }
+    if (!arguments.positional.empty()) {
+        const Checked<CalendarDate> parsed = ReadDay(arguments.positional[0], date);
+        if (!parsed.Ok())
+            return CommandResult::Error(parsed.Error());
         date = *parsed;
     }
 
-    const DataDirectory dataDirectory = CommandDirectory(context, directory);
-    if (!CheckDataFolder(dataDirectory, context.err, "show"))
-        return 1;
-    TerminalPrompter prompter(context.err, false); // showing never creates files
+    const DataDirectory dataDirectory =
+        demoFolder ? DataDirectory(*demoFolder) : CommandDirectory(context, arguments);
+    if (!demoFolder && IsDefaultDirectory(context, arguments) && FolderIsMissing(dataDirectory))
+        return ShowFirstRun(context, date);
+    if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
+        return folder;
+    TerminalPrompter prompter(context, false); // showing never creates files
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.
     std::optional<DayTextStream> text;
-    const auto write = [&](std::string_view piece) { context.out << piece; };
+    const auto write = [&](std::string_view piece) { context.out << ForOutput(context, piece); };
     const LoadedDay loaded = ReadDayPassingReminders(
         dataDirectory, date, prompter,
         [&](const Day& day) { text.emplace(day, LineBreaks::Export, write); },
@@ -80,14 +78,16 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
             return true;
         });
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
-        context.err << kNoFileText << '\n';
-        return 1;
+        // A month without a file has no entries yet: a warning. An unreadable one is an error.
+        if (!IsMissing(dataDirectory.MonthFilePath(date.month)))
+            return CommandResult::Error();
+        context.err << context.Prefix() << kNoFileText << '\n';
+        return CommandResult::NothingFound();
     }
     if (!ReportPartialLoad(loaded, prompter))
-        return 1;
+        return CommandResult::Error();
     text->Finish();
-    context.out.flush();
-    return context.out.good() ? 0 : 1;
+    return FinishOutput(context, CommandResult::Done());
 }
 
 } // namespace qv::cli

@@ -5,6 +5,6 @@
 namespace qv::cli {
 
 // show [YYYY-MM-DD] [--dir DIR]: prints the day's text.
-int RunShow(std::vector<std::string> args, CliContext& context);
+CommandResult RunShow(const ParsedArguments& arguments, CliContext& context);
 
 } // namespace qv::cli

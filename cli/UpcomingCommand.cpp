@@ -26,64 +26,30 @@ struct UpcomingOptions {
     bool asText = false;
 };
 
-// Reads the value of the option at args[i] ("--days N" or "--days=N"); false when it is missing.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-               std::string& value) {
-    const std::string& arg = args[i];
-    if (arg.starts_with(name + "=")) {
-        value = arg.substr(name.size() + 1);
-        return true;
+Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarDate today) {
+    using Result = Checked<UpcomingOptions>;
+    UpcomingOptions options;
+    if (const auto value = arguments.Value("--days")) {
+        int days = 0;
+        const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), days);
+        if (ec != std::errc() || end != value->data() + value->size() || days < 1 ||
+            days > kMaxRangeDays)
+            return Result::Refused("--days takes a number from 1 to " +
+                                   std::to_string(kMaxRangeDays) + ", not '" + *value + "'");
+        options.days = days;
     }
-    if (i + 1 >= args.size())
-        return false;
-    value = args[++i];
-    return true;
-}
-
-// False with a message in `error` for anything malformed.
-bool ParseOptions(const std::vector<std::string>& args, UpcomingOptions& options,
-                  std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string value;
-        const auto is = [&](const char* name) {
-            return arg == name || arg.starts_with(std::string(name) + "=");
-        };
-        if (is("--days")) {
-            if (!TakeValue(args, i, "--days", value)) {
-                error = "--days needs a number of days";
-                return false;
-            }
-            int days = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), days);
-            if (ec != std::errc() || end != value.data() + value.size() || days < 1 ||
-                days > kMaxRangeDays) {
-                error = "--days takes a number from 1 to " + std::to_string(kMaxRangeDays) +
-                        ", not '" + value + "'";
-                return false;
-            }
-            options.days = days;
-        } else if (is("--from")) {
-            if (!TakeValue(args, i, "--from", value) || !(options.from = ParseIsoDate(value))) {
-                error = "--from takes a date from 1970-01-01 to 2037-12-31 (YYYY-MM-DD), not '" +
-                        value + "'";
-                return false;
-            }
-        } else if (is("--format")) {
-            if (!TakeValue(args, i, "--format", value) || (value != "lines" && value != "text")) {
-                error = "--format takes lines or text, not '" + value + "'";
-                return false;
-            }
-            options.asText = value == "text";
-        } else if (arg.starts_with("-")) {
-            error = "unknown option " + arg;
-            return false;
-        } else {
-            error = "unexpected argument '" + arg + "'";
-            return false;
-        }
+    if (const auto value = arguments.Value("--from")) {
+        const Checked<CalendarDate> from = ReadDay(*value, today);
+        if (!from.Ok())
+            return Result::Refused("--from: " + from.Error());
+        options.from = *from;
     }
-    return true;
+    if (const auto value = arguments.Value("--format")) {
+        if (*value != "lines" && *value != "text")
+            return Result::Refused("--format takes lines or text, not '" + *value + "'");
+        options.asText = *value == "text";
+    }
+    return options;
 }
 
 // How much listed text is held before it is written out.
@@ -142,33 +108,33 @@ private:
 
 } // namespace
 
-int RunUpcoming(std::vector<std::string> args, CliContext& context) {
-    std::optional<std::string> directory;
-    std::string error;
-    UpcomingOptions options;
-    if (!TakeDirectoryOption(args, directory, error) || !ParseOptions(args, options, error)) {
-        context.err << "quorvane-cli upcoming: " << error << '\n';
-        return 2;
-    }
-    const DataDirectory dataDirectory = CommandDirectory(context, directory);
-    if (!CheckDataFolder(dataDirectory, context.err, "upcoming"))
-        return 1;
+CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context) {
+    const Checked<UpcomingOptions> read = ReadOptions(arguments, context.clock.Today());
+    if (!read.Ok())
+        return CommandResult::Error(read.Error());
+    const UpcomingOptions& options = *read;
+    const DataDirectory dataDirectory = CommandDirectory(context, arguments);
+    if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
+        return folder;
 
     const CalendarDate first = options.from.value_or(context.clock.Today());
     RangeReminders reminders(static_cast<std::size_t>(options.days));
     const LoadedRange range = ReadDayRangePassingReminders(
         dataDirectory, first, options.days,
         [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); });
-    for (const std::string& problem : range.problems)
-        context.err << problem << '\n';
-    if (range.outOfMemory) {
-        context.err << kNoMemoryText << '\n';
-        return 1;
+    // A month without a file has no entries yet; a file that cannot be read would lose its
+    // entries without a word, so it is an error.
+    bool unreadable = false;
+    for (const std::string& problem : range.problems) {
+        context.err << context.Prefix() << problem << '\n';
+        unreadable = unreadable || !problem.ends_with(" not Found.");
     }
+    if (range.outOfMemory)
+        return CommandResult::Error(kNoMemoryText);
 
     bool any = false;
     std::string text;
-    const auto write = [&](std::string_view piece) { context.out << piece; };
+    const auto write = [&](std::string_view piece) { context.out << ForOutput(context, piece); };
     for (std::size_t i = 0; i < range.days.size(); ++i) {
         const Day& day = range.days[i];
         const std::vector<DecodedLine> dayReminders = reminders.Of(i);
@@ -176,7 +142,7 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
             continue;
         any = true;
         if (options.asText) {
-            context.out << text;
+            context.out << ForOutput(context, text);
             text.clear();
             DayTextStream dayText(day, LineBreaks::Export, write);
             for (const DecodedLine& line : dayReminders)
@@ -187,15 +153,14 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
             AppendReminderLines(dayReminders, day.date, text);
         }
         if (text.size() >= kOutputChunk) {
-            context.out << text;
+            context.out << ForOutput(context, text);
             text.clear();
         }
     }
-    context.out << text;
-    context.out.flush();
-    if (!context.out.good())
-        return 1;
-    return any ? 0 : 1;
+    context.out << ForOutput(context, text);
+    if (unreadable)
+        return FinishOutput(context, CommandResult::Error());
+    return FinishOutput(context, any ? CommandResult::Done() : CommandResult::NothingFound());
 }
 
 } // namespace qv::cli

@@ -6,6 +6,6 @@ namespace qv::cli {
 
 // upcoming [--days N] [--from YYYY-MM-DD] [--format lines|text] [--dir DIR]: prints the entries
 // of the coming days.
-int RunUpcoming(std::vector<std::string> args, CliContext& context);
+CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context);
 
 } // namespace qv::cli

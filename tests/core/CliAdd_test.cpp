@@ -68,9 +68,9 @@ TEST(CliAdd, WritesEachFormIntoItsFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         test::TempDir dir;
-        std::vector<std::string> args = c.args;
-        args.push_back("--dir");
-        args.push_back(dir.Path());
+        // The folder goes before the arguments: after "--" everything is text.
+        std::vector<std::string> args = {"--dir", dir.Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
         const test::CliRun run = Add(args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(dir.Read(c.file), c.content);
@@ -133,7 +133,7 @@ TEST(CliAdd, InvalidInputWritesNothing) {
             args.push_back(dir.Path());
         }
         const test::CliRun run = Add(args);
-        EXPECT_NE(run.status, 0) << shown;
+        EXPECT_EQ(run.status, 2) << shown;
         EXPECT_EQ(run.out, "") << shown;
         EXPECT_TRUE(run.err.starts_with("quorvane-cli add: ")) << shown << run.err;
         EXPECT_EQ(FileCount(dir), 0u) << shown;
@@ -149,7 +149,7 @@ TEST(CliAdd, AFailedWriteSaysSoAndKeepsTheFile) {
     dir.Write("march.qrv", before);
     std::filesystem::create_directories(dir.File("Temp.fil/in the way"));
     const test::CliRun run = Add({"birthday", "3/5", "X", "--dir", dir.Path()});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "quorvane-cli add: No changes made due to error. It is a folder, not a file.\n");

@@ -54,13 +54,14 @@ TEST(CliDelete, RefusesWhatIsNotAnEntrysFirstLine) {
     for (const char* text : {"Grandmoth", "and her sister", "tax", "", "Happy Birthday To..."}) {
         SCOPED_TRACE(text);
         const test::CliRun run = RunIn({"delete", "2025-09-01", text, "--dir", dir.Path()});
-        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.status, 1); // nothing found
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string(EntryOperations::kSelectWholeLineText) + "\n");
+        EXPECT_EQ(run.err, "quorvane-cli delete: no entry of 2025-09-01 has the first line '" +
+                               std::string(text) + "'\n");
     }
     // Another day has no such entry either.
     const test::CliRun otherDay = RunIn({"delete", "2025-09-02", "Tim", "--dir", dir.Path()});
-    EXPECT_NE(otherDay.status, 0);
+    EXPECT_EQ(otherDay.status, 1);
     EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
     EXPECT_EQ(dir.Read("remind.qrv"), kReminders);
 }
@@ -86,7 +87,7 @@ TEST(CliDelete, RefusesMalformedArguments) {
         {"delete"},
         {"delete", "2025-09-01"},
         {"delete", "2025-09-31", "Tim"},
-        {"delete", "09/01/2025", "Tim"},
+        {"delete", "2025-9-01", "Tim"},
         {"delete", "2025-09-01", "Tim", "Tom"},
         {"delete", "2025-09-01", "--frobnicate", "Tim"},
         {"delete", "2025-09-01", "Tim", "--dir"},
@@ -98,7 +99,7 @@ TEST(CliDelete, RefusesMalformedArguments) {
         EXPECT_EQ(run.out, "");
     }
     const test::CliRun help = RunIn({"--help"});
-    EXPECT_NE(help.out.find("delete YYYY-MM-DD TEXT"), std::string::npos);
+    EXPECT_NE(help.out.find("  delete "), std::string::npos);
 }
 
 TEST(CliDelete, TheBuiltBinaryDeletesATextBeginningWithADash) {

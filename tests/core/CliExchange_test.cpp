@@ -107,11 +107,11 @@ TEST(CliImportContacts, RefusesBadFilesAndArgumentsWritingNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {{Fixture("not-a-vcard.vcf")}, 1, "not a vCard file"},
-        {{Fixture("truncated.vcf")}, 1, "END:VCARD"},
-        {{huge}, 1, "too large for a vCard file"},
-        {{dir.File("missing.vcf")}, 1, "missing.vcf"},
-        {{}, 2, "name the contacts file"},
+        {{Fixture("not-a-vcard.vcf")}, 2, "not a vCard file"},
+        {{Fixture("truncated.vcf")}, 2, "END:VCARD"},
+        {{huge}, 2, "too large for a vCard file"},
+        {{dir.File("missing.vcf")}, 2, "missing.vcf"},
+        {{}, 2, "missing FILE"},
         {{Fixture("truncated.vcf"), "x.vcf"}, 2, "too many arguments"},
         {{"--force", Fixture("ten-birthdays.vcf")}, 2, "unknown option --force"},
     };
@@ -119,7 +119,7 @@ TEST(CliImportContacts, RefusesBadFilesAndArgumentsWritingNothing) {
         const test::CliRun run = Import(dir, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        if (c.status == 1) {
+        if (c.message.find("FILE") == std::string::npos && c.args.size() == 1) {
             EXPECT_NE(run.err.find("Nothing was imported."), std::string::npos) << run.err;
         }
         EXPECT_TRUE(run.out.empty()) << run.out;
@@ -173,7 +173,7 @@ TEST(CliExportIcal, ATargetThatCannotBeWrittenIsLeftAsItWas) {
     };
     for (const Case& c : cases) {
         const test::CliRun run = test::RunCli({"export-ical", c.target, "--dir", dir.Path()});
-        EXPECT_EQ(run.status, 1) << c.target;
+        EXPECT_EQ(run.status, 2) << c.target;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("The file was left as it was."), std::string::npos) << run.err;
     }
@@ -184,7 +184,7 @@ TEST(CliExportIcal, ATargetThatCannotBeWrittenIsLeftAsItWas) {
     std::filesystem::create_directory(dir.File("march.qrv"));
     const test::CliRun unreadable =
         test::RunCli({"export-ical", dir.File("new.ics"), "--dir", dir.Path()});
-    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.status, 2);
     EXPECT_NE(unreadable.err.find("Nothing was written."), std::string::npos) << unreadable.err;
     EXPECT_FALSE(dir.Exists("new.ics"));
 }

@@ -43,15 +43,17 @@ TEST(CliShow, MissingFilesAreNeverCreated) {
     const test::CliRun run = RunIn({"show", "2026-03-05", "--dir", dir.Path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "The file " + dir.Path() + "march.qrv not Found.\n" + kNoFileText + "\n");
+    EXPECT_EQ(run.err, "quorvane-cli show: The file " + dir.Path() +
+                           "march.qrv not Found.\nquorvane-cli show: " + kNoFileText + "\n");
     EXPECT_FALSE(dir.Exists("march.qrv"));
 
     dir.Write("march.qrv", "");
     const test::CliRun noReminders = RunIn({"show", "2026-03-05", "--dir=" + dir.Path()});
     EXPECT_EQ(noReminders.status, 0);
     EXPECT_EQ(noReminders.out, "\n\n");
-    EXPECT_EQ(noReminders.err,
-              "The file " + dir.Path() + "remind.qrv not Found.\nUnable to load reminders\n");
+    EXPECT_EQ(noReminders.err, "quorvane-cli show: The file " + dir.Path() +
+                                   "remind.qrv not Found.\nquorvane-cli show: Unable to load "
+                                   "reminders\n");
     EXPECT_FALSE(dir.Exists("remind.qrv"));
 }
 
@@ -99,13 +101,13 @@ TEST(CliShow, RefusesMalformedInput) {
     };
     for (const auto& args : bad) {
         const test::CliRun run = RunIn(args);
-        EXPECT_NE(run.status, 0) << (args.empty() ? "" : args.back());
+        EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args.back());
         EXPECT_FALSE(run.err.empty());
         EXPECT_EQ(run.out, "");
     }
     const test::CliRun help = RunIn({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("show [YYYY-MM-DD]"), std::string::npos);
+    EXPECT_NE(help.out.find("  show "), std::string::npos);
 }
 
 TEST(CliShow, TheBuiltBinaryRuns) {
@@ -144,12 +146,4 @@ TEST(IniSettingsReader, ReadsWhatTheDesktopSettingsStoreWrites) {
         EXPECT_EQ(reader.GetInt("Config", "WindowSizeY", 600), 600);
         EXPECT_EQ(reader.GetInt("Config", "Missing", 7), 7);
     }
-}
-
-TEST(CliArguments, MonthDayForms) {
-    EXPECT_EQ(cli::ParseMonthDay("7/4")->month, 7);
-    EXPECT_EQ(cli::ParseMonthDay("07/04/1950")->year, 1950);
-    EXPECT_FALSE(cli::ParseMonthDay("07/04")->year.has_value());
-    for (const char* bad : {"", "7", "/4", "7/", "123/4", "7/4/", "7/4/12345", "a/b", "7/4/19x0"})
-        EXPECT_FALSE(cli::ParseMonthDay(bad).has_value()) << bad;
 }

@@ -226,7 +226,7 @@ TEST(CliUpcoming, NothingDueAndBadInput) {
     const std::vector<std::string> bad[] = {
         {"upcoming", "--days", "0"},          {"upcoming", "--days", "367"},
         {"upcoming", "--days", "7x"},         {"upcoming", "--days"},
-        {"upcoming", "--from", "2026-02-29"}, {"upcoming", "--from", "tomorrow"},
+        {"upcoming", "--from", "2026-02-29"}, {"upcoming", "--from", "tomorow"},
         {"upcoming", "--format", "html"},     {"upcoming", "--frobnicate"},
         {"upcoming", "2026-12-12"},
     };
@@ -245,7 +245,8 @@ TEST(CliUpcoming, NothingDueAndBadInput) {
     const test::CliRun run =
         test::RunCli({"upcoming", "--from", "2026-12-30", "--days", "5", "--dir", partial.Path()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "The file " + partial.Path() + "january.qrv not Found.\n");
+    EXPECT_EQ(run.err,
+              "quorvane-cli upcoming: The file " + partial.Path() + "january.qrv not Found.\n");
     EXPECT_EQ(run.out.substr(0, 31), "2026-12-30\treminder\tEvery day\n2");
     EXPECT_FALSE(partial.Exists("january.qrv"));
 }

@@ -498,7 +498,7 @@ TEST(CliDataFolder, AMissingFolderIsNamedAndNeverCreated) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CliRun run = RunTool(c.args, "", c.stored);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("the data folder " + c.shown + " cannot be used: it does not exist"),
                   std::string::npos)
             << run.err;

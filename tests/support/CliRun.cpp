@@ -9,12 +9,23 @@
 namespace qv::test {
 
 CliRun RunCli(std::vector<std::string> args, const std::string& settingsFile,
-              const std::string& input, CalendarDate today) {
+              const std::string& input, CalendarDate today, const CliSetting& setting) {
     std::istringstream in(input);
     std::ostringstream out, err;
     const FixedClock clock(today);
-    cli::CliContext context{in, out, err, clock,
-                            [&] { return std::make_unique<IniSettingsReader>(settingsFile); }};
+    cli::CliContext context{in,
+                            out,
+                            err,
+                            clock,
+                            [&] { return ReadDataDirectorySetting(settingsFile, err); },
+                            [&](const char* name) -> std::optional<std::string> {
+                                const auto found = setting.environment.find(name);
+                                if (found == setting.environment.end())
+                                    return std::nullopt;
+                                return found->second;
+                            },
+                            setting.terminal,
+                            {}};
     const int status = cli::RunCli(std::move(args), context);
     return {status, out.str(), err.str()};
 }

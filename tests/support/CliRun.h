@@ -2,6 +2,7 @@
 
 #include "store/CalendarDate.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,16 @@ struct CliRun {
     std::string err;
 };
 
+// The surroundings of an in-process run beyond its arguments.
+struct CliSetting {
+    std::map<std::string, std::string> environment; // nothing else is set
+    bool terminal = false;                          // standard output is a terminal
+};
+
 // Runs the command-line tool in-process on `args` (without the program name): the desktop
 // settings are read from `settingsFile`, standard input holds `input`, and today is `today`.
 CliRun RunCli(std::vector<std::string> args, const std::string& settingsFile = "/nonexistent",
-              const std::string& input = "", CalendarDate today = {2026, 12, 12});
+              const std::string& input = "", CalendarDate today = {2026, 12, 12},
+              const CliSetting& setting = {});
 
 } // namespace qv::test

@@ -1,0 +1,174 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+
+namespace qv::cli {
+
+namespace {
+
+bool IsNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An argument that names an option: "-x" or "--name", but not "-" (standard input) and not "-3"
+// (three days back).
+bool LooksLikeOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-' && !IsNumber(std::string_view(arg).substr(1));
+}
+
+const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
+    for (const auto* list : {&command.options, &CommonOptions()})
+        for (const OptionSpec& option : *list)
+            if (option.name == name)
+                return &option;
+    return nullptr;
+}
+
+std::string OptionUsage(const OptionSpec& option) {
+    return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
+}
+
+// Two columns: the name, then its help, wrapped under the help's column.
+void AppendItem(std::string& text, const std::string& name, const std::string& help) {
+    constexpr std::size_t kColumn = 24;
+    text += "  " + name;
+    if (name.size() + 2 >= kColumn)
+        text += "\n" + std::string(kColumn, ' ');
+    else
+        text += std::string(kColumn - 2 - name.size(), ' ');
+    for (const char c : help) {
+        text += c;
+        if (c == '\n')
+            text += std::string(kColumn, ' ');
+    }
+    text += '\n';
+}
+
+} // namespace
+
+std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
+    const auto found = options.find(name);
+    if (found == options.end())
+        return std::nullopt;
+    return found->second;
+}
+
+const std::vector<OptionSpec>& CommonOptions() {
+    static const std::vector<OptionSpec> options = {
+        {"--dir", "DIR",
+         "use DIR as the data folder (else $QUORVANE_DIR, else the\nfolder the desktop program "
+         "is set to)"},
+        {"--help", "", "show this help"},
+    };
+    return options;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& command : CommandTable())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
+                                        const std::vector<std::string>& args) {
+    using Result = Checked<ParsedArguments>;
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || !LooksLikeOption(arg)) {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+        const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
+        const OptionSpec* option = FindOption(command, name);
+        if (option == nullptr)
+            return Result::Refused("unknown option " + arg);
+        if (option->valueName.empty() && equals != std::string::npos)
+            return Result::Refused(name + " takes no value");
+        if (name == "--help") { // answered before anything else is checked
+            parsed.options["--help"] = "";
+            return parsed;
+        }
+        std::string value;
+        if (option->valueName.empty()) {
+            // a flag: no value follows
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Result::Refused(name + " needs " + option->valueName);
+        }
+        if (!option->valueName.empty() && value.empty())
+            return Result::Refused(name + " needs " + option->valueName);
+        if (!parsed.options.emplace(name, value).second)
+            return Result::Refused(name + " given twice");
+    }
+    const auto required = static_cast<std::size_t>(
+        std::count_if(command.arguments.begin(), command.arguments.end(),
+                      [](const ArgumentSpec& a) { return a.arity == ArgumentSpec::Arity::One; }));
+    if (parsed.positional.size() < required)
+        return Result::Refused("missing " + command.arguments[parsed.positional.size()].name +
+                               "; use: " + UsageLine(command));
+    if (parsed.positional.size() > command.arguments.size())
+        return Result::Refused("too many arguments; use: " + UsageLine(command));
+    return parsed;
+}
+
+std::string UsageLine(const CommandSpec& command) {
+    std::string line = "quorvane-cli " + command.name;
+    for (const ArgumentSpec& argument : command.arguments)
+        line += argument.arity == ArgumentSpec::Arity::One ? " " + argument.name
+                                                           : " [" + argument.name + "]";
+    for (const OptionSpec& option : command.options)
+        line += " [" + OptionUsage(option) + "]";
+    return line + " [--dir DIR]";
+}
+
+std::string GlobalUsage() {
+    std::string text = "Usage: quorvane-cli COMMAND [ARGUMENTS] [--dir DIR]\n"
+                       "       quorvane-cli COMMAND --help\n"
+                       "       quorvane-cli --version\n"
+                       "\n"
+                       "Reads and changes the Quorvane almanac from the terminal.\n"
+                       "\n"
+                       "Commands:\n";
+    for (const CommandSpec& command : CommandTable())
+        AppendItem(text, command.name, command.summary);
+    text += "\nOptions:\n";
+    for (const OptionSpec& option : CommonOptions())
+        AppendItem(text, OptionUsage(option), option.help);
+    AppendItem(text, "--version", "show the version");
+    text += "\nDates: YYYY-MM-DD, MM/DD/YYYY, MM/DD (this year), today, tomorrow,\n"
+            "yesterday, +N or -N days from today.\n"
+            "Exit status: 0 done or found, 1 nothing found, 2 an error.\n";
+    return text;
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+    std::string text = "Usage: " + UsageLine(command) + "\n";
+    for (const std::string& form : command.forms)
+        text += "       quorvane-cli " + command.name + " " + form + "\n";
+    text += "\n" + command.description + "\n";
+    if (!command.arguments.empty()) {
+        text += "\nArguments:\n";
+        for (const ArgumentSpec& argument : command.arguments)
+            AppendItem(text, argument.name, argument.help);
+    }
+    text += "\nOptions:\n";
+    for (const auto* list : {&command.options, &CommonOptions()})
+        for (const OptionSpec& option : *list)
+            AppendItem(text, OptionUsage(option), option.help);
+    text += "\nExample:\n  " + command.example + "\n";
+    return text;
+}
+
+} // namespace qv::cli

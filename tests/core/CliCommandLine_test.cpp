@@ -1,0 +1,224 @@
+#include "QuorvaneVersion.h"
+#include "cli/CliArguments.h"
+#include "cli/CommandLine.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+constexpr CalendarDate kToday{2026, 12, 12};
+
+std::vector<std::string> With(std::vector<std::string> args, const test::TempDir& dir) {
+    args.insert(args.end(), {"--dir", dir.Path()});
+    return args;
+}
+
+} // namespace
+
+TEST(CliCommandLine, DoubleDashEndsTheOptionsOfEveryCommand) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    // "--dir" after "--" is the entry's text, not a second folder.
+    const test::CliRun add =
+        test::RunCli({"add", "birthday", "03/16", "--dir", dir.Path(), "--", "--dir=x"});
+    EXPECT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(dir.Read("march.qrv"), test::CrLfLines({"B03160000 --dir=x"}));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{
+             "upcoming",
+             "--dir",
+             dir.Path(),
+             "--",
+         },
+         1,
+         ""},
+        {{"upcoming", "--from", "2026-03-15", "--dir", dir.Path(), "--"},
+         0,
+         "2026-03-16\tbirthday\t--dir=x\n"},
+        {{"search", "--dir", dir.Path(), "--", "--DIR"}, 0, "03/16\tbirthday\t--dir=x\n"},
+        {{"show", "--dir", dir.Path(), "--", "-1"}, 0, "\n\n"},
+        {{"export-ical", "--dir", dir.Path(), "--"}, 0, ""},
+        {{"delete", "--dir", dir.Path(), "2026-03-16", "--", "--dir=x"},
+         0,
+         "Deleted from " + dir.File("march.qrv") + ":\nB03160000 --dir=x\n"},
+    };
+    for (const Case& c : cases) {
+        const test::CliRun run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << run.err;
+        if (c.args[0] != "export-ical")
+            EXPECT_EQ(run.out, c.out) << c.args[0];
+        else
+            EXPECT_TRUE(run.out.starts_with("BEGIN:VCALENDAR")) << run.out;
+    }
+    EXPECT_EQ(dir.Read("march.qrv"), "");
+}
+
+TEST(CliCommandLine, EveryCommandRefusesMalformedOptionsAlike) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    struct Case {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--frob"}, "unknown option --frob"},
+        {{"-x"}, "unknown option -x"},
+        {{"--dir=" + dir.Path(), "--dir", dir.Path()}, "--dir given twice"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--dir"}, "--dir needs DIR"},
+        {{"--dir="}, "--dir needs DIR"},
+    };
+    for (const cli::CommandSpec& command : cli::CommandTable()) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {command.name};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const test::CliRun run = test::RunCli(args);
+            EXPECT_EQ(run.status, 2) << command.name << " " << c.message;
+            EXPECT_EQ(run.err, "quorvane-cli " + command.name + ": " + c.message +
+                                   "\nTry 'quorvane-cli " + command.name + " --help'.\n");
+            EXPECT_EQ(run.out, "");
+        }
+        // A flag takes no value.
+        for (const cli::OptionSpec& option : command.options) {
+            if (!option.valueName.empty())
+                continue;
+            const test::CliRun run = test::RunCli({command.name, option.name + "=1"});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.err.find(option.name + " takes no value"), std::string::npos) << run.err;
+        }
+    }
+    const test::CliRun unknown = test::RunCli({"--frob"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "quorvane-cli: unknown option '--frob'\nTry 'quorvane-cli --help'.\n");
+}
+
+TEST(CliCommandLine, HelpAndVersionComeFromTheCommandTable) {
+    const test::CliRun global = test::RunCli({"--help"});
+    EXPECT_EQ(global.status, 0);
+    EXPECT_EQ(global.out, cli::GlobalUsage());
+    for (const cli::CommandSpec& command : cli::CommandTable()) {
+        EXPECT_NE(global.out.find("\n  " + command.name + " "), std::string::npos) << command.name;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{command.name, "--help"},
+              {command.name, "-h"},
+              {command.name, "--dir", "/nonexistent", "--help"},
+              {command.name, "--help", "--frob"}}) {
+            const test::CliRun help = test::RunCli(args);
+            EXPECT_EQ(help.status, 0) << command.name << help.err;
+            EXPECT_EQ(help.out, cli::CommandHelp(command));
+            EXPECT_EQ(help.err, "");
+        }
+        const std::string help = cli::CommandHelp(command);
+        EXPECT_TRUE(help.starts_with("Usage: quorvane-cli " + command.name + " ")) << help;
+        for (const cli::ArgumentSpec& argument : command.arguments)
+            EXPECT_NE(help.find("\n  " + argument.name + " "), std::string::npos) << help;
+        for (const cli::OptionSpec& option : command.options)
+            EXPECT_NE(help.find("\n  " + option.name), std::string::npos) << help;
+        EXPECT_NE(help.find("\n  --dir DIR "), std::string::npos) << help;
+        EXPECT_NE(help.find("Example:\n  quorvane-cli " + command.name + " "), std::string::npos)
+            << help;
+    }
+    // "--help" after "--" is a text like any other.
+    const test::CliRun text = test::RunCli({"search", "--dir", "/nonexistent", "--", "--help"});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_EQ(text.out, "");
+
+    const test::CliRun version = test::RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quorvane-cli ") + kQuorvaneVersion + "\n");
+}
+
+TEST(CliDates, EveryFormPeopleTypeIsRead) {
+    struct Case {
+        const char* text;
+        CalendarDate date;
+    };
+    const Case cases[] = {
+        {"2026-03-05", {2026, 3, 5}},
+        {"1970-01-01", {1970, 1, 1}},
+        {"2037-12-31", {2037, 12, 31}},
+        {"03/05/1998", {1998, 3, 5}},
+        {"3/5/1998", {1998, 3, 5}},
+        {"3/5", {2026, 3, 5}},
+        {"02/29/2024", {2024, 2, 29}},
+        {"today", kToday},
+        {"tomorrow", {2026, 12, 13}},
+        {"yesterday", {2026, 12, 11}},
+        {"+0", kToday},
+        {"+20", {2027, 1, 1}},
+        {"-365", {2025, 12, 12}},
+        {"-12", {2026, 11, 30}},
+    };
+    for (const Case& c : cases) {
+        const auto read = cli::ReadDay(c.text, kToday);
+        ASSERT_TRUE(read.Ok()) << c.text << ": " << read.Error();
+        EXPECT_EQ(read->Iso(), c.date.Iso()) << c.text;
+    }
+    // A birthday may be older than the supported range; a date without a year keeps none.
+    EXPECT_EQ(cli::ReadTypedDate("1890-02-28", kToday)->year, 1890);
+    EXPECT_FALSE(cli::ReadTypedDate("2/29", kToday)->year.has_value());
+    EXPECT_EQ(cli::ReadTypedDate("2/29", kToday)->day, 29);
+}
+
+TEST(CliDates, RefusalsNameWhatWasRead) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2/30", "'2/30' is read as February 30, which no year has"},
+        {"2025-02-29", "'2025-02-29' is read as February 29 2025, which that year does not have"},
+        {"1900-02-29", "which that year does not have"},
+        {"13/01", "'13/01' is read as month 13, day 1: there is no month 13"},
+        {"2026-00-10", "there is no month 0"},
+        {"1969-12-31", "'1969-12-31' is read as 1969-12-31, outside 1970-01-01 to 2037-12-31"},
+        {"+9000", "outside 1970-01-01 to 2037-12-31"},
+        {"3/5/26", "'3/5/26' is not a date (use YYYY-MM-DD, MM/DD/YYYY, MM/DD, today"},
+        {"2026-3-05", "is not a date"},
+        {"tomorow", "'tomorow' is not a date"},
+        {"+", "is not a date"},
+        {"+1d", "is not a date"},
+        {"", "'' is not a date"},
+        {"7/", "is not a date"},
+        {"/4", "is not a date"},
+        {"7/4/", "is not a date"},
+    };
+    for (const Case& c : cases) {
+        const auto read = cli::ReadDay(c.text, kToday);
+        ASSERT_FALSE(read.Ok()) << c.text;
+        EXPECT_NE(read.Error().find(c.message), std::string::npos) << read.Error();
+    }
+}
+
+TEST(CliDates, EveryDateArgumentTakesTheSameForms) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    const test::CliRun add = test::RunCli(With({"add", "event", "tomorrow", "Party"}, dir));
+    EXPECT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(dir.Read("december.qrv"), test::CrLfLines({"S12132026 Party"}));
+    const test::CliRun birthday = test::RunCli(With({"add", "birthday", "1990-01-05", "Ann"}, dir));
+    EXPECT_EQ(birthday.status, 0) << birthday.err;
+    EXPECT_EQ(dir.Read("january.qrv"), test::CrLfLines({"B01051990 Ann"}));
+
+    const test::CliRun show = test::RunCli(With({"show", "+1"}, dir));
+    EXPECT_NE(show.out.find("Party"), std::string::npos) << show.out << show.err;
+    const test::CliRun upcoming = test::RunCli(With({"upcoming", "--from", "12/13"}, dir));
+    EXPECT_EQ(upcoming.out, "2026-12-13\tevent\tParty\n");
+    const test::CliRun refused = test::RunCli(With({"upcoming", "--from", "12/32"}, dir));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "quorvane-cli upcoming: --from: '12/32' is read as December 32, which "
+                           "no year has\n");
+    const test::CliRun deleted = test::RunCli(With({"delete", "tomorrow", "Party"}, dir));
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(dir.Read("december.qrv"), "");
+}
