@@ -1,10 +1,14 @@
 #include "QuorvaneVersion.h"
 #include "cli/CliArguments.h"
 #include "cli/CommandLine.h"
+#include "dayview/DayDisplay.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
 
 using namespace qv;
 
@@ -221,4 +225,107 @@ TEST(CliDates, EveryDateArgumentTakesTheSameForms) {
     const test::CliRun deleted = test::RunCli(With({"delete", "tomorrow", "Party"}, dir));
     EXPECT_EQ(deleted.status, 0) << deleted.err;
     EXPECT_EQ(dir.Read("december.qrv"), "");
+}
+
+TEST(CliDataFolderChoice, DirThenEnvironmentThenTheDesktopSetting) {
+    test::TempDir given, environment, setting, config;
+    for (const test::TempDir* dir : {&given, &environment, &setting})
+        dir->WriteEmptyAlmanac();
+    given.Write("march.qrv", test::CrLfLines({"B03050000 Given"}));
+    environment.Write("march.qrv", test::CrLfLines({"B03050000 Environment"}));
+    setting.Write("march.qrv", test::CrLfLines({"B03050000 Setting"}));
+    config.Write("Quorvane.conf", "[Config]\nQuorvDir=" + setting.Path() + "\n");
+    const std::string conf = config.File("Quorvane.conf");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> environment;
+        const char* found;
+    };
+    const Case cases[] = {
+        {{"search", "e", "--dir", given.Path()}, {{"QUORVANE_DIR", environment.Path()}}, "Given"},
+        {{"search", "e"}, {{"QUORVANE_DIR", environment.Path()}}, "Environment"},
+        {{"search", "e"}, {{"QUORVANE_DIR", ""}}, "Setting"}, // empty is unset
+        {{"search", "e"}, {}, "Setting"},
+    };
+    for (const Case& c : cases) {
+        test::CliSetting surroundings;
+        surroundings.environment = c.environment;
+        const test::CliRun run = test::RunCli(c.args, conf, "", kToday, surroundings);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::string("03/05\tbirthday\t") + c.found + "\n");
+    }
+}
+
+TEST(CliTerminal, ControlCharactersAreShownOnlyToATerminal) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    // A title and a clear-screen sequence, a C1 introducer and a DEL: each would drive a terminal.
+    const std::string hostile = "Esc \x1b]0;TITLE\x07\x1b[2J \xc2\x9b"
+                                "31m \x7f\tend";
+    const std::string shown = "Esc ^[]0;TITLE^G^[[2J \\u009b31m ^?\tend";
+    dir.Write("july.qrv", "B07041980 " + hostile + "\r\nB07051980 Esc \x1b[2J\r\n");
+    test::TempDir contacts;
+    contacts.Write("c.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob \x1b[2J\r\nBDAY:1990-05-05\r\n"
+                            "END:VCARD\r\n");
+
+    const std::vector<std::string> uses[] = {
+        {"show", "2026-07-04"},
+        {"search", "Esc"},
+        {"upcoming", "--from", "2026-07-04", "--days", "1"},
+        {"upcoming", "--from", "2026-07-04", "--days", "1", "--format", "text"},
+        {"import-contacts", "--dry-run", contacts.File("c.vcf")},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use[0]);
+        test::CliSetting terminal;
+        terminal.terminal = true;
+        const test::CliRun toTerminal =
+            test::RunCli(With(use, dir), "/nonexistent", "", kToday, terminal);
+        const test::CliRun toFile = test::RunCli(With(use, dir));
+        EXPECT_EQ(toTerminal.status, 0) << toTerminal.err;
+        EXPECT_EQ(toTerminal.out.find('\x1b'), std::string::npos) << toTerminal.out;
+        EXPECT_EQ(toTerminal.out.find('\x7f'), std::string::npos) << toTerminal.out;
+        EXPECT_EQ(toTerminal.out.find("\xc2\x9b"), std::string::npos) << toTerminal.out;
+        if (use[0] == "import-contacts")
+            continue; // the contact reader leaves out control characters of its own
+        EXPECT_NE(toTerminal.out.find(shown), std::string::npos) << toTerminal.out;
+        // To a file or pipe the text stays as it is stored.
+        EXPECT_NE(toFile.out.find(hostile), std::string::npos) << toFile.out;
+    }
+    test::CliSetting terminal;
+    terminal.terminal = true;
+    const test::CliRun deleted = test::RunCli(With({"delete", "2026-07-05", "Esc \x1b[2J"}, dir),
+                                              "/nonexistent", "", kToday, terminal);
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "Deleted from " + dir.File("july.qrv") + ":\nB07051980 Esc ^[[2J\n");
+}
+
+TEST(CliFirstRun, TheDefaultFolderNotMadeYetShowsHowToBegin) {
+    test::TempDir home;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    const test::CliRun show = test::RunCli({"show"});
+    const bool madeByShow = home.Exists("Quorvane");
+    // Any other folder that is missing is still an error: it was chosen.
+    const test::CliRun chosen = test::RunCli({"show", "--dir", home.File("Quorvane")});
+    const test::CliRun add = test::RunCli({"add", "birthday", "3/16", "Anna Berg"});
+    if (previous != nullptr)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.err, "");
+    EXPECT_EQ(show.out, "Events for December 12 2026:\n\nNo Date Information Saved for Today.\n" +
+                            std::string(kFirstEntryHint) +
+                            "\nFrom the terminal: quorvane-cli add birthday 03/16 \"Anna Berg\" "
+                            "(see quorvane-cli add --help).\n");
+    EXPECT_FALSE(madeByShow);
+    EXPECT_EQ(chosen.status, 2);
+    // The hint works: the first entry from the terminal makes the folder as the first start does.
+    EXPECT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(home.Read("Quorvane/march.qrv"), test::CrLfLines({"B03160000 Anna Berg"}));
+    EXPECT_TRUE(home.Exists("Quorvane/remind.qrv"));
 }
