@@ -17,6 +17,10 @@ struct ProgramArguments {
 
     // `args` without the program name. Options the GUI toolkit took are already gone.
     static ProgramArguments Parse(const std::vector<std::string>& args);
+    // `args` without the options the GUI toolkit takes for itself ("-style fusion",
+    // "--platform=offscreen", ...), with their values: what Parse is given before the toolkit has
+    // started, so that help, version and a refused option need no display.
+    static std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
 
     static constexpr const char* kUsage =
         "Usage: quorvane [--demo] [FILE]\n"

@@ -26,7 +26,8 @@ const std::vector<CommandSpec>& CommandTable() {
         {"show",
          "print the entries of a day (default: today)",
          {{"DATE", Arity::Optional, kDateHelp}},
-         {{"--demo", "", "show the demo almanac installed with the program"}},
+         {{"--demo", "", "show the demo almanac installed with the program"},
+          {"--format", "FORMAT", "text (as the desktop program shows the day) or json"}},
          {},
          "Prints the birthdays, events and reminders of a day as the desktop program\n"
          "shows them.",
@@ -65,7 +66,8 @@ const std::vector<CommandSpec>& CommandTable() {
         {"import-contacts",
          "add the birthdays of a vCard contacts file",
          {{"FILE", Arity::One, "a vCard contacts file (.vcf)"}},
-         {{"--dry-run", "", "only list what would be added"}},
+         {{"--dry-run", "", "only list what would be added"},
+          {"--format", "FORMAT", "text or json (with --dry-run)"}},
          {},
          "Adds the birthdays of the contacts in FILE; those already present are\nskipped.",
          "quorvane-cli import-contacts --dry-run contacts.vcf",
@@ -81,7 +83,7 @@ const std::vector<CommandSpec>& CommandTable() {
         {"search",
          "list every entry holding a text (any case)",
          {{"TEXT", Arity::One, "the text to look for"}},
-         {},
+         {{"--format", "FORMAT", "lines (when, kind and text, tab-separated) or json"}},
          {},
          "Lists every entry holding TEXT, in any case: when, kind and text. Exit\n"
          "status 1 when nothing is found.",
@@ -92,11 +94,12 @@ const std::vector<CommandSpec>& CommandTable() {
          {},
          {{"--days", "N", "how many days, 1 to 366 (default 7)"},
           {"--from", "DATE", "the first day (default today)"},
-          {"--format", "FORMAT", "lines (date, kind, text, tab-separated) or text"}},
+          {"--format", "FORMAT",
+           "lines (date, kind and text, tab-separated), text\n(as the day view) or json"}},
          {},
          "Lists the entries of the next N days, one line each. Exit status 1 when\n"
          "there are none.",
-         "quorvane-cli upcoming --days 30",
+         "quorvane-cli upcoming --days 30 --format json",
          RunUpcoming},
     };
     return table;

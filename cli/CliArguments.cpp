@@ -116,7 +116,7 @@ Checked<TypedDate> ReadTypedDate(std::string_view text, CalendarDate today) {
     return *date;
 }
 
-Checked<CalendarDate> ReadDay(std::string_view text, CalendarDate today) {
+Checked<CalendarDate> ReadDayArgument(std::string_view text, CalendarDate today) {
     const Checked<TypedDate> typed = ReadTypedDate(text, today);
     if (!typed.Ok())
         return Checked<CalendarDate>::Refused(typed.Error());

@@ -22,6 +22,6 @@ Checked<TypedDate> ReadTypedDate(std::string_view text, CalendarDate today);
 
 // A day of the supported range (1970-01-01 to 2037-12-31): a date without a year is in
 // today's year.
-Checked<CalendarDate> ReadDay(std::string_view text, CalendarDate today);
+Checked<CalendarDate> ReadDayArgument(std::string_view text, CalendarDate today);
 
 } // namespace qv::cli

@@ -1,6 +1,7 @@
 #include "cli/ImportContactsCommand.h"
 
 #include "cli/DataFolderCheck.h"
+#include "cli/JsonOutput.h"
 #include "exchange/BirthdayImport.h"
 #include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
@@ -19,6 +20,11 @@ const char* Plural(int count) {
 
 CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& context) {
     const bool dryRun = arguments.Has("--dry-run");
+    const std::string format = arguments.Value("--format").value_or("text");
+    if (!IsFormat(format, {"text", "json"}))
+        return CommandResult::Error("--format takes text or json, not '" + format + "'");
+    if (format == "json" && !dryRun)
+        return CommandResult::Error("--format json goes with --dry-run");
     const VCardReadResult read = VCardReader().ReadFile(arguments.positional[0]);
     if (!read.Ok())
         return CommandResult::Error(read.message + "\nNothing was imported.");
@@ -31,6 +37,10 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
 
     const std::vector<BirthdayCandidate> candidates =
         PlanBirthdayImport(read.contacts, almanac.entries);
+    if (format == "json") {
+        context.out << ImportPlanJson(arguments.positional[0], candidates);
+        return FinishOutput(context, CommandResult::Done());
+    }
     std::vector<NewEntry> entries;
     for (const BirthdayCandidate& candidate : candidates) {
         if (candidate.state == BirthdayCandidate::State::New) {

@@ -1,6 +1,8 @@
 #include "cli/SearchCommand.h"
 
 #include "cli/DataFolderCheck.h"
+#include "cli/JsonOutput.h"
+#include "dayview/DayEntryLines.h"
 #include "store/AlmanacSearch.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
@@ -13,6 +15,9 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
     const std::string& wanted = arguments.positional[0];
     if (wanted.empty())
         return CommandResult::Error("the text to search for is empty");
+    const std::string format = arguments.Value("--format").value_or("lines");
+    if (!IsFormat(format, {"lines", "json"}))
+        return CommandResult::Error("--format takes lines or json, not '" + format + "'");
 
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
@@ -21,18 +26,24 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
     for (const std::string& file : result.unreadable)
         context.err << context.Prefix() << file << '\n';
 
-    std::string text;
-    for (const FoundEntry& entry : result.entries) {
-        text.clear();
-        text += entry.when;
-        text += '\t';
-        text += KindName(entry.kind);
-        for (const std::string& line : entry.lines) {
+    if (format == "json") {
+        context.out << SearchJson(wanted, result.entries);
+    } else {
+        std::string text, decoded;
+        for (const FoundEntry& entry : result.entries) {
+            text.clear();
+            text += entry.when;
             text += '\t';
-            text::AppendDecoded(text, record::Text(line));
-            text += '\n';
+            text += KindName(entry.kind);
+            for (const std::string& line : entry.lines) {
+                text += '\t';
+                decoded.clear();
+                text::AppendDecoded(decoded, record::Text(line));
+                AppendListField(text, decoded);
+                text += '\n';
+            }
+            context.out << ForOutput(context, text);
         }
-        context.out << ForOutput(context, text);
     }
     if (!result.unreadable.empty())
         return FinishOutput(context, CommandResult::Error());

@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
+#include "cli/JsonOutput.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
 #include "settings/SharedFiles.h"
@@ -38,6 +39,25 @@ CommandResult ShowFirstRun(CliContext& context, const CalendarDate& date) {
     return FinishOutput(context, CommandResult::Done());
 }
 
+// The day as one JSON document: its entries with their parts.
+CommandResult ShowJson(CliContext& context, const DataDirectory& dataDirectory,
+                       const CalendarDate& date, TerminalPrompter& prompter) {
+    const LoadedDay loaded = ReadDay(dataDirectory, date, prompter);
+    if (loaded.status == LoadedDay::Status::NoMonthFile &&
+        !IsMissing(dataDirectory.MonthFilePath(date.month)))
+        return CommandResult::Error();
+    if (loaded.status == LoadedDay::Status::OutOfMemory)
+        return CommandResult::Error(kNoMemoryText);
+    context.out << DayJson(date, loaded.status == LoadedDay::Status::Loaded
+                                     ? ListDayEntries(loaded.day)
+                                     : std::vector<DayEntry>());
+    if (loaded.status == LoadedDay::Status::Loaded && !loaded.remindersRead)
+        context.err << context.Prefix() << kNoRemindersText << '\n';
+    return FinishOutput(context, loaded.status == LoadedDay::Status::Loaded
+                                     ? CommandResult::Done()
+                                     : CommandResult::NothingFound());
+}
+
 } // namespace
 
 CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
@@ -51,9 +71,12 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
             return CommandResult::Error("the demo almanac is not installed (" + *demoFolder +
                                         " is missing)");
     }
+    const std::string format = arguments.Value("--format").value_or("text");
+    if (!IsFormat(format, {"text", "json"}))
+        return CommandResult::Error("--format takes text or json, not '" + format + "'");
     CalendarDate date = context.clock.Today();
     if (!arguments.positional.empty()) {
-        const Checked<CalendarDate> parsed = ReadDay(arguments.positional[0], date);
+        const Checked<CalendarDate> parsed = ReadDayArgument(arguments.positional[0], date);
         if (!parsed.Ok())
             return CommandResult::Error(parsed.Error());
         date = *parsed;
@@ -66,6 +89,8 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
     TerminalPrompter prompter(context, false); // showing never creates files
+    if (format == "json")
+        return ShowJson(context, dataDirectory, date, prompter);
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.
     std::optional<DayTextStream> text;

@@ -2,7 +2,9 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
+#include "cli/JsonOutput.h"
 #include "dayview/DayDisplay.h"
+#include "dayview/DayEntries.h"
 #include "dayview/DayEntryLines.h"
 #include "dayview/DayTextComposer.h"
 #include "store/DayRange.h"
@@ -23,7 +25,7 @@ constexpr int kDefaultDays = 7;
 struct UpcomingOptions {
     int days = kDefaultDays;
     std::optional<CalendarDate> from;
-    bool asText = false;
+    std::string format = "lines";
 };
 
 Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarDate today) {
@@ -39,15 +41,15 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
         options.days = days;
     }
     if (const auto value = arguments.Value("--from")) {
-        const Checked<CalendarDate> from = ReadDay(*value, today);
+        const Checked<CalendarDate> from = ReadDayArgument(*value, today);
         if (!from.Ok())
             return Result::Refused("--from: " + from.Error());
         options.from = *from;
     }
     if (const auto value = arguments.Value("--format")) {
-        if (*value != "lines" && *value != "text")
-            return Result::Refused("--format takes lines or text, not '" + *value + "'");
-        options.asText = *value == "text";
+        if (!IsFormat(*value, {"lines", "text", "json"}))
+            return Result::Refused("--format takes lines, text or json, not '" + *value + "'");
+        options.format = *value;
     }
     return options;
 }
@@ -106,6 +108,24 @@ private:
     Piece last_{0, 0, 0};
 };
 
+// A day's reminders as entries: each first line with the continuation lines after it.
+void AddReminderEntries(const std::vector<DecodedLine>& lines, const CalendarDate& date,
+                        std::vector<DayEntry>& entries) {
+    bool anyEntry = false;
+    for (const DecodedLine& line : lines) {
+        if (line.continuation && anyEntry) {
+            entries.back().moreLines.emplace_back(line.text);
+            continue;
+        }
+        anyEntry = true;
+        DayEntry entry;
+        entry.date = date;
+        entry.kind = EntryKind::Reminder;
+        entry.text = std::string(line.text);
+        entries.push_back(std::move(entry));
+    }
+}
+
 } // namespace
 
 CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context) {
@@ -134,6 +154,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
 
     bool any = false;
     std::string text;
+    std::vector<DayEntry> listed; // for json
     const auto write = [&](std::string_view piece) { context.out << ForOutput(context, piece); };
     for (std::size_t i = 0; i < range.days.size(); ++i) {
         const Day& day = range.days[i];
@@ -141,7 +162,11 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
         if (!day.HasEntries() && dayReminders.empty())
             continue;
         any = true;
-        if (options.asText) {
+        if (options.format == "json") {
+            for (DayEntry& entry : ListDayEntries(day))
+                listed.push_back(std::move(entry));
+            AddReminderEntries(dayReminders, day.date, listed);
+        } else if (options.format == "text") {
             context.out << ForOutput(context, text);
             text.clear();
             DayTextStream dayText(day, LineBreaks::Export, write);
@@ -158,6 +183,8 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
         }
     }
     context.out << ForOutput(context, text);
+    if (options.format == "json")
+        context.out << RangeJson(first, options.days, listed);
     if (unreadable)
         return FinishOutput(context, CommandResult::Error());
     return FinishOutput(context, any ? CommandResult::Done() : CommandResult::NothingFound());

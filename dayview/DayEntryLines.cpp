@@ -21,10 +21,14 @@ bool ContinuesEntry(const DecodedLine& line) {
     return line.continuation;
 }
 void AppendTextOf(std::string& out, std::string_view line) {
-    text::AppendDecoded(out, record::Text(line));
+    // One buffer for every line: a range of days lists a great many.
+    thread_local std::string decoded;
+    decoded.clear();
+    text::AppendDecoded(decoded, record::Text(line));
+    AppendListField(out, decoded);
 }
 void AppendTextOf(std::string& out, const DecodedLine& line) {
-    out.append(line.text);
+    AppendListField(out, line.text);
 }
 
 template <typename Lines>
@@ -58,6 +62,17 @@ void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
 }
 
 } // namespace
+
+void AppendListField(std::string& out, std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t at = text.find_first_of("\t\\"); at != std::string_view::npos;
+         at = text.find_first_of("\t\\", start)) {
+        out.append(text.substr(start, at - start));
+        out += text[at] == '\t' ? "\\t" : "\\\\";
+        start = at + 1;
+    }
+    out.append(text.substr(start));
+}
 
 void AppendDayEntryLines(const Day& day, std::string& out) {
     const std::string date = day.date.Iso();

@@ -14,9 +14,13 @@ struct Day;
 // Appends the day's entries to `out` in the list form of the coming days, one line per entry:
 // the date as YYYY-MM-DD, a tab, the kind word, a tab, the text, " (turns N)" for a birthday
 // with a year; each further line of the entry follows on a line of its own after a tab. The
-// entries come in ListDayEntries' order and the texts are UTF-8. Written straight from the
+// entries come in ListDayEntries' order and the texts are UTF-8, a tab in them written "\t" and a
+// backslash "\\", so that every line has exactly its fields. Written straight from the
 // day's lines, since a range of days can list hundreds of thousands of entries.
 void AppendDayEntryLines(const Day& day, std::string& out);
+
+// Appends a text as a field of that list form: a tab as "\t", a backslash as "\\".
+void AppendListField(std::string& out, std::string_view text);
 
 // A stored line with its text already decoded to UTF-8 (text::AppendDecoded), for a reader that
 // lists the same line on many days and so decodes it only once.

@@ -114,23 +114,18 @@ std::unique_ptr<QtSettingsStore> PrepareDemo(MessageBoxPrompter& prompter,
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
-    // --help and --version are answered before the toolkit looks for a display, and the login
-    // notification needs none either.
-    for (const std::string& arg : ArgumentsOf(argc, argv)) {
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
-            return AnswerWithoutWindow(ProgramArguments::Parse({arg}));
-        if (arg == "--notify") {
-            const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));
-            if (arguments.action != ProgramArguments::Action::Notify)
-                return AnswerWithoutWindow(arguments);
-            QCoreApplication noWindow(argc, argv);
-            QCoreApplication::setOrganizationName(QStringLiteral("Nevlan"));
-            QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
-            return RunLoginNotice();
-        }
+    // Help, version and a refused option are answered before the toolkit looks for a display
+    // (the toolkit's own options left aside), and the login notification needs none either.
+    const ProgramArguments early =
+        ProgramArguments::Parse(ProgramArguments::WithoutToolkitOptions(ArgumentsOf(argc, argv)));
+    if (early.action == ProgramArguments::Action::Notify) {
+        QCoreApplication noWindow(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Nevlan"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+        return RunLoginNotice();
     }
+    if (early.action != ProgramArguments::Action::Run)
+        return AnswerWithoutWindow(early);
     QApplication application(argc, argv); // takes the toolkit's own options out of argv
     const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));
     if (arguments.action != ProgramArguments::Action::Run)

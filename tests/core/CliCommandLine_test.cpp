@@ -164,7 +164,7 @@ TEST(CliDates, EveryFormPeopleTypeIsRead) {
         {"-12", {2026, 11, 30}},
     };
     for (const Case& c : cases) {
-        const auto read = cli::ReadDay(c.text, kToday);
+        const auto read = cli::ReadDayArgument(c.text, kToday);
         ASSERT_TRUE(read.Ok()) << c.text << ": " << read.Error();
         EXPECT_EQ(read->Iso(), c.date.Iso()) << c.text;
     }
@@ -198,7 +198,7 @@ TEST(CliDates, RefusalsNameWhatWasRead) {
         {"7/4/", "is not a date"},
     };
     for (const Case& c : cases) {
-        const auto read = cli::ReadDay(c.text, kToday);
+        const auto read = cli::ReadDayArgument(c.text, kToday);
         ASSERT_FALSE(read.Ok()) << c.text;
         EXPECT_NE(read.Error().find(c.message), std::string::npos) << read.Error();
     }
@@ -262,8 +262,8 @@ TEST(CliTerminal, ControlCharactersAreShownOnlyToATerminal) {
     dir.WriteEmptyAlmanac();
     // A title and a clear-screen sequence, a C1 introducer and a DEL: each would drive a terminal.
     const std::string hostile = "Esc \x1b]0;TITLE\x07\x1b[2J \xc2\x9b"
-                                "31m \x7f\tend";
-    const std::string shown = "Esc ^[]0;TITLE^G^[[2J \\u009b31m ^?\tend";
+                                "31m \x7f end";
+    const std::string shown = "Esc ^[]0;TITLE^G^[[2J \\u009b31m ^? end";
     dir.Write("july.qrv", "B07041980 " + hostile + "\r\nB07051980 Esc \x1b[2J\r\n");
     test::TempDir contacts;
     contacts.Write("c.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob \x1b[2J\r\nBDAY:1990-05-05\r\n"
@@ -295,6 +295,10 @@ TEST(CliTerminal, ControlCharactersAreShownOnlyToATerminal) {
     }
     test::CliSetting terminal;
     terminal.terminal = true;
+    // A tab is no danger: it stays.
+    const test::CliRun show =
+        test::RunCli(With({"show", "2026-07-04"}, dir), "/nonexistent", "", kToday, terminal);
+    EXPECT_NE(show.out.find("In 1980:\t[46]  Esc ^["), std::string::npos) << show.out;
     const test::CliRun deleted = test::RunCli(With({"delete", "2026-07-05", "Esc \x1b[2J"}, dir),
                                               "/nonexistent", "", kToday, terminal);
     EXPECT_EQ(deleted.status, 0) << deleted.err;

@@ -32,6 +32,28 @@ TEST(ProgramArguments, FileHelpVersionAndRefusals) {
     }
 }
 
+TEST(ProgramArguments, TheToolkitsOwnOptionsAreLeftToItBeforeAnyDisplay) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args args;
+        Args kept;
+    };
+    const Case cases[] = {
+        {{"-style", "fusion", "a.qrv"}, {"a.qrv"}},
+        {{"--platform=offscreen", "-reverse", "--demo"}, {"--demo"}},
+        {{"-display", ":1", "--notify"}, {"--notify"}},
+        {{"--frob", "-platform", "xcb"}, {"--frob"}},
+        {{"-reverse=1"}, {"-reverse=1"}},
+        {{"--", "-style", "x.qrv"}, {"--", "-style", "x.qrv"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramArguments::WithoutToolkitOptions(c.args), c.kept) << c.args[0];
+    // What is left decides before the toolkit starts: an unknown option is refused.
+    EXPECT_EQ(ProgramArguments::Parse(
+                  ProgramArguments::WithoutToolkitOptions({"-style", "fusion", "--frob"}))
+                  .action,
+              Action::Error);
+}
 #include "app/OpenedDataFile.h"
 
 TEST(OpenedDataFile, ShowsTheFilesFolderAtTodaysDayOfItsMonth) {

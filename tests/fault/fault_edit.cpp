@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: fault_edit DIR YYYY-MM-DD SELECTION NEWTEXT|--delete\n";
         return 2;
     }
-    const auto date = cli::ParseIsoDate(argv[2]);
-    if (!date) {
+    const auto date = cli::ReadDayArgument(argv[2], CalendarDate{2026, 1, 1});
+    if (!date.Ok()) {
         std::cerr << "fault_edit: not a date: " << argv[2] << '\n';
         return 2;
     }

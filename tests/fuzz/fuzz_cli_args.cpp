@@ -137,11 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     test::FixedClock clock(
         CalendarDate::Normalised(2026, 1, 1 + static_cast<int>(dayOfYear % 365)));
-    cli::CliContext context{in, out, err, clock, [&] {
-                                auto settings = std::make_unique<test::MemorySettings>();
-                                settings->Set("Config", "QuorvDir", dir);
-                                return settings;
-                            }};
+    cli::CliContext context{in, out, err, clock, [&] { return dir; }, nullptr, (flags & 16) != 0,
+                            {}};
     const int status = cli::RunCli(args, context);
 
     const Snapshot after = Take(dir);

@@ -39,8 +39,15 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorvane [--demo] [FILE]";
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorvane 1.0";
-        QTest::newRow("unknown") << QStringList{"-platform", "offscreen", "--frobnicate"} << 2
-                                 << "unknown option '--frobnicate'";
+        QTest::newRow("unknown") << QStringList{"--frobnicate"} << 2
+                                 << "unknown option '--frobnicate'\n\nUsage: quorvane";
+        QTest::newRow("unknown after a toolkit option")
+            << QStringList{"-style", "fusion", "--frobnicate"} << 2
+            << "unknown option '--frobnicate'";
+        QTest::newRow("two files")
+            << QStringList{"a.qrv", "b.qrv"} << 2 << "only one file can be opened";
+        QTest::newRow("notify with a file")
+            << QStringList{"--notify", "a.qrv"} << 2 << "--notify opens no file";
     }
     void helpAndVersionNeedNoDisplay() {
         QFETCH(QStringList, args);
@@ -50,6 +57,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display of any kind
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(data_->Path()));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(QUORVANE_GUI_BINARY), args);

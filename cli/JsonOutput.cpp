@@ -1,0 +1,103 @@
+#include "cli/JsonOutput.h"
+
+#include "exchange/BirthdayImport.h"
+#include "store/RecordLine.h"
+#include "text/TextEncoding.h"
+
+#include <nlohmann/json.hpp>
+
+namespace qv::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Dump(const Json& document) {
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+Json EntryJson(const DayEntry& entry) {
+    Json item = {{"date", entry.date.Iso()},
+                 {"kind", KindName(entry.kind)},
+                 {"text", entry.text},
+                 {"more_lines", entry.moreLines}};
+    if (entry.age) {
+        item["year"] = entry.date.year - *entry.age;
+        item["age"] = *entry.age;
+    }
+    return item;
+}
+
+Json EntriesJson(const std::vector<DayEntry>& entries) {
+    Json list = Json::array();
+    for (const DayEntry& entry : entries)
+        list.push_back(EntryJson(entry));
+    return list;
+}
+
+} // namespace
+
+std::string DayJson(const CalendarDate& date, const std::vector<DayEntry>& entries) {
+    return Dump({{"date", date.Iso()}, {"entries", EntriesJson(entries)}});
+}
+
+std::string RangeJson(const CalendarDate& first, int days, const std::vector<DayEntry>& entries) {
+    return Dump({{"from", first.Iso()}, {"days", days}, {"entries", EntriesJson(entries)}});
+}
+
+std::string SearchJson(std::string_view wanted, const std::vector<FoundEntry>& entries) {
+    Json list = Json::array();
+    for (const FoundEntry& entry : entries) {
+        std::vector<std::string> lines;
+        for (const std::string& line : entry.lines)
+            lines.push_back(text::Decode(record::Text(line)));
+        Json item = {{"when", entry.when},
+                     {"kind", KindName(entry.kind)},
+                     {"text", lines.empty() ? std::string() : lines.front()}};
+        item["more_lines"] = lines.empty()
+                                 ? std::vector<std::string>()
+                                 : std::vector<std::string>(lines.begin() + 1, lines.end());
+        list.push_back(std::move(item));
+    }
+    return Dump({{"search", std::string(wanted)}, {"entries", std::move(list)}});
+}
+
+std::string ImportPlanJson(std::string_view file,
+                           const std::vector<BirthdayCandidate>& candidates) {
+    Json add = Json::array();
+    Json skipped = Json::array();
+    int present = 0;
+    for (const BirthdayCandidate& candidate : candidates) {
+        switch (candidate.state) {
+        case BirthdayCandidate::State::New: {
+            Json item = {{"kind", "birthday"},
+                         {"month", candidate.entry.month},
+                         {"day", candidate.entry.day},
+                         {"text", candidate.name}};
+            if (candidate.entry.year != 0)
+                item["year"] = candidate.entry.year;
+            add.push_back(std::move(item));
+            break;
+        }
+        case BirthdayCandidate::State::Present:
+            ++present;
+            break;
+        case BirthdayCandidate::State::NoBirthday:
+            skipped.push_back({{"name", candidate.name}, {"reason", candidate.reason}});
+            break;
+        }
+    }
+    return Dump({{"file", std::string(file)},
+                 {"add", std::move(add)},
+                 {"already_present", present},
+                 {"no_birthday", std::move(skipped)}});
+}
+
+bool IsFormat(const std::string& value, std::initializer_list<const char*> allowed) {
+    for (const char* name : allowed)
+        if (value == name)
+            return true;
+    return false;
+}
+
+} // namespace qv::cli
