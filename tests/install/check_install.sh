@@ -30,6 +30,11 @@ if [ "$expect_gui" = 1 ]; then
   fi
 fi
 [ -f "$root/usr/share/man/man1/quorvane-cli.1.gz" ] || fail "quorvane-cli manual page missing"
+# Completion where each shell looks for it.
+for completion in bash-completion/completions/quorvane-cli zsh/site-functions/_quorvane-cli \
+                  fish/vendor_completions.d/quorvane-cli.fish; do
+  [ -f "$root/usr/share/$completion" ] || fail "shell completion $completion not installed"
+done
 for page in "$root"/usr/share/man/man1/*; do
   case "$page" in *.1.gz) ;; *) fail "manual page $(basename "$page") is not a gzip-compressed .1" ;; esac
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l -E UTF-8 "$page" 2>&1 >/dev/null || true)

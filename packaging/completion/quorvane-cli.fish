@@ -1,0 +1,28 @@
+# Fish completion for quorvane-cli: commands, their options, entry kinds, weekdays, formats,
+# --dir folders and contact or calendar files.
+set -l commands show add delete import-contacts export-ical search upcoming
+complete -c quorvane-cli -f
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a show -d 'print the entries of a day'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a add -d 'add a birthday, event or reminder'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a delete -d 'delete an entry by its first line'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a import-contacts -d 'add the birthdays of a vCard file'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a export-ical -d 'write the almanac as iCalendar'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a search -d 'list every entry holding a text'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a upcoming -d 'list the entries of the coming days'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'show the version'
+complete -c quorvane-cli -l help -d 'show the help'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from $commands" -l dir -x -a '(__fish_complete_directories)' -d 'the data folder'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from show delete" -a 'today tomorrow yesterday'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from show" -l demo -d 'the demo almanac'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from show import-contacts" -l format -x -a 'text json'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from search" -l format -x -a 'lines json'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from upcoming" -l format -x -a 'lines text json'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from upcoming" -l days -x -d 'how many days'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from upcoming" -l from -x -a 'today tomorrow yesterday' -d 'the first day'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -a 'birthday event reminder'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -l until -x -d 'last day of a reminder'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -l only-on -x -a 'today sun mon tue wed thu fri sat' -d 'only on a weekday'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -l any-month -x -d 'days of every month'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts" -l dry-run -d 'only list what would be added'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts" -k -a '(__fish_complete_suffix .vcf)'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from export-ical" -k -a '(__fish_complete_suffix .ics)'
