@@ -150,3 +150,11 @@ TEST(CliCompletion, BashOffersTheTablesCommandsAndOptions) {
     EXPECT_EQ(Completions("quorvane-cli export-ical ", files.Path()), (Names{"sub", "year.ics"}));
     EXPECT_EQ(Completions("quorvane-cli show --dir ", files.Path()), Names{"sub"});
 }
+
+TEST(CliReadme, TheCommandLineSectionHoldsTheTablesUsage) {
+    const std::string readme = ReadSource("README.md");
+    const std::string block = "```\n" + cli::GlobalUsage() + "```\n";
+    EXPECT_NE(readme.find(block), std::string::npos)
+        << "paste the output of quorvane-cli --help into the README:\n"
+        << cli::GlobalUsage();
+}
