@@ -87,6 +87,13 @@ std::string ForOutput(const CliContext& context, std::string_view text) {
     return context.outIsTerminal ? VisibleControls(text) : std::string(text);
 }
 
+void WriteOut(CliContext& context, std::string_view text) {
+    if (context.outIsTerminal)
+        context.out << VisibleControls(text);
+    else
+        context.out << text;
+}
+
 CommandResult FinishOutput(CliContext& context, CommandResult result,
                            const std::string& afterChange) {
     errno = 0;

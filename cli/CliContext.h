@@ -62,6 +62,8 @@ bool IsDefaultDirectory(CliContext& context, const ParsedArguments& arguments);
 // pipe; to a terminal, control characters other than tab and line break are shown as signs
 // ("^[" for ESC, "\u009b" for a C1 control), so a data file cannot retitle or clear it.
 std::string ForOutput(const CliContext& context, std::string_view text);
+// Writes `text` to standard output the same way, without a copy when it goes out as it is.
+void WriteOut(CliContext& context, std::string_view text);
 std::string VisibleControls(std::string_view text);
 
 // Writes the standard output through and tells whether it all arrived. A failed write is an

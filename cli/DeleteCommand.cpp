@@ -28,7 +28,8 @@ std::string Shown(std::string_view line) {
 } // namespace
 
 CommandResult RunDelete(const ParsedArguments& arguments, CliContext& context) {
-    const Checked<CalendarDate> date = ReadDayArgument(arguments.positional[0], context.clock.Today());
+    const Checked<CalendarDate> date =
+        ReadDayArgument(arguments.positional[0], context.clock.Today());
     if (!date.Ok())
         return CommandResult::Error(date.Error());
     const std::string& firstLine = arguments.positional[1];

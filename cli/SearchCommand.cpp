@@ -42,7 +42,7 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
                 AppendListField(text, decoded);
                 text += '\n';
             }
-            context.out << ForOutput(context, text);
+            WriteOut(context, text);
         }
     }
     if (!result.unreadable.empty())

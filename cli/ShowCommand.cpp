@@ -94,7 +94,7 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.
     std::optional<DayTextStream> text;
-    const auto write = [&](std::string_view piece) { context.out << ForOutput(context, piece); };
+    const auto write = [&](std::string_view piece) { WriteOut(context, piece); };
     const LoadedDay loaded = ReadDayPassingReminders(
         dataDirectory, date, prompter,
         [&](const Day& day) { text.emplace(day, LineBreaks::Export, write); },

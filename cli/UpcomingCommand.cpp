@@ -155,7 +155,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
     bool any = false;
     std::string text;
     std::vector<DayEntry> listed; // for json
-    const auto write = [&](std::string_view piece) { context.out << ForOutput(context, piece); };
+    const auto write = [&](std::string_view piece) { WriteOut(context, piece); };
     for (std::size_t i = 0; i < range.days.size(); ++i) {
         const Day& day = range.days[i];
         const std::vector<DecodedLine> dayReminders = reminders.Of(i);
@@ -167,7 +167,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
                 listed.push_back(std::move(entry));
             AddReminderEntries(dayReminders, day.date, listed);
         } else if (options.format == "text") {
-            context.out << ForOutput(context, text);
+            WriteOut(context, text);
             text.clear();
             DayTextStream dayText(day, LineBreaks::Export, write);
             for (const DecodedLine& line : dayReminders)
@@ -178,11 +178,11 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
             AppendReminderLines(dayReminders, day.date, text);
         }
         if (text.size() >= kOutputChunk) {
-            context.out << ForOutput(context, text);
+            WriteOut(context, text);
             text.clear();
         }
     }
-    context.out << ForOutput(context, text);
+    WriteOut(context, text);
     if (options.format == "json")
         context.out << RangeJson(first, options.days, listed);
     if (unreadable)
