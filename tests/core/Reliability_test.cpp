@@ -289,7 +289,7 @@ TEST(HostileFiles, APipeOrADeviceInPlaceOfADataFileIsRefusedAtOnce) {
     dir.Write("remind.qrv", "");
     ASSERT_EQ(::symlink("/dev/zero", dir.File("march.qrv").c_str()), 0);
     const CliRun run = RunTool({"show", "2026-03-05", "--dir", dir.Path()});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2); // an unreadable month file is an error, not a missing one
     EXPECT_NE(run.err.find("it is not a regular file"), std::string::npos) << run.err;
 
     // The settings file: a pipe there is not waited on either.
