@@ -141,8 +141,13 @@ std::string GlobalUsage() {
                        "Reads and changes the Quorvane almanac from the terminal.\n"
                        "\n"
                        "Commands:\n";
-    for (const CommandSpec& command : CommandTable())
-        AppendItem(text, command.name, command.summary);
+    for (const CommandSpec& command : CommandTable()) {
+        std::string form = command.name;
+        for (const ArgumentSpec& argument : command.arguments)
+            form += argument.arity == ArgumentSpec::Arity::One ? " " + argument.name
+                                                               : " [" + argument.name + "]";
+        AppendItem(text, form, command.summary);
+    }
     text += "\nOptions:\n";
     for (const OptionSpec& option : CommonOptions())
         AppendItem(text, OptionUsage(option), option.help);
