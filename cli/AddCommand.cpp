@@ -110,6 +110,10 @@ std::optional<std::string> NotWith(const AddArguments& args,
     return std::string(name) + " does not go with " + args.kind;
 }
 
+std::string MonthAndDay(const TypedDate& date) {
+    return TwoDigits(date.month) + "/" + TwoDigits(date.day);
+}
+
 std::string When(const TypedDate& date) {
     return TwoDigits(date.month) + "/" + TwoDigits(date.day) +
            (date.year ? "/" + FourDigits(*date.year) : std::string());
@@ -160,7 +164,7 @@ HeadResult EventHead(const AddArguments& args) {
                          *date->year,
                          "special event on " + When(*date)};
     }
-    if (date->year)
+    if (date->year && !date->counted)
         return HeadResult::Refused("an event shown only on a weekday has no year: give MM/DD");
     std::string error;
     const int weekday = ParseWeekday(*args.onlyOn, true, error);
@@ -207,21 +211,22 @@ HeadResult DatedReminderHead(const AddArguments& args) {
     const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
     if (!date.Ok())
         return HeadResult::Refused(date.Error());
-    if (date->year)
+    // "today" and "+3" name a day of the year; its year is not kept, as for MM/DD.
+    if (date->year && !date->counted)
         return HeadResult::Refused("a reminder comes back every year: give MM/DD without a year");
     EntryHead head;
     head.kind = EntryKind::Reminder;
     head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + "    ";
-    head.description = "reminder on " + When(*date);
+    head.description = "reminder on " + MonthAndDay(*date);
     if (args.until) {
         const Checked<TypedDate> until = ParseDate(*args.until, args.today);
         if (!until.Ok())
             return HeadResult::Refused("--until: " + until.Error());
-        if (until->year)
+        if (until->year && !until->counted)
             return HeadResult::Refused("--until takes MM/DD without a year");
         head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + TwoDigits(until->month) +
                           TwoDigits(until->day);
-        head.description = "reminder from " + When(*date) + " until " + When(*until);
+        head.description = "reminder from " + MonthAndDay(*date) + " until " + MonthAndDay(*until);
     }
     return head;
 }

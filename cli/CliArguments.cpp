@@ -96,7 +96,7 @@ Checked<TypedDate> ReadTypedDate(std::string_view text, CalendarDate today) {
     if (const auto offset = DayOffset(text)) {
         const CalendarDate date =
             CalendarDate::Normalised(today.year, today.month, today.day + *offset);
-        return TypedDate{date.month, date.day, date.year};
+        return TypedDate{date.month, date.day, date.year, true};
     }
     const std::optional<TypedDate> date = Split(text);
     if (!date)

@@ -13,6 +13,7 @@ struct TypedDate {
     int month = 0;
     int day = 0;
     std::optional<int> year;
+    bool counted = false; // a word or +N/-N: a day counted from today, whose year was not typed
 };
 
 // Reads YYYY-MM-DD, MM/DD/YYYY, MM/DD (one or two digits for month and day), the words today,

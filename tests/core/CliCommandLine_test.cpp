@@ -214,6 +214,17 @@ TEST(CliDates, EveryDateArgumentTakesTheSameForms) {
     EXPECT_EQ(birthday.status, 0) << birthday.err;
     EXPECT_EQ(dir.Read("january.qrv"), test::CrLfLines({"B01051990 Ann"}));
 
+    // A reminder or a weekday event takes a counted day without its year; a typed year stays
+    // refused.
+    const test::CliRun reminder = test::RunCli(With({"add", "reminder", "today", "Call"}, dir));
+    EXPECT_EQ(reminder.status, 0) << reminder.err;
+    EXPECT_TRUE(reminder.out.starts_with("Added reminder on 12/12 to ")) << reminder.out;
+    EXPECT_EQ(dir.Read("remind.qrv"), test::CrLfLines({"R1212     Call"}));
+    EXPECT_EQ(test::RunCli(With({"add", "reminder", "12/12/2026", "Call"}, dir)).status, 2);
+    EXPECT_EQ(test::RunCli(With({"add", "event", "+1", "--only-on", "fri", "Fair"}, dir)).status,
+              0);
+    EXPECT_EQ(dir.Read("december.qrv"), test::CrLfLines({"S1213    6Fair", "S12132026 Party"}));
+
     const test::CliRun show = test::RunCli(With({"show", "+1"}, dir));
     EXPECT_NE(show.out.find("Party"), std::string::npos) << show.out << show.err;
     const test::CliRun upcoming = test::RunCli(With({"upcoming", "--from", "12/13"}, dir));
@@ -224,7 +235,7 @@ TEST(CliDates, EveryDateArgumentTakesTheSameForms) {
                            "no year has\n");
     const test::CliRun deleted = test::RunCli(With({"delete", "tomorrow", "Party"}, dir));
     EXPECT_EQ(deleted.status, 0) << deleted.err;
-    EXPECT_EQ(dir.Read("december.qrv"), "");
+    EXPECT_EQ(dir.Read("december.qrv"), test::CrLfLines({"S1213    6Fair"}));
 }
 
 TEST(CliDataFolderChoice, DirThenEnvironmentThenTheDesktopSetting) {
