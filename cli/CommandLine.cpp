@@ -97,26 +97,25 @@ Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
             parsed.options["--help"] = "";
             return parsed;
         }
-        std::string value;
-        if (option->valueName.empty()) {
-            // a flag: no value follows
-        } else if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return Result::Refused(name + " needs " + option->valueName);
+        std::string value; // a flag has none
+        if (!option->valueName.empty()) {
+            if (equals != std::string::npos)
+                value = arg.substr(equals + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            if (value.empty())
+                return Result::Refused(name + " needs " + option->valueName);
         }
-        if (!option->valueName.empty() && value.empty())
-            return Result::Refused(name + " needs " + option->valueName);
         if (!parsed.options.emplace(name, value).second)
             return Result::Refused(name + " given twice");
     }
-    const auto required = static_cast<std::size_t>(
-        std::count_if(command.arguments.begin(), command.arguments.end(),
-                      [](const ArgumentSpec& a) { return a.arity == ArgumentSpec::Arity::One; }));
-    if (parsed.positional.size() < required)
-        return Result::Refused("missing " + command.arguments[parsed.positional.size()].name +
+    // The arguments given fill the required ones first: what is missing is a required one.
+    std::vector<std::string> required;
+    for (const ArgumentSpec& argument : command.arguments)
+        if (argument.arity == ArgumentSpec::Arity::One)
+            required.push_back(argument.name);
+    if (parsed.positional.size() < required.size())
+        return Result::Refused("missing " + required[parsed.positional.size()] +
                                "; use: " + UsageLine(command));
     if (parsed.positional.size() > command.arguments.size())
         return Result::Refused("too many arguments; use: " + UsageLine(command));

@@ -101,6 +101,14 @@ TEST(CliCommandLine, EveryCommandRefusesMalformedOptionsAlike) {
             EXPECT_NE(run.err.find(option.name + " takes no value"), std::string::npos) << run.err;
         }
     }
+    // What is missing is named by the table.
+    const test::CliRun add = test::RunCli({"add", "birthday"});
+    EXPECT_TRUE(add.err.starts_with("quorvane-cli add: missing TEXT; use: quorvane-cli add KIND "
+                                    "[DATE] TEXT"))
+        << add.err;
+    const test::CliRun deleted = test::RunCli({"delete"});
+    EXPECT_TRUE(deleted.err.starts_with("quorvane-cli delete: missing DATE;")) << deleted.err;
+
     const test::CliRun unknown = test::RunCli({"--frob"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, "quorvane-cli: unknown option '--frob'\nTry 'quorvane-cli --help'.\n");
