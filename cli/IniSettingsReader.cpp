@@ -1,6 +1,6 @@
 #include "cli/IniSettingsReader.h"
 
-#include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 #include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "text/TextEncoding.h"
