@@ -21,6 +21,7 @@ constexpr const char* kDateHelp = "a date: YYYY-MM-DD, MM/DD/YYYY, MM/DD, today,
 } // namespace
 
 // A new command is one row here and a run function taking the parsed arguments.
+// NOLINTNEXTLINE(readability-function-size): a table, one row per command, reads best whole
 const std::vector<CommandSpec>& CommandTable() {
     static const std::vector<CommandSpec> table = {
         {"show",

@@ -61,21 +61,20 @@ std::string VisibleControls(std::string_view text) {
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\t' || byte == '\n') {
-            shown += text[i];
-        } else if (byte < 0x20) {
-            shown += '^';
-            shown += static_cast<char>(byte + 0x40);
-        } else if (byte == 0x7F) {
-            shown += "^?";
-        } else if (byte == 0xC2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) {
             // A C1 control in UTF-8: U+009B, say, starts a terminal sequence as ESC [ does.
             const auto code = static_cast<unsigned char>(text[++i]);
             shown += "\\u00";
             shown += kHex[code >> 4];
             shown += kHex[code & 0xF];
+        } else if (byte == 0x7F) {
+            shown += "^?";
+        } else if (byte < 0x20 && byte != '\t' && byte != '\n') {
+            shown += '^';
+            shown += static_cast<char>(byte + 0x40);
         } else {
             shown += text[i];
         }

@@ -32,9 +32,9 @@ struct CommandResult {
 template <class T> class Checked {
 public:
     Checked(T value) : value_(std::move(value)) {} // NOLINT(google-explicit-constructor)
-    static Checked Refused(std::string why) {
+    static Checked Refused(const std::string& why) {
         Checked result;
-        result.error_ = std::move(why);
+        result.error_ = why;
         return result;
     }
     bool Ok() const { return value_.has_value(); }

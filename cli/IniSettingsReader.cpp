@@ -28,8 +28,8 @@ bool IsHexDigit(char c) {
 
 unsigned long HexValue(char c) {
     if (c >= '0' && c <= '9')
-        return static_cast<unsigned long>(c - '0');
-    return static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+        return static_cast<unsigned long>(c) - '0';
+    return static_cast<unsigned long>(c | 0x20) - 'a' + 10;
 }
 
 // Section and key names are stored percent-encoded when they hold special characters.

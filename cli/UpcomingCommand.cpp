@@ -55,7 +55,7 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
 }
 
 // How much listed text is held before it is written out.
-constexpr std::size_t kOutputChunk = 64 * 1024;
+constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
 
 // The due reminder lines of each day of a range. A reminder is often due on many days of it (on
 // every day of a range of dates, on some days of every month): each line is held and its text
