@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+class SettingsStore;
+
+// Where and as whom the almanac is published. The password is never among them: it comes from
+// the desktop keyring, ~/.netrc, or the command `passwordCommand` names.
+struct PublishSettings {
+    std::string url;
+    std::string user;
+    std::string passwordCommand;
+    bool afterEveryChange = false;
+};
+
+namespace publishing {
+inline constexpr const char* kUrl = "PublishUrl";
+inline constexpr const char* kUser = "PublishUser";
+inline constexpr const char* kPasswordCommand = "PasswordCommand";
+inline constexpr const char* kAfterEveryChange = "PublishAfterChange";
+
+PublishSettings Read(const SettingsStore& store);
+// Stores the server, the user and the check box; the password command is the user's to write.
+void Write(SettingsStore& store, const PublishSettings& settings);
+} // namespace publishing
+
+} // namespace qv
