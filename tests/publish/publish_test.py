@@ -15,7 +15,7 @@ import icalendar
 import recurring_ical_events
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from radicale_server import CuttingProxy, RadicaleServer, free_port  # noqa: E402
+from radicale_server import CuttingProxy, RacingProxy, RadicaleServer, free_port  # noqa: E402
 
 CLI = os.environ["QUORVANE_CLI"]
 DEMO = os.environ["QUORVANE_DEMO"]
@@ -244,6 +244,39 @@ class PublishToRadicale(unittest.TestCase):
         self.assertEqual({str(e.icalendar_instance.walk("VEVENT")[0]["UID"])
                           for e in small_calendar.events()}, self.exported_uids(small))
 
+    def test_6_a_conflict_is_read_again_and_retried_once_then_reported(self):
+        racy = os.path.join(self.home, "racy")
+        os.makedirs(racy)
+        for n in range(1, 4):
+            added = self.run_cli("add", "event", f"06/{n:02d}", "--only-on", "today",
+                                 f"Water the plants {n}", data=racy)
+            self.assertEqual(added.returncode, 0, added.stderr)
+        # A resource the other program creates first: read again, it is left as it is.
+        self.client.principal().make_calendar(name="Racy", cal_id="racy")
+        racy_url = self.server.url + USER + "/racy/"
+        proxy = RacingProxy(self.server.port, USER, PASSWORD, "PUT", races=1)
+        try:
+            once = self.publish("--to", proxy.url + USER + "/racy/", data=racy)
+        finally:
+            proxy.close()
+        self.assertEqual(once.returncode, 0, once.stdout + once.stderr)
+        self.assertIn(": 2 events created, 0 removed, 1 left as they are.", once.stdout)
+
+        # A resource the other program changes each time before it is removed: reported.
+        deleted = self.run_cli("delete", "2027-06-02", "Water the plants 2", data=racy)
+        self.assertEqual(deleted.returncode, 0, deleted.stderr)
+        proxy = RacingProxy(self.server.port, USER, PASSWORD, "DELETE", races=2)
+        try:
+            twice = self.publish("--to", proxy.url + USER + "/racy/", data=racy)
+        finally:
+            proxy.close()
+        self.assertEqual(twice.returncode, 2, twice.stdout + twice.stderr)
+        self.assertIn("was changed by another program while publishing (HTTP 412), also on the "
+                      "second try; publish again.", twice.stderr)
+        summaries = sorted(str(e.icalendar_instance.walk("VEVENT")[0]["SUMMARY"])
+                           for e in self.client.calendar(url=racy_url).events())
+        self.assertEqual(summaries, ["Water the plants 3", "Written by another program",
+                                     "Written by another program"])
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,5 +1,7 @@
 """A Radicale CalDAV server on 127.0.0.1 for the publishing tests and the benchmark: a free
 port, a password file and its own storage in a temporary folder, removed at the end."""
+import base64
+import http.client
 import os
 import re
 import shutil
@@ -9,6 +11,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 
 def free_port():
@@ -85,6 +88,67 @@ class RadicaleServer:
             log.seek(offset)
             text = log.read().decode(errors="replace")
         return re.findall(r"\] (\w+) request for '([^']*)'", text)
+
+
+class RacingProxy:
+    """Forwards connections to a server; for the first `races` requests of `method` it sees,
+    another client writes the same resource on the server just before the request arrives: a
+    second program writing the calendar at the same moment."""
+
+    def __init__(self, target_port, user, password, method, races):
+        self.marker = method.encode() + b" /"
+        self.target_port = target_port
+        self.authorization = "Basic " + base64.b64encode(f"{user}:{password}".encode()).decode()
+        self.races = races
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+        self.url = f"http://127.0.0.1:{self.listener.getsockname()[1]}/"
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _race(self, path):
+        uid = urllib.parse.unquote(path.rsplit("/", 1)[1])[:-4]
+        body = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Racer//EN\r\nBEGIN:VEVENT\r\n"
+                f"UID:{uid}\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+                f"SUMMARY:Written by another program\r\nDESCRIPTION:change {self.races}\r\n"
+                "END:VEVENT\r\nEND:VCALENDAR\r\n")
+        connection = http.client.HTTPConnection("127.0.0.1", self.target_port, timeout=30)
+        connection.request("PUT", path, body, {"Authorization": self.authorization,
+                                               "Content-Type": "text/calendar"})
+        connection.getresponse().read()
+        connection.close()
+
+    def _accept(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            server = socket.create_connection(("127.0.0.1", self.target_port))
+            threading.Thread(target=self._pump, args=(client, server, True), daemon=True).start()
+            threading.Thread(target=self._pump, args=(server, client, False), daemon=True).start()
+
+    def _pump(self, source, sink, from_client):
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data:
+                    break
+                if from_client and data.startswith(self.marker) and self.races > 0:
+                    self.races -= 1
+                    self._race(data.split(b" ", 2)[1].decode())
+                sink.sendall(data)
+        except OSError:
+            pass
+        for end in (source, sink):
+            try:
+                end.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            end.close()
+
+    def close(self):
+        self.listener.close()
 
 
 class CuttingProxy:
