@@ -2,6 +2,7 @@
 
 #include "cli/DataFolderCheck.h"
 #include "publish/CalendarPublisher.h"
+#include "publish/DesktopKeyring.h"
 #include "publish/PasswordCommand.h"
 #include "publish/PublishSettings.h"
 
@@ -116,8 +117,11 @@ int RunPublish(std::vector<std::string> args, CliContext& context) {
             return 2;
         }
         login.password = std::move(password.password);
+    } else if (std::optional<std::string> stored = keyring::Lookup(url, login.user)) {
+        // The password the desktop program stored for this server and user.
+        login.password = std::move(*stored);
     }
-    // Without a password command, libcurl takes the login from ~/.netrc when it has the host.
+    // Without either, libcurl takes the login from ~/.netrc when it has the host.
 
     CalendarPublisher publisher(std::move(login));
     const PublishOutcome outcome = publisher.Publish(url, almanac.events, parsed.dryRun);

@@ -211,12 +211,21 @@ class CuttingProxy:
 
 
 if __name__ == "__main__":
-    # Runs a server until Ctrl+C, for trying the publishing by hand.
-    server = RadicaleServer({sys.argv[1] if len(sys.argv) > 1 else "user": "secret"})
+    # Runs a server until it is ended, for trying the publishing by hand and for the desktop
+    # program's tests: radicale_server.py [USER [CALENDAR]], password "secret". The first line
+    # printed is the server's URL.
+    user = sys.argv[1] if len(sys.argv) > 1 else "user"
+    server = RadicaleServer({user: "secret"})
     server.start()
-    print(server.url, "storage", server.folder)
+    if len(sys.argv) > 2:
+        import caldav
+        caldav.DAVClient(server.url, username=user, password="secret").principal().make_calendar(
+            name=sys.argv[2], cal_id=sys.argv[2])
+    print(server.url, flush=True)
+    print("storage", server.folder, flush=True)
     try:
         server.process.wait()
     except KeyboardInterrupt:
         pass
-    server.close()
+    finally:
+        server.close()
