@@ -1,22 +1,25 @@
 #include "publish/PublishSettings.h"
 
 #include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 
 namespace qv::publishing {
 
 PublishSettings Read(const SettingsStore& store) {
-    PublishSettings settings;
-    settings.url = store.GetString(settings::kSettings, kUrl, "");
-    settings.user = store.GetString(settings::kSettings, kUser, "");
-    settings.passwordCommand = store.GetString(settings::kSettings, kPasswordCommand, "");
-    settings.afterEveryChange = store.GetInt(settings::kSettings, kAfterEveryChange, 0) == 1;
-    return settings;
+    PublishSettings values;
+    values.url = store.GetString(settings::kSettings, settings::kPublishUrl, "");
+    values.user = store.GetString(settings::kSettings, settings::kPublishUser, "");
+    values.passwordCommand = store.GetString(settings::kSettings, settings::kPasswordCommand, "");
+    values.afterEveryChange =
+        store.GetInt(settings::kSettings, settings::kPublishAfterChange, 0) == 1;
+    return values;
 }
 
-void Write(SettingsStore& store, const PublishSettings& settings) {
-    store.WriteString(settings::kSettings, kUrl, settings.url);
-    store.WriteString(settings::kSettings, kUser, settings.user);
-    store.WriteInt(settings::kSettings, kAfterEveryChange, settings.afterEveryChange ? 1 : 0);
+void Write(SettingsStore& store, const PublishSettings& values) {
+    store.WriteString(settings::kSettings, settings::kPublishUrl, values.url);
+    store.WriteString(settings::kSettings, settings::kPublishUser, values.user);
+    store.WriteInt(settings::kSettings, settings::kPublishAfterChange,
+                   values.afterEveryChange ? 1 : 0);
 }
 
 } // namespace qv::publishing

@@ -16,11 +16,6 @@ struct PublishSettings {
 };
 
 namespace publishing {
-inline constexpr const char* kUrl = "PublishUrl";
-inline constexpr const char* kUser = "PublishUser";
-inline constexpr const char* kPasswordCommand = "PasswordCommand";
-inline constexpr const char* kAfterEveryChange = "PublishAfterChange";
-
 PublishSettings Read(const SettingsStore& store);
 // Stores the server, the user and the check box; the password command is the user's to write.
 void Write(SettingsStore& store, const PublishSettings& settings);

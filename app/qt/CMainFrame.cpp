@@ -16,6 +16,7 @@
 #include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
 #include "publish/qt/PublishCommands.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
 #include "settings/qt/QtChoosers.h"
@@ -372,7 +373,7 @@ void CMainFrame::OnViewOptions() {
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     quorvBar_->GoToDate();
     if (upcoming_ != nullptr)
-        upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
+        upcoming_->SetDayCount(dialog.UpcomingDays());
     RefreshUpcomingDays(); // the folder may be another one
 }
 

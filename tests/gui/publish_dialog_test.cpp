@@ -2,6 +2,7 @@
 #include "publish/PublishSettings.h"
 #include "publish/qt/PublishCommands.h"
 #include "publish/qt/PublishDialog.h"
+#include "settings/SettingsKeys.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -76,16 +77,16 @@ private slots:
         QVERIFY2(dialog->ResultLabel()->text().contains(
                      QStringLiteral("published 1 new event, removed 0, 0 left as they were.")),
                  qPrintable(dialog->ResultLabel()->text()));
-        QCOMPARE(settings.GetString(settings::kSettings, publishing::kUrl, ""),
+        QCOMPARE(settings.GetString(settings::kSettings, settings::kPublishUrl, ""),
                  calendar.toStdString());
-        QCOMPARE(settings.GetString(settings::kSettings, publishing::kUser, ""), "anna");
+        QCOMPARE(settings.GetString(settings::kSettings, settings::kPublishUser, ""), "anna");
         for (const auto& [key, value] : settings.values)
             QVERIFY2(value.find("secret") == std::string::npos, key.c_str());
 
         // After every change: a new entry is published in the background, on its own.
         published.clear();
         dialog->AfterEveryChange()->setChecked(true);
-        QCOMPARE(settings.GetInt(settings::kSettings, publishing::kAfterEveryChange, 0), 1);
+        QCOMPARE(settings.GetInt(settings::kSettings, settings::kPublishAfterChange, 0), 1);
         const std::string next = data.File("Temp.fil");
         data.Write("Temp.fil", CrLfLines({"B03041999 Nadia Okafor", "B03051980 Ines Duarte"}));
         QVERIFY(std::rename(next.c_str(), data.File("march.qrv").c_str()) == 0);
@@ -98,7 +99,7 @@ private slots:
         // Another calendar: the password kept for the first one is not sent to it, and the
         // refusal shows as the last result.
         published.clear();
-        settings.WriteString(settings::kSettings, publishing::kUrl,
+        settings.WriteString(settings::kSettings, settings::kPublishUrl,
                              (url_ + QStringLiteral("anna/missing/")).toStdString());
         commands.PublishNow();
         QVERIFY(published.wait(30000));
