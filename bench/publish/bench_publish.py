@@ -5,6 +5,10 @@ the calendar's listing. Prints the wall time and the HTTP requests of each run, 
 server's own log.
 
   /usr/bin/python3 bench/publish/bench_publish.py --cli build/cli/quorvane-cli [--events N]
+
+Radicale's own cost of a PUT grows with the calendar's size (it reads the calendar's items to
+keep UIDs unique), so the first run's time is mostly the server's and grows faster than the
+number of events; the requests it needs do not: one per event, plus the listing.
 """
 import argparse
 import collections
@@ -18,7 +22,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "publish"))
 import caldav  # noqa: E402
-from radicale_server import RadicaleServer  # noqa: E402
+from radicale_server import RadicaleServer, end_cleanly_on_sigterm  # noqa: E402
 
 MONTHS = ["january", "february", "march", "april", "may", "june", "july", "august",
           "september", "october", "november", "december"]
@@ -42,6 +46,7 @@ def main():
     parser.add_argument("--cli", default=os.path.join(ROOT, "build", "cli", "quorvane-cli"))
     parser.add_argument("--events", type=int, default=10_000)
     args = parser.parse_args()
+    end_cleanly_on_sigterm()
 
     home = tempfile.mkdtemp(prefix="quorvane-bench-publish-")
     server = RadicaleServer({"bench": "bench-secret"})

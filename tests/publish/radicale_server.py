@@ -1,10 +1,12 @@
 """A Radicale CalDAV server on 127.0.0.1 for the publishing tests and the benchmark: a free
 port, a password file and its own storage in a temporary folder, removed at the end."""
 import base64
+import ctypes
 import http.client
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -12,6 +14,19 @@ import tempfile
 import threading
 import time
 import urllib.parse
+
+
+def _end_with_parent():
+    # Radicale ends when the program that started it ends, however it ends: a test killed by its
+    # time limit leaves no server behind.
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def end_cleanly_on_sigterm():
+    """Makes SIGTERM end this program through its `finally` blocks, so the server is stopped
+    and its storage removed."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 def free_port():
@@ -48,7 +63,7 @@ class RadicaleServer:
         log = open(self.log_path, "a")
         self.process = subprocess.Popen(
             ["/usr/bin/python3", "-m", "radicale", "--config", self.config],
-            stdout=log, stderr=subprocess.STDOUT)
+            stdout=log, stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)
         log.close()
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
@@ -214,6 +229,7 @@ if __name__ == "__main__":
     # Runs a server until it is ended, for trying the publishing by hand and for the desktop
     # program's tests: radicale_server.py [USER [CALENDAR]], password "secret". The first line
     # printed is the server's URL.
+    end_cleanly_on_sigterm()
     user = sys.argv[1] if len(sys.argv) > 1 else "user"
     server = RadicaleServer({user: "secret"})
     server.start()
