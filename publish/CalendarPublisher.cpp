@@ -221,8 +221,40 @@ PublishOutcome CalendarPublisher::CalendarsOfHome(const std::string& homeUrl) {
     return outcome;
 }
 
+bool CalendarPublisher::SafeScheme(const std::string& url) {
+    if (url.starts_with("https://"))
+        return true;
+    if (!url.starts_with("http://"))
+        return false;
+    // Plain HTTP only to this machine: anywhere else the login would cross the network readable.
+    std::string host = Origin(url).substr(7);
+    if (const std::size_t at = host.rfind('@'); at != std::string::npos)
+        host = host.substr(at + 1);
+    if (host.starts_with('[')) {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
+        host = host.substr(0, colon);
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool loopbackAddress =
+        host.starts_with("127.") && std::all_of(host.begin(), host.end(), [](char c) {
+            return c == '.' || std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    return host == "localhost" || host == "[::1]" || loopbackAddress;
+}
+
 PublishOutcome CalendarPublisher::ListCalendars(const std::string& givenUrl) {
     PublishOutcome outcome;
+    if (!SafeScheme(givenUrl)) {
+        outcome.error = PublishError::Setup;
+        outcome.message =
+            givenUrl.starts_with("http://")
+                ? "the login would travel unencrypted to " + givenUrl +
+                      "; use https:// (plain http:// is only for a server on this machine)."
+                : "the calendar URL must begin with https:// or http://.";
+        return outcome;
+    }
     std::string url = givenUrl;
     HttpResponse response;
     std::vector<DavResource> resources;

@@ -72,6 +72,8 @@ public:
     // Whether a resource name (percent-decoded) is one of Quorvane's: "<UID>.ics" of a UID it
     // writes.
     static bool IsOwnResourceName(const std::string& name);
+    // Whether `url` may carry the login: https, or http to this machine only.
+    static bool SafeScheme(const std::string& url);
     // A calendar resource holding the one event (a complete VCALENDAR).
     static std::string ResourceText(const std::string& eventText);
 

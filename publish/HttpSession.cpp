@@ -184,7 +184,9 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
     curl.setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     curl.setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure connection is never redirected to a plain one.
+    curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR,
+                request.url.starts_with("https://") ? "https" : "http,https");
     curl.setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl.setopt(handle, CURLOPT_MAXREDIRS, 5L);
     // A custom method stays the method after a redirect (a PROPFIND is not turned into a GET).

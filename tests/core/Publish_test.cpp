@@ -122,3 +122,20 @@ TEST(PasswordCommand, TakesTheFirstLineAndNeverRepeatsTheOutputInAnError) {
         EXPECT_TRUE(result.password.empty());
     }
 }
+
+TEST(CalendarPublisher, SendsTheLoginInPlainHttpOnlyToThisMachine) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://dav.example.org/", true},
+        {"http://127.0.0.1:5232/", true},
+        {"http://localhost/anna/", true},
+        {"http://LOCALHOST:8080", true},
+        {"http://[::1]:5232/", true},
+        {"http://dav.example.org/", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://localhost.example.org/", false},
+        {"http://localhost@dav.example.org/", false},
+        {"ftp://127.0.0.1/", false},
+    };
+    for (const auto& [url, safe] : cases)
+        EXPECT_EQ(CalendarPublisher::SafeScheme(url), safe) << url;
+}

@@ -183,6 +183,8 @@ class PublishToRadicale(unittest.TestCase):
             ("no server", {}, closed_port, "cannot reach the server at " + closed_port),
             ("an address book", {}, self.server.url + USER + "/contacts/", "is not a calendar"),
             ("not a CalDAV URL", {}, "ftp://127.0.0.1/", "must begin with https:// or http://"),
+            ("plain HTTP to another machine", {}, "http://calendar.example.org/",
+             "the login would travel unencrypted to http://calendar.example.org/"),
         ]
         self.client.request(
             self.server.url + USER + "/contacts/", "MKCOL",
