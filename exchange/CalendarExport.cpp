@@ -132,7 +132,7 @@ bool IsDatedEvent(const StoredEntry& entry) {
 }
 
 std::string Summary(const StoredEntry& entry) {
-    const std::string text = CalendarText(entry.firstLine);
+    std::string text = CalendarText(entry.firstLine);
     const int year = record::Year(entry.firstLine);
     if (entry.kind == EntryKind::Birthday && year != 0)
         return text + " (born " + std::to_string(year) + ")";

@@ -333,119 +333,124 @@ PublishOutcome CalendarPublisher::Discover(const std::string& url) {
     return outcome;
 }
 
+namespace {
+
+struct ChangePlan {
+    std::vector<std::pair<std::string, std::string>> removals; // URL, ETag
+    std::vector<std::string> creations;                        // UIDs
+};
+
+// What makes the listed calendar hold exactly `events`: only resources named as ours count.
+ChangePlan PlanChanges(const std::vector<DavResource>& resources, const std::string& listedUrl,
+                       const std::string& calendar, const PublishedEvents& events) {
+    std::map<std::string, std::pair<std::string, std::string>> present; // UID -> URL, ETag
+    for (const DavResource& resource : resources) {
+        if (resource.isCollection || SamePath(resource.href, calendar))
+            continue;
+        const std::string name = LastSegment(PathOf(resource.href));
+        if (CalendarPublisher::IsOwnResourceName(name))
+            present[name.substr(0, name.size() - 4)] = {Resolve(listedUrl, resource.href),
+                                                        resource.etag};
+    }
+    ChangePlan plan;
+    for (const auto& [uid, place] : present)
+        if (!events.contains(uid))
+            plan.removals.push_back(place);
+    for (const auto& [uid, text] : events)
+        if (!present.contains(uid))
+            plan.creations.push_back(uid);
+    return plan;
+}
+
+} // namespace
+
+CalendarPublisher::Sent CalendarPublisher::Change(const HttpRequest& request,
+                                                  HttpResponse& answer) {
+    answer = session_.Send(request);
+    if (answer.failure != HttpFailure::None)
+        return Sent::Failed;
+    if (answer.status == 412)
+        return Sent::Conflict;
+    // A resource already gone (404) is what a removal wants.
+    if (answer.status / 100 == 2 || (request.method == "DELETE" && answer.status == 404))
+        return Sent::Done;
+    return Sent::Failed;
+}
+
 PublishOutcome CalendarPublisher::Publish(const std::string& url, const PublishedEvents& events,
                                           bool dryRun, const Progress& progress) {
     PublishOutcome outcome = Discover(url);
     if (!outcome.Ok())
         return outcome;
     const std::string calendar = outcome.calendarUrl;
-    int created = 0;
-    int removed = 0;
+    const auto finish = [&](PublishOutcome result) {
+        result.calendarUrl = calendar;
+        result.created = outcome.created;
+        result.removed = outcome.removed;
+        result.requests = session_.Requests();
+        return result;
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
         HttpResponse response;
         std::vector<DavResource> resources;
         PublishOutcome listing;
-        if (!Find(calendar, 1, kListingProperties, response, resources, listing)) {
-            if (listing.Ok())
-                listing = Failure(response, "PROPFIND", calendar);
-            listing.calendarUrl = calendar;
-            listing.created = created;
-            listing.removed = removed;
-            return listing;
-        }
-        // Our events on the server: UID -> (URL, ETag).
-        std::map<std::string, std::pair<std::string, std::string>> present;
-        for (const DavResource& resource : resources) {
-            if (resource.isCollection || SamePath(resource.href, calendar))
-                continue;
-            const std::string name = LastSegment(PathOf(resource.href));
-            if (IsOwnResourceName(name))
-                present[name.substr(0, name.size() - 4)] = {
-                    Resolve(response.effectiveUrl, resource.href), resource.etag};
-        }
-        std::vector<std::pair<std::string, std::string>> removals; // URL, ETag
-        std::vector<std::string> creations;
-        for (const auto& [uid, place] : present)
-            if (!events.contains(uid)) {
-                removals.push_back(place);
-                outcome.toRemove.push_back(LastSegment(PathOf(place.first)));
-            }
-        for (const auto& [uid, text] : events)
-            if (!present.contains(uid))
-                creations.push_back(uid);
-        outcome.left = static_cast<int>(events.size() - creations.size()) - created;
+        if (!Find(calendar, 1, kListingProperties, response, resources, listing))
+            return finish(listing.Ok() ? Failure(response, "PROPFIND", calendar) : listing);
+        const ChangePlan plan = PlanChanges(resources, response.effectiveUrl, calendar, events);
+        outcome.left = static_cast<int>(events.size() - plan.creations.size()) - outcome.created;
         if (dryRun) {
-            outcome.toCreate = creations;
-            outcome.created = static_cast<int>(creations.size());
-            outcome.removed = static_cast<int>(removals.size());
+            outcome.toCreate = plan.creations;
+            for (const auto& removal : plan.removals)
+                outcome.toRemove.push_back(LastSegment(PathOf(removal.first)));
+            outcome.created = static_cast<int>(plan.creations.size());
+            outcome.removed = static_cast<int>(plan.removals.size());
             outcome.requests = session_.Requests();
             return outcome;
         }
-        outcome.toRemove.clear();
-
-        const int total = static_cast<int>(removals.size() + creations.size());
+        const int total = static_cast<int>(plan.removals.size() + plan.creations.size());
         int done = 0;
         bool conflict = false;
-        const auto step = [&] {
-            ++done;
-            if (progress)
-                progress(done, total);
-        };
-        const auto stop = [&](const HttpResponse& failed, const char* method,
-                              const std::string& target) {
-            PublishOutcome failure = Failure(failed, method, target);
-            failure.calendarUrl = calendar;
-            failure.created = created;
-            failure.removed = removed;
-            failure.requests = session_.Requests();
-            return failure;
-        };
-        for (const auto& [target, etag] : removals) {
-            HttpRequest request;
-            request.method = "DELETE";
-            request.url = target;
+        for (const auto& [target, etag] : plan.removals) {
+            HttpRequest request{"DELETE", target, {}, {}, false};
             if (!etag.empty())
                 request.headers.push_back("If-Match: " + etag);
-            const HttpResponse answer = session_.Send(request);
-            if (answer.failure == HttpFailure::None && answer.status == 412)
-                conflict = true;
-            else if (answer.failure == HttpFailure::None &&
-                     (answer.status / 100 == 2 || answer.status == 404))
-                ++removed; // 404: already gone, which is what was wanted
-            else
-                return stop(answer, "DELETE", target);
-            step();
+            HttpResponse answer;
+            const Sent sent = Change(request, answer);
+            if (sent == Sent::Failed)
+                return finish(Failure(answer, "DELETE", target));
+            conflict = conflict || sent == Sent::Conflict;
+            outcome.removed += sent == Sent::Done ? 1 : 0;
+            if (progress)
+                progress(++done, total);
         }
-        for (const std::string& uid : creations) {
-            HttpRequest request;
-            request.method = "PUT";
-            request.url = calendar + PercentEncoded(uid + ".ics");
-            request.headers = {"If-None-Match: *", "Content-Type: text/calendar; charset=utf-8"};
-            request.body = ResourceText(events.at(uid));
-            const HttpResponse answer = session_.Send(request);
-            if (answer.failure == HttpFailure::None && answer.status == 412)
-                conflict = true;
-            else if (answer.failure == HttpFailure::None && answer.status / 100 == 2)
-                ++created;
-            else
-                return stop(answer, "PUT", request.url);
-            step();
+        for (const std::string& uid : plan.creations) {
+            HttpRequest request{"PUT",
+                                calendar,
+                                {"If-None-Match: *", "Content-Type: text/calendar; charset=utf-8"},
+                                ResourceText(events.at(uid)),
+                                false};
+            request.url += PercentEncoded(uid);
+            request.url += ".ics";
+            HttpResponse answer;
+            const Sent sent = Change(request, answer);
+            if (sent == Sent::Failed)
+                return finish(Failure(answer, "PUT", request.url));
+            conflict = conflict || sent == Sent::Conflict;
+            outcome.created += sent == Sent::Done ? 1 : 0;
+            if (progress)
+                progress(++done, total);
         }
         if (!conflict) {
-            outcome.created = created;
-            outcome.removed = removed;
             outcome.requests = session_.Requests();
             return outcome;
         }
     }
-    outcome.error = PublishError::Conflict;
-    outcome.message = "the calendar " + calendar +
-                      " was changed by another program while publishing (HTTP 412), also on "
-                      "the second try; publish again.";
-    outcome.created = created;
-    outcome.removed = removed;
-    outcome.requests = session_.Requests();
-    return outcome;
+    PublishOutcome conflict;
+    conflict.error = PublishError::Conflict;
+    conflict.message = "the calendar " + calendar +
+                       " was changed by another program while publishing (HTTP 412), also on "
+                       "the second try; publish again.";
+    return finish(conflict);
 }
 
 AlmanacEvents ReadAlmanacEvents(const std::string& dataDirectory, std::int64_t stampSeconds) {

@@ -78,7 +78,9 @@ public:
     static std::string ResourceText(const std::string& eventText);
 
 private:
-    struct Listing;
+    enum class Sent { Done, Conflict, Failed };
+    // Sends one PUT or DELETE: done, refused for a changed resource (412), or failed.
+    Sent Change(const HttpRequest& request, HttpResponse& answer);
     PublishOutcome Failure(const HttpResponse& response, const std::string& method,
                            const std::string& url);
     bool Find(const std::string& url, int depth, const char* properties, HttpResponse& response,

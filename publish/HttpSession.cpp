@@ -144,6 +144,36 @@ HttpFailure Classify(CURLcode code) {
     }
 }
 
+// Everything but the headers and the callbacks: the request, the limits, TLS and the login.
+void SetOptions(const CurlLibrary& curl, CURL* handle, const HttpLogin& login,
+                const HttpRequest& request) {
+    curl.setopt(handle, CURLOPT_URL, request.url.c_str());
+    curl.setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl.setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A secure connection is never redirected to a plain one.
+    curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR,
+                request.url.starts_with("https://") ? "https" : "http,https");
+    curl.setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl.setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    // A custom method stays the method after a redirect (a PROPFIND is not turned into a GET).
+    curl.setopt(handle, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    curl.setopt(handle, CURLOPT_CONNECTTIMEOUT, 20L);
+    // A server that stops answering mid-way is a cut connection, not a wait without end.
+    curl.setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!login.caFile.empty())
+        curl.setopt(handle, CURLOPT_CAINFO, login.caFile.c_str());
+    curl.setopt(handle, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+    curl.setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    if (!login.user.empty())
+        curl.setopt(handle, CURLOPT_USERNAME, login.user.c_str());
+    if (!login.password.empty())
+        curl.setopt(handle, CURLOPT_PASSWORD, login.password.c_str());
+}
+
 } // namespace
 
 HttpSession::HttpSession(HttpLogin login) : login_(std::move(login)) {}
@@ -180,31 +210,7 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
     ++requests_;
     CURL* handle = handle_;
     Exchange exchange{&request.body, 0, &response, false};
-    curl.setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl.setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    curl.setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A secure connection is never redirected to a plain one.
-    curl.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR,
-                request.url.starts_with("https://") ? "https" : "http,https");
-    curl.setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl.setopt(handle, CURLOPT_MAXREDIRS, 5L);
-    // A custom method stays the method after a redirect (a PROPFIND is not turned into a GET).
-    curl.setopt(handle, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
-    curl.setopt(handle, CURLOPT_CONNECTTIMEOUT, 20L);
-    // A server that stops answering mid-way is a cut connection, not a wait without end.
-    curl.setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!login_.caFile.empty())
-        curl.setopt(handle, CURLOPT_CAINFO, login_.caFile.c_str());
-    curl.setopt(handle, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-    curl.setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    if (!login_.user.empty())
-        curl.setopt(handle, CURLOPT_USERNAME, login_.user.c_str());
-    if (!login_.password.empty())
-        curl.setopt(handle, CURLOPT_PASSWORD, login_.password.c_str());
+    SetOptions(curl, handle, login_, request);
 
     curl_slist* headers = nullptr;
     for (const std::string& header : request.headers)

@@ -13,7 +13,7 @@ namespace qv {
 
 namespace {
 // A password is a line; anything longer than this is not one.
-constexpr std::size_t kMaxOutput = 64 * 1024;
+constexpr std::size_t kMaxOutput = std::size_t{64} * 1024;
 } // namespace
 
 PasswordCommandResult RunPasswordCommand(const std::string& command) {
