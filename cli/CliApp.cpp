@@ -4,6 +4,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/ExportIcalCommand.h"
 #include "cli/ImportContactsCommand.h"
+#include "cli/ImportIcalCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpcomingCommand.h"
@@ -35,6 +36,10 @@ constexpr const char* kUsage =
     "                      add the birthdays of a vCard contacts file; those\n"
     "                      already present are skipped; --dry-run only lists\n"
     "                      what would be added\n"
+    "  import-ical FILE.ics [--dry-run]\n"
+    "                      add the events of an iCalendar file that the almanac\n"
+    "                      can show on exactly their days; the others are listed\n"
+    "                      with the reason each is skipped\n"
     "  export-ical [FILE|-]\n"
     "                      write the almanac as an iCalendar file (default: to\n"
     "                      standard output) for any calendar program\n"
@@ -60,6 +65,7 @@ constexpr Command kCommands[] = {
     {"add", RunAdd},
     {"delete", RunDelete},
     {"import-contacts", RunImportContacts},
+    {"import-ical", RunImportIcal},
     {"export-ical", RunExportIcal},
     {"search", RunSearch},
     {"upcoming", RunUpcoming},

@@ -9,6 +9,7 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayFindBar.h"
 #include "dayview/qt/UpcomingDaysPanel.h"
+#include "exchange/qt/CalendarImportCommand.h"
 #include "exchange/qt/ExchangeCommands.h"
 #include "navigation/DateBarModel.h"
 #include "navigation/qt/CQuorvBar.h"
@@ -126,7 +127,8 @@ void CMainFrame::BuildMenu() {
     date->addSeparator();
     date->addActions({actions_->Print(), actions_->SendToFile()});
     date->addSeparator();
-    date->addActions({actions_->ImportBirthdays(), actions_->ExportCalendar()});
+    date->addActions(
+        {actions_->ImportBirthdays(), actions_->ImportCalendar(), actions_->ExportCalendar()});
     date->addSeparator();
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
     date->addSeparator();
@@ -273,6 +275,11 @@ void CMainFrame::ServeWindowCommands() {
                                                  quorvBar_->GoToDate();
                                                  RefreshUpcomingDays();
                                              });
+    calendarImport_ =
+        new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this, [this] {
+            quorvBar_->GoToDate();
+            RefreshUpcomingDays();
+        });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
 }
 

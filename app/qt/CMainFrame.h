@@ -21,6 +21,7 @@ class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
 class DayCommands;
+class CalendarImportCommand;
 class ExchangeCommands;
 class UpcomingDaysPanel;
 
@@ -42,6 +43,8 @@ public:
     DayCommands* Commands() const { return dayCommands_.get(); }
     // The Date menu's import of birthdays and export to a calendar.
     ExchangeCommands& Exchange() const { return *exchangeCommands_; }
+    // The Date menu's import from a calendar file.
+    CalendarImportCommand& CalendarImport() const { return *calendarImport_; }
 
     // The tool bar that holds the date bar's controls.
     QToolBar* DateBarHost() const { return dateBar_; }
@@ -112,7 +115,8 @@ private:
     QToolBar* dateBar_ = nullptr;
     CQuorvBar* quorvBar_ = nullptr;
     CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
-    ExchangeCommands* exchangeCommands_ = nullptr; // a child of the window
+    ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
+    CalendarImportCommand* calendarImport_ = nullptr; // a child of the window
     Choosers* choosers_ = nullptr;
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     DayFindBar* findBar_ = nullptr;            // a child of the view

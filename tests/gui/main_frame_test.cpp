@@ -94,6 +94,9 @@ private slots:
         QTest::newRow("import") << "&Date"
                                 << "actionImportBirthdays"
                                 << "&Import Birthdays from Contacts..." << false << true;
+        QTest::newRow("import calendar") << "&Date"
+                                         << "actionImportCalendar"
+                                         << "Import from &Calendar..." << false << true;
         QTest::newRow("export") << "&Date"
                                 << "actionExportCalendar"
                                 << "E&xport to Calendar..." << false << true;
@@ -211,10 +214,11 @@ private slots:
         QStringList date;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
             date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
-                                    "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
-                                    "actionExportCalendar", "-", "actionPreviousDate",
-                                    "actionNextDate", "-", "actionFindInAlmanac"}));
+        QCOMPARE(date,
+                 (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
+                              "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
+                              "actionImportCalendar", "actionExportCalendar", "-",
+                              "actionPreviousDate", "actionNextDate", "-", "actionFindInAlmanac"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
