@@ -5,6 +5,7 @@
 #include "cli/ExportIcalCommand.h"
 #include "cli/ImportContactsCommand.h"
 #include "cli/ImportIcalCommand.h"
+#include "cli/MergeConflictsCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpcomingCommand.h"
@@ -49,6 +50,10 @@ constexpr const char* kUsage =
     "                      list the entries of the next N days (default 7 from\n"
     "                      today), one line each: date, kind and text, separated\n"
     "                      by tabs; exit status 1 when there are none\n"
+    "  merge-conflicts [--dry-run]\n"
+    "                      add the entries of the conflicting copies a file-sync\n"
+    "                      tool left in the data folder to their files, then move\n"
+    "                      each copy into the folder's conflicts/ folder\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -69,6 +74,7 @@ constexpr Command kCommands[] = {
     {"export-ical", RunExportIcal},
     {"search", RunSearch},
     {"upcoming", RunUpcoming},
+    {"merge-conflicts", RunMergeConflicts},
 };
 
 } // namespace

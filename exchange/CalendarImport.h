@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/EntryBatch.h"
 #include "exchange/StoredEntries.h"
 #include "store/DataFileChange.h"
 #include "store/EntryWriter.h"
@@ -60,19 +61,10 @@ struct CalendarImportCounts {
 };
 CalendarImportCounts CountCandidates(const std::vector<CalendarCandidate>& candidates);
 
-struct CalendarImportResult {
-    int added = 0;          // entries now in the almanac
-    std::string error;      // why a data file could not be changed; its entries are not added
-    bool notSynced = false; // a change is in place but its folder could not be flushed
+// The result of adding the ticked entries: as for every batch of new entries.
+using CalendarImportResult = EntryBatchResult;
 
-    bool Ok() const { return error.empty(); }
-};
-
-// Adds the entries to their data files, each file rewritten once and safely through
-// ChangeDataFile, every entry placed as the editor places it; entries that tie keep their order.
-// A missing data file is created without asking (the user asked for the import); messages go to
-// `prompter`. Stops at the first file that cannot be changed; the files done before it keep
-// their entries.
+// Adds the imported entries to their data files through AddEntries.
 CalendarImportResult ImportCalendarEntries(const DataDirectory& directory, Prompter& prompter,
                                            const std::vector<NewEntry>& entries,
                                            const FileOps& ops = SystemFileOps());
