@@ -10,6 +10,7 @@
 #include "dayview/qt/DayFindBar.h"
 #include "dayview/qt/UpcomingDaysPanel.h"
 #include "exchange/qt/CalendarImportCommand.h"
+#include "exchange/qt/ConflictBar.h"
 #include "exchange/qt/ExchangeCommands.h"
 #include "navigation/DateBarModel.h"
 #include "navigation/qt/CQuorvBar.h"
@@ -36,6 +37,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -318,7 +320,21 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     view_ = view;
     view->SetDateKeyHandler([bar = quorvBar_](ViewKeyAction action) { bar->ApplyDateKey(action); });
     view->SetCommands(actions_);
-    setCentralWidget(view);
+    // The bar that tells of a sync tool's conflicting copy stands over the day.
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    conflictBar_ =
+        new ConflictBar([this] { return app_.Document().Directory(); }, app_.Document().Prompts(),
+                        [this] {
+                            quorvBar_->GoToDate();
+                            RefreshUpcomingDays();
+                        },
+                        this, client);
+    column->addWidget(conflictBar_);
+    column->addWidget(view, 1);
+    setCentralWidget(client);
     findBar_ = new DayFindBar(*view);
     // The bar serves the commands while it lives (it goes with its view).
     DayFindBar* bar = findBar_;
