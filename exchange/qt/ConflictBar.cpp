@@ -2,13 +2,12 @@
 
 #include "exchange/ConflictMerge.h"
 #include "ports/Prompter.h"
+#include "text/TextEncoding.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 namespace qv {
 
@@ -43,9 +42,6 @@ ConflictBar::ConflictBar(DirectorySource directory, Prompter& prompter,
     layout->addWidget(show);
     layout->addWidget(ignore);
 
-    open_ = [](const std::string& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-    };
     if (window != nullptr)
         window->installEventFilter(this);
     Refresh();
@@ -83,9 +79,27 @@ void ConflictBar::Merge() {
     Refresh();
 }
 
+// What Merge would add, told in a message: the copy's own name, and the entries the data file
+// lacks, line by line. A data file's lines are text, so the message shows them as they are.
 void ConflictBar::ShowCopy() {
-    if (!copy_.name.empty())
-        open_(directory_().Path() + copy_.name);
+    if (copy_.name.empty())
+        return;
+    const ConflictMergePlan plan = PlanConflictMerge(directory_(), copy_);
+    if (!plan.Ok()) {
+        prompter_.ShowMessage("Unable to read " + plan.error + ".", MessageIcon::Stop);
+        return;
+    }
+    constexpr std::size_t kMostShown = 40;
+    std::string text = copy_.name + " (" + copy_.tool + ") holds " +
+                       std::to_string(plan.missing.size()) + " entr" +
+                       (plan.missing.size() == 1 ? "y" : "ies") + " that " + copy_.dataFile +
+                       " lacks" + (plan.missing.empty() ? "." : ":") + "\n";
+    for (std::size_t i = 0; i < plan.missing.size() && i < kMostShown; ++i)
+        for (const std::string& line : plan.missing[i].lines)
+            text += "\n" + text::Decode(line);
+    if (plan.missing.size() > kMostShown)
+        text += "\n... and " + std::to_string(plan.missing.size() - kMostShown) + " more.";
+    prompter_.ShowMessage(text, MessageIcon::Information);
 }
 
 void ConflictBar::Ignore() {

@@ -18,22 +18,17 @@ class Prompter;
 
 // The bar over the day that tells of a copy of a data file that a file-sync tool left beside
 // it ("march.qrv has a conflicting copy from another device:") and offers to merge it, to show
-// it or to ignore it for this run. It looks again whenever the window becomes active and after
-// each merge, and hides itself when there is nothing to tell.
+// what it holds that the file lacks, or to ignore it for this run. It looks again whenever the
+// window becomes active and after each merge, and hides itself when there is nothing to tell.
 class ConflictBar : public QFrame {
     Q_OBJECT
 public:
     using DirectorySource = std::function<DataDirectory()>;
-    // Opens a file with the desktop's program for it.
-    using FileOpener = std::function<void(const std::string& path)>;
 
     // `dayChanged` runs after a merge changed a data file, to show the day again; messages go
     // to `prompter`. Watches `window` for its activation.
     ConflictBar(DirectorySource directory, Prompter& prompter, std::function<void()> dayChanged,
                 QWidget* window, QWidget* parent = nullptr);
-
-    // Tests open files here in place of the desktop.
-    void SetFileOpener(FileOpener opener) { open_ = std::move(opener); }
 
     // Looks for conflict copies and shows the first one not ignored, or hides the bar.
     void Refresh();
@@ -51,7 +46,6 @@ private:
     DirectorySource directory_;
     Prompter& prompter_;
     std::function<void()> dayChanged_;
-    FileOpener open_;
     std::set<std::string> ignored_; // copies' names the user ignored in this run
     ConflictCopy copy_;
     QLabel* text_ = nullptr;

@@ -67,12 +67,13 @@ private slots:
         QVERIFY(!bar.isVisible());
     }
 
-    void showOpensTheCopyAndIgnoreHidesItForThisRun() {
+    void showTellsWhatTheCopyAddsAndIgnoreHidesItForThisRun() {
         ConflictBar& bar = Bar();
-        std::vector<std::string> opened;
-        bar.SetFileOpener([&](const std::string& path) { opened.push_back(path); });
         QTest::mouseClick(bar.findChild<QPushButton*>("showButton"), Qt::LeftButton);
-        QCOMPARE(opened, std::vector<std::string>{data_->File(kSyncthingCopy)});
+        QCOMPARE(prompter_->messages,
+                 std::vector<std::string>{kSyncthingCopy +
+                                          " (Syncthing) holds 1 entry that december.qrv lacks:\n"
+                                          "\nB12131906 Grace Hopper"});
 
         QTest::mouseClick(bar.findChild<QPushButton*>("ignoreButton"), Qt::LeftButton);
         QCOMPARE(bar.Copy().name, kNextcloudCopy);
