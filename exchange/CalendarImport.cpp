@@ -32,8 +32,8 @@ constexpr const char* kOwnProductId = "-//Nevlan//Quorvane//EN";
 constexpr const char* kOwnUidDomain = "@quorvane";
 // A calendar file larger than this is refused rather than read into memory.
 constexpr off_t kLargestCalendar = off_t{256} * 1024 * 1024;
-// Occurrences looked at per event: far more than a daily event has from 1970 to 2037, so only
-// a rule that repeats faster than daily reaches it.
+// Occurrences looked at per event, counted from its start: a daily event from the 18th century
+// on stays below it; a rule that repeats faster than daily reaches it and is not checked.
 constexpr int kMostOccurrences = 100000;
 
 // libical is opened when a calendar is first read, not linked: it brings the ICU libraries,
@@ -671,7 +671,7 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
             if (candidate.reason.empty()) {
                 days = EventDays(ical, event);
                 if (!days)
-                    candidate.reason = "it repeats more often than once a day";
+                    candidate.reason = "it repeats too often to be checked";
                 else if (days->days.empty() ||
                          std::find(days->days.begin(), days->days.end(), true) == days->days.end())
                     candidate.reason = "it falls on no day from 1970 to 2037";

@@ -387,6 +387,8 @@ void CMainFrame::OnViewOptions() {
     if (upcoming_ != nullptr)
         upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
     RefreshUpcomingDays(); // the folder may be another one
+    if (conflictBar_ != nullptr)
+        conflictBar_->Refresh();
 }
 
 QMenu* CMainFrame::createPopupMenu() {
