@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -309,4 +310,23 @@ TEST(CliImportIcal, ABadFileOrUsageChangesNothing) {
     EXPECT_EQ(test::RunCli({"import-ical", "a.ics", "b.ics", "--dir", dir.Path()}).status, 2);
     EXPECT_EQ(test::RunCli({"import-ical", "a.ics", "--merge", "--dir", dir.Path()}).status, 2);
     EXPECT_EQ(Snapshot(dir), before);
+}
+
+// The built tool, which opens libical only for the calendar commands, imports what it exported.
+TEST(CliImportIcal, TheBuiltToolImportsWhatItExported) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    const std::string tool = QUORVANE_CLI_BINARY;
+    const std::string run = tool + " export-ical " + dir.File("demo.ics") + " --dir " + kDemo +
+                            " 2>/dev/null && " + tool + " import-ical " + dir.File("demo.ics") +
+                            " --dir " + dir.Path() + " > " + dir.File("out.txt") + " && " + tool +
+                            " show 2028-02-14 --dir " + dir.Path() + " > " +
+                            dir.File("imported.txt") + " && " + tool + " show 2028-02-14 --dir " +
+                            kDemo + " > " + dir.File("original.txt");
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    EXPECT_NE(dir.Read("out.txt").find(" entries added, 0 skipped as already present, 0 skipped"),
+              std::string::npos)
+        << dir.Read("out.txt");
+    EXPECT_NE(dir.Read("imported.txt").find("Book the table"), std::string::npos);
+    EXPECT_EQ(dir.Read("imported.txt"), dir.Read("original.txt"));
 }
