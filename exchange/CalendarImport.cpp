@@ -2,10 +2,7 @@
 
 #include "exchange/EntryBatch.h"
 #include "exchange/EntrySchedule.h"
-#include "ports/Prompter.h"
 #include "store/CalendarDate.h"
-#include "store/DataDirectory.h"
-#include "store/LineReader.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
 
@@ -20,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
