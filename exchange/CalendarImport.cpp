@@ -229,56 +229,63 @@ std::string PropertyText(const IcalLibrary& ical, icalproperty* property) {
     return text != nullptr ? text : "";
 }
 
-EventPart ReadPart(const IcalLibrary& ical, icalcomponent* event) {
-    EventPart part;
-    bool changedOccurrence = false;
-    bool exceptions = false;
+// What the properties of a VEVENT say besides the part's own fields.
+struct PartFacts {
+    bool changedOccurrence = false; // it replaces one occurrence of another event
+    bool exceptions = false;        // days added to or left out of its rule
     std::optional<icaltimetype> end;
     std::optional<long> durationDays;
-    for (icalproperty* property = ical.firstProperty(event, ICAL_ANY_PROPERTY); property != nullptr;
-         property = ical.nextProperty(event, ICAL_ANY_PROPERTY)) {
-        const char* nameText = ical.propertyName(property);
-        const std::string name = nameText != nullptr ? nameText : "";
-        if (name == "UID") {
-            const char* uid = ical.uid(property);
-            part.uid = uid != nullptr ? uid : "";
-        } else if (name == "SUMMARY") {
-            const char* summary = ical.summary(property);
-            part.summary = summary != nullptr ? summary : "";
-        } else if (name == "DESCRIPTION") {
-            const char* description = ical.description(property);
-            part.description = description != nullptr ? description : "";
-        } else if (name == "CATEGORIES") {
-            // Each value separately, whether the file lists them in one line or several.
-            const char* categories = ical.categories(property);
-            std::string all = categories != nullptr ? categories : "";
-            std::size_t begin = 0;
-            while (begin <= all.size()) {
-                std::size_t comma = all.find(',', begin);
-                if (comma == std::string::npos)
-                    comma = all.size();
-                part.categories.insert(Lowered(all.substr(begin, comma - begin)));
-                begin = comma + 1;
-            }
-        } else if (name == "DTSTART") {
-            part.start = ical.dtstart(property);
-        } else if (name == "DTEND") {
-            end = ical.dtend(property);
-        } else if (name == "DURATION") {
-            const int seconds = ical.durationSeconds(ical.duration(property));
-            if (seconds > 0 && seconds % 86400 == 0)
-                durationDays = seconds / 86400;
-            else
-                part.problem = "it lasts part of a day";
-        } else if (name == "RRULE") {
-            ++part.rules;
-            part.rule = ical.rrule(property);
-        } else if (name == "RDATE" || name == "EXDATE" || name == "EXRULE") {
-            exceptions = true;
-        } else if (name == "RECURRENCE-ID") {
-            changedOccurrence = true;
+};
+
+void ReadProperty(const IcalLibrary& ical, icalproperty* property, EventPart& part,
+                  PartFacts& facts) {
+    const char* nameText = ical.propertyName(property);
+    const std::string name = nameText != nullptr ? nameText : "";
+    const auto text = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+    if (name == "UID") {
+        part.uid = text(ical.uid(property));
+    } else if (name == "SUMMARY") {
+        part.summary = text(ical.summary(property));
+    } else if (name == "DESCRIPTION") {
+        part.description = text(ical.description(property));
+    } else if (name == "CATEGORIES") {
+        // Each value separately, whether the file lists them in one line or several.
+        const std::string all = text(ical.categories(property));
+        std::size_t begin = 0;
+        while (begin <= all.size()) {
+            std::size_t comma = all.find(',', begin);
+            if (comma == std::string::npos)
+                comma = all.size();
+            part.categories.insert(Lowered(all.substr(begin, comma - begin)));
+            begin = comma + 1;
         }
+    } else if (name == "DTSTART") {
+        part.start = ical.dtstart(property);
+    } else if (name == "DTEND") {
+        facts.end = ical.dtend(property);
+    } else if (name == "DURATION") {
+        const int seconds = ical.durationSeconds(ical.duration(property));
+        if (seconds > 0 && seconds % 86400 == 0)
+            facts.durationDays = seconds / 86400;
+        else
+            part.problem = "it lasts part of a day";
+    } else if (name == "RRULE") {
+        ++part.rules;
+        part.rule = ical.rrule(property);
+    } else if (name == "RDATE" || name == "EXDATE" || name == "EXRULE") {
+        facts.exceptions = true;
+    } else if (name == "RECURRENCE-ID") {
+        facts.changedOccurrence = true;
     }
+}
+
+EventPart ReadPart(const IcalLibrary& ical, icalcomponent* event) {
+    EventPart part;
+    PartFacts facts;
+    for (icalproperty* property = ical.firstProperty(event, ICAL_ANY_PROPERTY); property != nullptr;
+         property = ical.nextProperty(event, ICAL_ANY_PROPERTY))
+        ReadProperty(ical, property, part, facts);
+    const std::optional<icaltimetype>& end = facts.end;
     if (!part.problem.empty())
         return part;
     if (!part.start || part.start->year == 0) {
@@ -287,13 +294,13 @@ EventPart ReadPart(const IcalLibrary& ical, icalcomponent* event) {
         part.problem = "it has a time of day";
     } else if (end && !end->is_date) {
         part.problem = "it ends at a time of day";
-    } else if (changedOccurrence) {
+    } else if (facts.changedOccurrence) {
         part.problem = "it changes one occurrence of another event";
     } else if (part.rules == 0) {
         part.problem = "it happens once";
     } else if (part.rules > 1) {
         part.problem = "it has several repeat rules";
-    } else if (exceptions) {
+    } else if (facts.exceptions) {
         part.problem = "its repetition has added or left-out days";
     }
     if (!part.problem.empty())
@@ -304,8 +311,8 @@ EventPart ReadPart(const IcalLibrary& ical, icalcomponent* event) {
                       DayNumber(part.start->year, part.start->month, part.start->day);
         if (part.length < 1)
             part.problem = "it ends before it begins";
-    } else if (durationDays) {
-        part.length = *durationDays;
+    } else if (facts.durationDays) {
+        part.length = *facts.durationDays;
     }
     if (part.length > 366)
         part.problem = "each time lasts more than a year";
@@ -485,85 +492,100 @@ bool TakePrefixYear(std::string& title, int& year) {
     return true;
 }
 
+// Collects the entries an event could be, the most likely first.
+class ChoiceList {
+public:
+    ChoiceList(const Naming& naming, const std::vector<std::string>& further) : naming_(naming) {
+        lines_.push_back(naming.title);
+        lines_.insert(lines_.end(), further.begin(), further.end());
+    }
+
+    // A reminder from month/day, until the `until` month/day when given; month 0 for every
+    // month, from `day` to the until day.
+    void AddReminder(int month, int day, std::optional<std::pair<int, int>> until, int weekday) {
+        const std::string fields =
+            TwoDigits(month) + TwoDigits(day) +
+            (until ? TwoDigits(until->first) + TwoDigits(until->second) : std::string("    "));
+        const std::string when =
+            month == 0 ? "days " + std::to_string(day) + " to " + std::to_string(until->second) +
+                             " of every month"
+                       : MonthDay(month, day) +
+                             (until ? " to " + MonthDay(until->first, until->second) : "");
+        Add("reminder", when + OnWeekday(weekday),
+            MakeNewEntry(EntryKind::Reminder, fields, Marker(weekday), lines_));
+    }
+
+    // What an event on one day of the year becomes, by its naming.
+    void AddYearlyDay(int month, int day, int weekday, int firstYear) {
+        const std::string date = TwoDigits(month) + TwoDigits(day);
+        if (naming_.reminder) {
+            AddReminder(month, day, std::nullopt, weekday);
+        } else if (weekday != 0) {
+            Add("event", MonthDay(month, day) + OnWeekday(weekday),
+                MakeNewEntry(EntryKind::SpecialEvent, date + "    ", Marker(weekday), lines_, month,
+                             day, 0));
+        } else if (naming_.birthday) {
+            const int year = naming_.own ? naming_.year.value_or(0) : firstYear;
+            Add("birthday", MonthDay(month, day) + (year != 0 ? "/" + FourDigits(year) : ""),
+                MakeNewEntry(EntryKind::Birthday, date + FourDigits(year), ' ', lines_, month, day,
+                             year));
+        } else if (naming_.own && !naming_.year) {
+            // This program's own event without a year: shown every year, above the day.
+            Add("event", MonthDay(month, day),
+                MakeNewEntry(EntryKind::SpecialEvent, date + "    ", '0', lines_, month, day, 0));
+        } else {
+            const int year = naming_.year.value_or(firstYear);
+            Add("event", MonthDay(month, day) + "/" + FourDigits(year),
+                MakeNewEntry(EntryKind::SpecialEvent, date + FourDigits(year), ' ', lines_, month,
+                             day, year));
+        }
+    }
+
+    std::vector<CalendarCandidate> Take() { return std::move(choices_); }
+
+private:
+    static char Marker(int weekday) {
+        return weekday == 0 ? ' ' : static_cast<char>('0' + weekday);
+    }
+
+    void Add(const char* kind, std::string when, NewEntry entry) {
+        CalendarCandidate choice;
+        choice.kindText = kind;
+        choice.whenText = std::move(when);
+        choice.entry = std::move(entry);
+        choices_.push_back(std::move(choice));
+    }
+
+    const Naming& naming_;
+    std::vector<std::string> lines_;
+    std::vector<CalendarCandidate> choices_;
+};
+
 // The entries the event could be, the most likely first.
 std::vector<CalendarCandidate> Choices(const Naming& naming, const DaySet& set,
                                        const std::vector<std::string>& further) {
-    std::vector<CalendarCandidate> choices;
     const DayShape shape = ShapeOf(set);
     if (shape.monthDays.empty())
-        return choices;
-    auto lines = [&] {
-        std::vector<std::string> all{naming.title};
-        all.insert(all.end(), further.begin(), further.end());
-        return all;
-    };
+        return {};
     // Every weekday first: a weekday rule only where the days demand it.
     std::vector<int> weekdays{0};
     if (shape.weekdays.size() == 1)
         weekdays.push_back(*shape.weekdays.begin());
 
-    auto add = [&](const char* kind, std::string when, NewEntry entry) {
-        CalendarCandidate choice;
-        choice.kindText = kind;
-        choice.whenText = std::move(when);
-        choice.entry = std::move(entry);
-        choices.push_back(std::move(choice));
-    };
-    auto addReminder = [&](int month, int day, std::optional<std::pair<int, int>> until,
-                           int weekday) {
-        const std::string fields =
-            TwoDigits(month) + TwoDigits(day) +
-            (until ? TwoDigits(until->first) + TwoDigits(until->second) : std::string("    "));
-        std::string when = month == 0 ? "days " + std::to_string(day) + " to " +
-                                            std::to_string(until->second) + " of every month"
-                                      : MonthDay(month, day) +
-                                            (until ? " to " + MonthDay(until->first, until->second)
-                                                   : std::string());
-        add("reminder", when + OnWeekday(weekday),
-            MakeNewEntry(EntryKind::Reminder, fields, weekday == 0 ? ' ' : char('0' + weekday),
-                         lines()));
-    };
-
+    ChoiceList choices(naming, further);
     if (shape.monthDays.size() == 1) {
         const auto [month, day] = *shape.monthDays.begin();
-        const int firstYear = std::clamp(set.startYear, 0, 9999);
-        for (const int weekday : weekdays) {
-            if (naming.reminder) {
-                addReminder(month, day, std::nullopt, weekday);
-            } else if (weekday != 0) {
-                add("event", MonthDay(month, day) + OnWeekday(weekday),
-                    MakeNewEntry(EntryKind::SpecialEvent,
-                                 TwoDigits(month) + TwoDigits(day) + "    ", char('0' + weekday),
-                                 lines(), month, day, 0));
-            } else if (naming.birthday) {
-                const int year = naming.own ? naming.year.value_or(0) : firstYear;
-                add("birthday", MonthDay(month, day) + (year != 0 ? "/" + FourDigits(year) : ""),
-                    MakeNewEntry(EntryKind::Birthday,
-                                 TwoDigits(month) + TwoDigits(day) + FourDigits(year), ' ', lines(),
-                                 month, day, year));
-            } else if (naming.own && !naming.year) {
-                // This program's own event without a year: shown every year, above the day.
-                add("event", MonthDay(month, day),
-                    MakeNewEntry(EntryKind::SpecialEvent,
-                                 TwoDigits(month) + TwoDigits(day) + "    ", '0', lines(), month,
-                                 day, 0));
-            } else {
-                const int year = naming.year.value_or(firstYear);
-                add("event", MonthDay(month, day) + "/" + FourDigits(year),
-                    MakeNewEntry(EntryKind::SpecialEvent,
-                                 TwoDigits(month) + TwoDigits(day) + FourDigits(year), ' ', lines(),
-                                 month, day, year));
-            }
-        }
-        return choices;
+        for (const int weekday : weekdays)
+            choices.AddYearlyDay(month, day, weekday, std::clamp(set.startYear, 0, 9999));
+        return choices.Take();
     }
     if (const auto run = MonthRun(shape.daysOfMonth); run && shape.monthsSeen == 0x1FFE)
         for (const int weekday : weekdays)
-            addReminder(0, run->first, std::make_pair(0, run->second), weekday);
+            choices.AddReminder(0, run->first, std::make_pair(0, run->second), weekday);
     if (const auto run = YearRun(shape.monthDays))
         for (const int weekday : weekdays)
-            addReminder(run->first.first, run->first.second, run->second, weekday);
-    return choices;
+            choices.AddReminder(run->first.first, run->first.second, run->second, weekday);
+    return choices.Take();
 }
 
 std::string Reason(const Event& event) {
@@ -580,6 +602,107 @@ std::string EntryKey(EntryKind kind, int fileMonth, std::string_view firstLine) 
     key += firstLine.substr(1, 4);
     key += text::Decode(record::Text(firstLine));
     return key;
+}
+
+// What a calendar's own properties say about its events.
+struct CalendarTraits {
+    bool own = false;              // written by this program
+    bool birthdayCalendar = false; // its name says it holds birthdays
+};
+
+CalendarTraits TraitsOf(const IcalLibrary& ical, icalcomponent* calendar) {
+    CalendarTraits traits;
+    for (icalproperty* property = ical.firstProperty(calendar, ICAL_ANY_PROPERTY);
+         property != nullptr; property = ical.nextProperty(calendar, ICAL_ANY_PROPERTY)) {
+        const char* nameText = ical.propertyName(property);
+        const std::string name = nameText != nullptr ? nameText : "";
+        if (name == "PRODID")
+            traits.own = PropertyText(ical, property) == kOwnProductId;
+        else if (name == "X-WR-CALNAME" || name == "NAME")
+            traits.birthdayCalendar =
+                traits.birthdayCalendar ||
+                Lowered(PropertyText(ical, property)).find("birthday") != std::string::npos;
+    }
+    return traits;
+}
+
+// The calendar's events in file order; the parts of one entry of this program's own calendars
+// joined.
+std::vector<Event> EventsOf(const IcalLibrary& ical, icalcomponent* calendar, bool own) {
+    std::vector<Event> events;
+    std::map<std::string, std::size_t> ownEntries; // UID without its part, to its event
+    for (icalcomponent* component = ical.firstComponent(calendar, ICAL_VEVENT_COMPONENT);
+         component != nullptr; component = ical.nextComponent(calendar, ICAL_VEVENT_COMPONENT)) {
+        EventPart part = ReadPart(ical, component);
+        if (own && part.problem.empty() && part.uid.ends_with(kOwnUidDomain)) {
+            std::string key = part.uid.substr(0, part.uid.size() - std::strlen(kOwnUidDomain));
+            if (const auto dash = key.rfind("-part"); dash != std::string::npos)
+                key.erase(dash);
+            const auto [at, isNew] = ownEntries.emplace(key, events.size());
+            if (!isNew) {
+                events[at->second].parts.push_back(std::move(part));
+                continue;
+            }
+        }
+        events.push_back(Event{{std::move(part)}});
+    }
+    return events;
+}
+
+Naming NamingOf(const EventPart& head, const CalendarTraits& traits, const std::string& title) {
+    Naming naming;
+    naming.own = traits.own;
+    naming.title = title;
+    naming.birthday = traits.birthdayCalendar || head.categories.count("birthday") != 0 ||
+                      head.categories.count("birthdays") != 0;
+    naming.reminder = !naming.birthday && head.categories.count("reminder") != 0;
+    // This program writes a birth year after the name and an event's year before its text.
+    int year = 0;
+    const bool titleYear =
+        traits.own && (naming.birthday ? TakeSuffixYear(naming.title, year)
+                                       : !naming.reminder && TakePrefixYear(naming.title, year));
+    if (titleYear)
+        naming.year = year;
+    return naming;
+}
+
+// What the event becomes: the first entry that shows on exactly its days, new or present in
+// `known` (which learns it), or Skipped with the reason.
+CalendarCandidate Judge(const IcalLibrary& ical, const Event& event, const CalendarTraits& traits,
+                        std::set<std::string>& known) {
+    const EventPart& head = event.parts.front();
+    CalendarCandidate candidate;
+    candidate.title = StorableLine(head.summary);
+    for (const EventPart& part : event.parts)
+        if (candidate.reason.empty() && !part.problem.empty())
+            candidate.reason = part.problem;
+    if (candidate.reason.empty() && IsBlank(candidate.title))
+        candidate.reason = "it has no title";
+    if (!candidate.reason.empty())
+        return candidate;
+    const std::optional<DaySet> days = EventDays(ical, event);
+    if (!days) {
+        candidate.reason = "it repeats too often to be checked";
+        return candidate;
+    }
+    if (std::find(days->days.begin(), days->days.end(), true) == days->days.end()) {
+        candidate.reason = "it falls on no day from 1970 to 2037";
+        return candidate;
+    }
+    const Naming naming = NamingOf(head, traits, candidate.title);
+    for (CalendarCandidate& choice : Choices(naming, *days, DescriptionLines(head.description))) {
+        if (!ShowsExactly(choice.entry, *days))
+            continue;
+        choice.title = candidate.title;
+        const bool isNew =
+            known
+                .insert(EntryKey(choice.entry.kind, choice.entry.month, choice.entry.lines.front()))
+                .second;
+        choice.state = isNew ? CalendarCandidate::State::New : CalendarCandidate::State::Present;
+        return std::move(choice);
+    }
+    candidate.reason = Reason(event);
+    return candidate;
 }
 
 } // namespace
@@ -618,94 +741,10 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
     std::set<std::string> known;
     for (const StoredEntry& stored : almanac)
         known.insert(EntryKey(stored.kind, stored.fileMonth, stored.firstLine));
-
     for (icalcomponent* calendar : calendars) {
-        bool own = false;
-        bool birthdayCalendar = false;
-        for (icalproperty* property = ical.firstProperty(calendar, ICAL_ANY_PROPERTY);
-             property != nullptr; property = ical.nextProperty(calendar, ICAL_ANY_PROPERTY)) {
-            const char* nameText = ical.propertyName(property);
-            const std::string name = nameText != nullptr ? nameText : "";
-            if (name == "PRODID")
-                own = PropertyText(ical, property) == kOwnProductId;
-            else if (name == "X-WR-CALNAME" || name == "NAME")
-                birthdayCalendar =
-                    birthdayCalendar ||
-                    Lowered(PropertyText(ical, property)).find("birthday") != std::string::npos;
-        }
-
-        // The events in file order; parts of one entry of this program's own calendars joined.
-        std::vector<Event> events;
-        std::map<std::string, std::size_t> ownEntries; // UID without its part, to its event
-        for (icalcomponent* component = ical.firstComponent(calendar, ICAL_VEVENT_COMPONENT);
-             component != nullptr;
-             component = ical.nextComponent(calendar, ICAL_VEVENT_COMPONENT)) {
-            EventPart part = ReadPart(ical, component);
-            if (own && part.problem.empty() && part.uid.ends_with(kOwnUidDomain)) {
-                std::string key = part.uid.substr(0, part.uid.size() - std::strlen(kOwnUidDomain));
-                if (const auto dash = key.rfind("-part"); dash != std::string::npos)
-                    key.erase(dash);
-                const auto [at, isNew] = ownEntries.emplace(key, events.size());
-                if (!isNew) {
-                    events[at->second].parts.push_back(std::move(part));
-                    continue;
-                }
-            }
-            events.push_back(Event{{std::move(part)}});
-        }
-
-        for (const Event& event : events) {
-            const EventPart& head = event.parts.front();
-            CalendarCandidate candidate;
-            candidate.title = StorableLine(head.summary);
-            for (const EventPart& part : event.parts)
-                if (candidate.reason.empty() && !part.problem.empty())
-                    candidate.reason = part.problem;
-            if (candidate.reason.empty() && IsBlank(candidate.title))
-                candidate.reason = "it has no title";
-            std::optional<DaySet> days;
-            if (candidate.reason.empty()) {
-                days = EventDays(ical, event);
-                if (!days)
-                    candidate.reason = "it repeats too often to be checked";
-                else if (days->days.empty() ||
-                         std::find(days->days.begin(), days->days.end(), true) == days->days.end())
-                    candidate.reason = "it falls on no day from 1970 to 2037";
-            }
-            if (candidate.reason.empty()) {
-                Naming naming;
-                naming.own = own;
-                naming.title = candidate.title;
-                naming.birthday = birthdayCalendar || head.categories.count("birthday") != 0 ||
-                                  head.categories.count("birthdays") != 0;
-                naming.reminder = !naming.birthday && head.categories.count("reminder") != 0;
-                int year = 0;
-                if (own && naming.birthday && TakeSuffixYear(naming.title, year))
-                    naming.year = year;
-                else if (own && !naming.birthday && !naming.reminder &&
-                         TakePrefixYear(naming.title, year))
-                    naming.year = year;
-                const std::vector<std::string> further = DescriptionLines(head.description);
-                bool found = false;
-                for (CalendarCandidate& choice : Choices(naming, *days, further)) {
-                    if (!ShowsExactly(choice.entry, *days))
-                        continue;
-                    choice.title = candidate.title;
-                    const bool isNew = known
-                                           .insert(EntryKey(choice.entry.kind, choice.entry.month,
-                                                            choice.entry.lines.front()))
-                                           .second;
-                    choice.state =
-                        isNew ? CalendarCandidate::State::New : CalendarCandidate::State::Present;
-                    candidate = std::move(choice);
-                    found = true;
-                    break;
-                }
-                if (!found)
-                    candidate.reason = Reason(event);
-            }
-            plan.candidates.push_back(std::move(candidate));
-        }
+        const CalendarTraits traits = TraitsOf(ical, calendar);
+        for (const Event& event : EventsOf(ical, calendar, traits.own))
+            plan.candidates.push_back(Judge(ical, event, traits, known));
     }
     return plan;
 }

@@ -58,14 +58,19 @@ std::string MoveAside(const DataDirectory& directory, const std::string& name, s
     const std::string from = directory.Path() + name;
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const std::string target = FreeName(name, attempt);
-        const std::string to = folder + "/" + target;
+        std::string to = folder;
+        to += '/';
+        to += target;
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
             SyncFolder(folder);
             SyncFolder(directory.Path());
             return std::string(kConflictsFolderName) + "/" + target;
         }
         if (errno != EEXIST) {
-            error = "unable to move " + from + " to " + to + ": " + DescribeError(errno);
+            const int failure = errno;
+            error = "unable to move " + from;
+            error += " to " + to;
+            error += ": " + DescribeError(failure);
             return {};
         }
     }
