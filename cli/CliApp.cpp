@@ -4,6 +4,8 @@
 #include "cli/DeleteCommand.h"
 #include "cli/ExportIcalCommand.h"
 #include "cli/ImportContactsCommand.h"
+#include "cli/ImportIcalCommand.h"
+#include "cli/MergeConflictsCommand.h"
 #include "cli/PublishCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
@@ -36,6 +38,10 @@ constexpr const char* kUsage =
     "                      add the birthdays of a vCard contacts file; those\n"
     "                      already present are skipped; --dry-run only lists\n"
     "                      what would be added\n"
+    "  import-ical FILE.ics [--dry-run]\n"
+    "                      add the events of an iCalendar file that the almanac\n"
+    "                      can show on exactly their days; the others are listed\n"
+    "                      with the reason each is skipped\n"
     "  export-ical [FILE|-]\n"
     "                      write the almanac as an iCalendar file (default: to\n"
     "                      standard output) for any calendar program\n"
@@ -48,6 +54,10 @@ constexpr const char* kUsage =
     "                      list the entries of the next N days (default 7 from\n"
     "                      today), one line each: date, kind and text, separated\n"
     "                      by tabs; exit status 1 when there are none\n"
+    "  merge-conflicts [--dry-run]\n"
+    "                      add the entries of the conflicting copies a file-sync\n"
+    "                      tool left in the data folder to their files, then move\n"
+    "                      each copy into the folder's conflicts/ folder\n"
     "\n"
     "Options:\n"
     "  --dir DIR           use DIR as the data directory instead of the one the\n"
@@ -64,10 +74,12 @@ constexpr Command kCommands[] = {
     {"add", RunAdd},
     {"delete", RunDelete},
     {"import-contacts", RunImportContacts},
+    {"import-ical", RunImportIcal},
     {"export-ical", RunExportIcal},
     {"publish", RunPublish},
     {"search", RunSearch},
     {"upcoming", RunUpcoming},
+    {"merge-conflicts", RunMergeConflicts},
 };
 
 } // namespace

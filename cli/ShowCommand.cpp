@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
+#include "cli/MergeConflictsCommand.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
 #include "settings/SharedFiles.h"
@@ -67,6 +68,7 @@ int RunShow(std::vector<std::string> args, CliContext& context) {
     const DataDirectory dataDirectory = CommandDirectory(context, directory);
     if (!CheckDataFolder(dataDirectory, context.err, "show"))
         return 1;
+    WarnOfConflictCopies(dataDirectory, context.err);
     TerminalPrompter prompter(context.err, false); // showing never creates files
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.

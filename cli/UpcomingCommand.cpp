@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
+#include "cli/MergeConflictsCommand.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayEntryLines.h"
 #include "dayview/DayTextComposer.h"
@@ -153,6 +154,7 @@ int RunUpcoming(std::vector<std::string> args, CliContext& context) {
     const DataDirectory dataDirectory = CommandDirectory(context, directory);
     if (!CheckDataFolder(dataDirectory, context.err, "upcoming"))
         return 1;
+    WarnOfConflictCopies(dataDirectory, context.err);
 
     const CalendarDate first = options.from.value_or(context.clock.Today());
     RangeReminders reminders(static_cast<std::size_t>(options.days));

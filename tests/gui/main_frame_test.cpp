@@ -94,6 +94,9 @@ private slots:
         QTest::newRow("import") << "&Date"
                                 << "actionImportBirthdays"
                                 << "&Import Birthdays from Contacts..." << false << true;
+        QTest::newRow("import calendar") << "&Date"
+                                         << "actionImportCalendar"
+                                         << "Import from &Calendar..." << false << true;
         QTest::newRow("export") << "&Date"
                                 << "actionExportCalendar"
                                 << "E&xport to Calendar..." << false << true;
@@ -214,7 +217,7 @@ private slots:
         QCOMPARE(date,
                  (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
                               "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
-                              "actionExportCalendar", "actionPublishCalendar", "-",
+                              "actionImportCalendar", "actionExportCalendar", "actionPublishCalendar", "-",
                               "actionPreviousDate", "actionNextDate", "-", "actionFindInAlmanac"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
