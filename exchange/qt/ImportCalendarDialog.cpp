@@ -29,7 +29,8 @@ QString NoteOf(const CalendarCandidate& candidate) {
 
 } // namespace
 
-ImportCalendarDialog::ImportCalendarDialog(std::vector<CalendarCandidate> candidates, QWidget* parent)
+ImportCalendarDialog::ImportCalendarDialog(std::vector<CalendarCandidate> candidates,
+                                           QWidget* parent)
     : QDialog(parent), candidates_(std::move(candidates)) {
     setObjectName(QStringLiteral("importCalendarDialog"));
     setWindowTitle(QStringLiteral("Import from Calendar"));

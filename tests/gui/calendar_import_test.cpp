@@ -1,8 +1,8 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "dayview/qt/CQuorvaneView.h"
-#include "exchange/qt/ImportCalendarDialog.h"
 #include "exchange/qt/CalendarImportCommand.h"
+#include "exchange/qt/ImportCalendarDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 

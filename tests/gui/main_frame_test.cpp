@@ -214,11 +214,11 @@ private slots:
         QStringList date;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
             date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        QCOMPARE(date,
-                 (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
-                              "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
-                              "actionImportCalendar", "actionExportCalendar", "actionPublishCalendar", "-",
-                              "actionPreviousDate", "actionNextDate", "-", "actionFindInAlmanac"}));
+        QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
+                                    "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
+                                    "actionImportCalendar", "actionExportCalendar",
+                                    "actionPublishCalendar", "-", "actionPreviousDate",
+                                    "actionNextDate", "-", "actionFindInAlmanac"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
