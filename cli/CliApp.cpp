@@ -6,6 +6,9 @@
 #include "cli/DeleteCommand.h"
 #include "cli/ExportIcalCommand.h"
 #include "cli/ImportContactsCommand.h"
+#include "cli/ImportIcalCommand.h"
+#include "cli/MergeConflictsCommand.h"
+#include "cli/PublishCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpcomingCommand.h"
@@ -73,6 +76,16 @@ const std::vector<CommandSpec>& CommandTable() {
          "Adds the birthdays of the contacts in FILE; those already present are\nskipped.",
          "quorvane-cli import-contacts --dry-run contacts.vcf",
          RunImportContacts},
+        {"import-ical",
+         "add the events of an iCalendar file",
+         {{"FILE", Arity::One, "an iCalendar file (.ics)"}},
+         {{"--dry-run", "", "only list what would be added"}},
+         {},
+         "Adds the events of FILE that the almanac can show on exactly their days;\n"
+         "those already present are skipped, the others are listed with the reason\n"
+         "each is skipped.",
+         "quorvane-cli import-ical --dry-run calendar.ics",
+         RunImportIcal},
         {"export-ical",
          "write the almanac as an iCalendar file",
          {{"FILE", Arity::Optional, "the file to write; \"-\" or none: standard output"}},
@@ -81,6 +94,19 @@ const std::vector<CommandSpec>& CommandTable() {
          "Writes the whole almanac as one iCalendar file for any calendar program.",
          "quorvane-cli export-ical almanac.ics",
          RunExportIcal},
+        {"publish",
+         "make a CalDAV calendar hold the almanac's events",
+         {},
+         {{"--to", "URL", "the calendar (default: the one the desktop program\nis set to)"},
+          {"--user", "NAME", "the user name on the server"},
+          {"--dry-run", "", "only list what would change; nothing is sent"},
+          {"--ca-file", "FILE", "trust the server certificates this file holds"}},
+         {},
+         "Makes the CalDAV calendar hold exactly the almanac's events. The password\n"
+         "comes from the PasswordCommand setting, the desktop keyring or ~/.netrc,\n"
+         "never from the command line.",
+         "quorvane-cli publish --dry-run --to https://dav.example.org/cal/",
+         RunPublish},
         {"search",
          "list every entry holding a text (any case)",
          {{"TEXT", Arity::One, "the text to look for"}},
@@ -102,6 +128,16 @@ const std::vector<CommandSpec>& CommandTable() {
          "there are none.",
          "quorvane-cli upcoming --days 30 --format json",
          RunUpcoming},
+        {"merge-conflicts",
+         "merge the conflicting copies a file-sync tool left",
+         {},
+         {{"--dry-run", "", "only list what would be added"}},
+         {},
+         "Adds the entries of the conflicting copies a file-sync tool left in the\n"
+         "data folder to their files, then moves each copy into the folder's\n"
+         "conflicts/ folder.",
+         "quorvane-cli merge-conflicts --dry-run",
+         RunMergeConflicts},
     };
     return table;
 }

@@ -28,6 +28,9 @@ struct CliContext {
     bool outIsTerminal = false;
     // The running command's name, for the messages' prefix.
     std::string command;
+    // One value of the desktop program's settings file (section, key), read on first use;
+    // empty when unset or when there is no such function.
+    std::function<std::string(const std::string& section, const std::string& key)> setting;
 
     // "quorvane-cli COMMAND: ", the beginning of every message of the running command.
     std::string Prefix() const;

@@ -89,8 +89,14 @@ Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
         const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
         const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
         const OptionSpec* option = FindOption(command, name);
+        // A command line is visible to every user of the machine (ps, /proc): a password given
+        // on it is refused, and an unknown option is named without what follows its "=".
+        if (option == nullptr && name.starts_with("--password"))
+            return Result::Refused("a password is never given on the command line; set the "
+                                   "PasswordCommand setting, use ~/.netrc, or store it with the "
+                                   "desktop program");
         if (option == nullptr)
-            return Result::Refused("unknown option " + arg);
+            return Result::Refused("unknown option " + name);
         if (option->valueName.empty() && equals != std::string::npos)
             return Result::Refused(name + " takes no value");
         if (name == "--help") { // answered before anything else is checked

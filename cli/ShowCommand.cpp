@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
 #include "cli/JsonOutput.h"
+#include "cli/MergeConflictsCommand.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayTextComposer.h"
 #include "settings/SharedFiles.h"
@@ -88,6 +89,7 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
         return ShowFirstRun(context, date);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
+    WarnOfConflictCopies(context, dataDirectory);
     TerminalPrompter prompter(context, false); // showing never creates files
     if (format == "json")
         return ShowJson(context, dataDirectory, date, prompter);

@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/DataFolderCheck.h"
 #include "cli/JsonOutput.h"
+#include "cli/MergeConflictsCommand.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/DayEntries.h"
 #include "dayview/DayEntryLines.h"
@@ -136,6 +137,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
+    WarnOfConflictCopies(context, dataDirectory);
 
     const CalendarDate first = options.from.value_or(context.clock.Today());
     RangeReminders reminders(static_cast<std::size_t>(options.days));

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const qv::SystemClock clock;
+    std::optional<qv::IniSettingsReader> settings;
     qv::cli::CliContext context{std::cin,
                                 std::cout,
                                 std::cerr,
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
                                     return std::string(value);
                                 },
                                 ::isatty(STDOUT_FILENO) == 1,
-                                {}};
+                                {},
+                                [&settings](const std::string& section, const std::string& key) {
+                                    if (!settings)
+                                        settings.emplace(qv::IniSettingsReader::DefaultPath());
+                                    return settings->GetString(section, key, "");
+                                }};
     return qv::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

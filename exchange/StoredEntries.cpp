@@ -78,4 +78,12 @@ StoredEntriesResult ReadStoredEntries(const std::string& dataDirectory) {
     return result;
 }
 
+StoredEntriesResult ReadStoredFile(const std::string& path, int fileMonth) {
+    StoredEntriesResult result;
+    result.error = ReadFileEntries(path, fileMonth, result.entries);
+    if (!result.Ok())
+        result.entries.clear();
+    return result;
+}
+
 } // namespace qv

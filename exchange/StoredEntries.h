@@ -30,5 +30,8 @@ struct StoredEntriesResult {
 // for birthdays and events, the same day); other continuation lines are damaged and skipped. A
 // missing file holds no entries. Nothing is ever created or changed.
 StoredEntriesResult ReadStoredEntries(const std::string& dataDirectory);
+// The entries of one data file read the same way: the month file of `fileMonth`, or with 0 the
+// reminder file, whatever its name.
+StoredEntriesResult ReadStoredFile(const std::string& path, int fileMonth);
 
 } // namespace qv

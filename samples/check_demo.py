@@ -98,6 +98,17 @@ class Checker:
             self.problem(name, number,
                          "continuation line does not follow a line of the same entry")
 
+    def check_stray_marker(self, name, number, line, previous):
+        """A further line typed with the first line's marker still in column 9 ("0C..."): the
+        program reads it as a new entry whose text begins with a stray "C". Such a line repeats
+        the head of the line before it and its text begins with "C" and a letter that is not
+        lower case, as a further line's "C" before its own capitalised text would."""
+        text = line[HEAD_LENGTH:]
+        if (previous is not None and previous[:HEAD_LENGTH] == line[:HEAD_LENGTH]
+                and text.startswith("C") and len(text) > 1 and not text[1].islower()):
+            self.problem(name, number, f"marker {line[9]!r} before a text beginning with 'C': "
+                                       f"a further line has 'C' in column 9, not in column 10")
+
     def check_month_line(self, name, month, number, line, previous):
         kind, marker, year = line[0], line[9], line[5:9]
         if kind not in "BS":
@@ -109,6 +120,8 @@ class Checker:
             self.problem(name, number, f"day field {line[3:5]!r} is not a day of the month")
         if marker == "C":
             self.check_continuation(name, number, line, previous)
+        else:
+            self.check_stray_marker(name, number, line, previous)
         has_year = year.isascii() and year.isdigit()
         if kind == "B":
             if not has_year:
@@ -151,6 +164,8 @@ class Checker:
             self.check_continuation(name, number, line, previous)
         elif marker not in " 0" + WEEKDAY_MARKERS:
             self.problem(name, number, f"reminder marker {marker!r} is not ' ', 0-7 or 'C'")
+        else:
+            self.check_stray_marker(name, number, line, previous)
 
     def check_file(self, name, check_line):
         lines = self.read_lines(name)

@@ -9,12 +9,15 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/DayFindBar.h"
 #include "dayview/qt/UpcomingDaysPanel.h"
+#include "exchange/qt/CalendarImportCommand.h"
+#include "exchange/qt/ConflictBar.h"
 #include "exchange/qt/ExchangeCommands.h"
 #include "navigation/DateBarModel.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
+#include "publish/qt/PublishCommands.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
@@ -32,10 +35,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -127,7 +132,16 @@ void CMainFrame::BuildMenu() {
     date->addSeparator();
     date->addActions({actions_->Print(), actions_->SendToFile()});
     date->addSeparator();
-    date->addActions({actions_->ImportBirthdays(), actions_->ExportCalendar()});
+    date->addActions(
+        {actions_->ImportBirthdays(), actions_->ImportCalendar(), actions_->ExportCalendar()});
+    publishCommands_ = new PublishCommands(
+        app_.Settings(), [this] { return app_.Document().Directory().Path(); }, this);
+    date->addAction(publishCommands_->Action());
+    // A publish in the background tells its outcome where it does not get in the way.
+    connect(publishCommands_, &PublishCommands::published, this,
+            [this](bool, const QString& result) {
+                statusBar()->showMessage(QStringLiteral("Calendar server: ") + result);
+            });
     date->addSeparator();
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
     date->addSeparator();
@@ -274,6 +288,11 @@ void CMainFrame::ServeWindowCommands() {
                                                  quorvBar_->GoToDate();
                                                  RefreshUpcomingDays();
                                              });
+    calendarImport_ =
+        new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this, [this] {
+            quorvBar_->GoToDate();
+            RefreshUpcomingDays();
+        });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
 }
 
@@ -312,7 +331,21 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     view_ = view;
     view->SetDateKeyHandler([bar = quorvBar_](ViewKeyAction action) { bar->ApplyDateKey(action); });
     view->SetCommands(actions_);
-    setCentralWidget(view);
+    // The bar that tells of a sync tool's conflicting copy stands over the day.
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    conflictBar_ =
+        new ConflictBar([this] { return app_.Document().Directory(); }, app_.Document().Prompts(),
+                        [this] {
+                            quorvBar_->GoToDate();
+                            RefreshUpcomingDays();
+                        },
+                        this, client);
+    column->addWidget(conflictBar_);
+    column->addWidget(view, 1);
+    setCentralWidget(client);
     findBar_ = new DayFindBar(*view);
     // The bar serves the commands while it lives (it goes with its view).
     DayFindBar* bar = findBar_;
@@ -365,6 +398,8 @@ void CMainFrame::OnViewOptions() {
     if (upcoming_ != nullptr)
         upcoming_->SetDayCount(dialog.UpcomingDays());
     RefreshUpcomingDays(); // the folder may be another one
+    if (conflictBar_ != nullptr)
+        conflictBar_->Refresh();
 }
 
 QMenu* CMainFrame::createPopupMenu() {

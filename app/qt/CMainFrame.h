@@ -21,7 +21,10 @@ class CQuorvaneApp;
 class CQuorvaneView;
 class CQuorvBar;
 class DayCommands;
+class CalendarImportCommand;
+class ConflictBar;
 class ExchangeCommands;
+class PublishCommands;
 class UpcomingDaysPanel;
 
 // The main window: the menu, the date bar's tool bar and the day view. It restores its size,
@@ -42,6 +45,12 @@ public:
     DayCommands* Commands() const { return dayCommands_.get(); }
     // The Date menu's import of birthdays and export to a calendar.
     ExchangeCommands& Exchange() const { return *exchangeCommands_; }
+    // The Date menu's publishing to a calendar server.
+    PublishCommands& Publishing() const { return *publishCommands_; }
+    // The Date menu's import from a calendar file.
+    CalendarImportCommand& CalendarImport() const { return *calendarImport_; }
+    // The bar over the day that tells of a sync tool's conflicting copy, once the view is set.
+    ConflictBar* Conflicts() const { return conflictBar_; }
 
     // The tool bar that holds the date bar's controls.
     QToolBar* DateBarHost() const { return dateBar_; }
@@ -112,7 +121,11 @@ private:
     QToolBar* dateBar_ = nullptr;
     CQuorvBar* quorvBar_ = nullptr;
     CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
-    ExchangeCommands* exchangeCommands_ = nullptr; // a child of the window
+    ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
+    PublishCommands* publishCommands_ = nullptr;      // a child of the window
+    ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
+    CalendarImportCommand* calendarImport_ = nullptr; // a child of the window
+    ConflictBar* conflictBar_ = nullptr;              // over the view
     Choosers* choosers_ = nullptr;
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     DayFindBar* findBar_ = nullptr;            // a child of the view

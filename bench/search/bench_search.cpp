@@ -66,7 +66,7 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
 void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
     qv::AlmanacFindWindow window([dir] { return qv::DataDirectory(dir.string()); },
                                  [](std::string_view) {});
-    window.Open();
+    window.ShowRaised();
     QEventLoop loop;
     QObject::connect(&window, &qv::AlmanacFindWindow::resultsShown, &loop, &QEventLoop::quit);
 

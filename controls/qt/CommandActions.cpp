@@ -54,6 +54,11 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
         QStringLiteral("Add the birthdays of an address book's contacts file (vCard)"));
     importBirthdays_->setIcon(ThemeIcon("document-import"));
 
+    importCalendar_ = Add(QStringLiteral("Import from &Calendar..."), "actionImportCalendar");
+    importCalendar_->setStatusTip(
+        QStringLiteral("Add the birthdays, events and reminders of a calendar file (iCalendar)"));
+    importCalendar_->setIcon(ThemeIcon("document-import"));
+
     exportCalendar_ = Add(QStringLiteral("E&xport to Calendar..."), "actionExportCalendar");
     exportCalendar_->setStatusTip(
         QStringLiteral("Write the whole almanac as an iCalendar file for a calendar program"));

@@ -23,8 +23,10 @@ public:
     QAction* SendToFile() const { return sendToFile_; }
     QAction* Copy() const { return copy_; }
 
-    // Bringing entries in from a contacts file and the almanac out to a calendar file.
+    // Bringing entries in from a contacts or calendar file and the almanac out to a calendar
+    // file.
     QAction* ImportBirthdays() const { return importBirthdays_; }
+    QAction* ImportCalendar() const { return importCalendar_; }
     QAction* ExportCalendar() const { return exportCalendar_; }
     // Finding: within the day's text (the find bar) and in the whole almanac (its window).
     QAction* Find() const { return find_; }
@@ -66,6 +68,7 @@ private:
     QAction* sendToFile_;
     QAction* copy_;
     QAction* importBirthdays_;
+    QAction* importCalendar_;
     QAction* exportCalendar_;
     QAction* find_;
     QAction* findNext_;

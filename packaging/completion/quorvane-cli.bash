@@ -6,7 +6,7 @@ _quorvane_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
     COMPREPLY=()
 
-    local commands="show add delete import-contacts export-ical search upcoming"
+    local commands="show add delete import-contacts import-ical export-ical publish search upcoming merge-conflicts"
     command=
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
@@ -21,6 +21,12 @@ _quorvane_cli() {
         --dir)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -d -- "$cur"))
+            return ;;
+        --ca-file)
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
+        --to|--user)
             return ;;
         --only-on)
             COMPREPLY=($(compgen -W "today sun mon tue wed thu fri sat" -- "$cur"))
@@ -49,6 +55,8 @@ _quorvane_cli() {
         show) options="--demo --format" ;;
         add) options="--until --only-on --any-month" ;;
         import-contacts) options="--dry-run --format" ;;
+        import-ical|merge-conflicts) options="--dry-run" ;;
+        publish) options="--to --user --dry-run --ca-file" ;;
         search) options="--format" ;;
         upcoming) options="--days --from --format" ;;
         *) options="" ;;
@@ -78,7 +86,7 @@ _quorvane_cli() {
         import-contacts)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -X '!*.[vV][cC][fF]' -- "$cur") $(compgen -d -- "$cur")) ;;
-        export-ical)
+        import-ical|export-ical)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -X '!*.[iI][cC][sS]' -- "$cur") $(compgen -d -- "$cur")) ;;
     esac

@@ -1,14 +1,17 @@
 # Fish completion for quorvane-cli: commands, their options, entry kinds, weekdays, formats,
 # --dir folders and contact or calendar files.
-set -l commands show add delete import-contacts export-ical search upcoming
+set -l commands show add delete import-contacts import-ical export-ical publish search upcoming merge-conflicts
 complete -c quorvane-cli -f
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a show -d 'print the entries of a day'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a add -d 'add a birthday, event or reminder'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a delete -d 'delete an entry by its first line'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a import-contacts -d 'add the birthdays of a vCard file'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a import-ical -d 'add the events of an iCalendar file'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a export-ical -d 'write the almanac as iCalendar'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a publish -d 'publish to a CalDAV calendar'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a search -d 'list every entry holding a text'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a upcoming -d 'list the entries of the coming days'
+complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -a merge-conflicts -d 'merge conflicting copies of sync tools'
 complete -c quorvane-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'show the version'
 complete -c quorvane-cli -l help -d 'show the help'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from $commands" -l dir -x -a '(__fish_complete_directories)' -d 'the data folder'
@@ -23,6 +26,10 @@ complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -a 'birthday event
 complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -l until -x -d 'last day of a reminder'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -l only-on -x -a 'today sun mon tue wed thu fri sat' -d 'only on a weekday'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from add" -l any-month -x -d 'days of every month'
-complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts" -l dry-run -d 'only list what would be added'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts import-ical merge-conflicts" -l dry-run -d 'only list what would be added'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l to -x -d 'the calendar URL'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l user -x -d 'the user name on the server'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l dry-run -d 'only list what would change'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l ca-file -r -F -d 'certificates to trust'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts" -k -a '(__fish_complete_suffix .vcf)'
-complete -c quorvane-cli -n "__fish_seen_subcommand_from export-ical" -k -a '(__fish_complete_suffix .ics)'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from import-ical export-ical" -k -a '(__fish_complete_suffix .ics)'

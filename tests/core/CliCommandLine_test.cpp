@@ -109,6 +109,17 @@ TEST(CliCommandLine, EveryCommandRefusesMalformedOptionsAlike) {
     const test::CliRun deleted = test::RunCli({"delete"});
     EXPECT_TRUE(deleted.err.starts_with("quorvane-cli delete: missing DATE;")) << deleted.err;
 
+    // A password is refused, and never echoed: the command line is visible to every user.
+    for (const char* option : {"--password=S3cret", "--password-file=S3cret"}) {
+        const test::CliRun password = test::RunCli({"publish", option, "--to", "https://x/"});
+        EXPECT_EQ(password.status, 2);
+        EXPECT_TRUE(password.err.starts_with(
+            "quorvane-cli publish: a password is never given on the command line;"))
+            << password.err;
+        EXPECT_EQ(password.err.find("S3cret"), std::string::npos) << password.err;
+    }
+    EXPECT_EQ(test::RunCli({"search", "--frob=S3cret", "x"}).err.find("S3cret"), std::string::npos);
+
     const test::CliRun unknown = test::RunCli({"--frob"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, "quorvane-cli: unknown option '--frob'\nTry 'quorvane-cli --help'.\n");
@@ -287,6 +298,12 @@ TEST(CliTerminal, ControlCharactersAreShownOnlyToATerminal) {
     test::TempDir contacts;
     contacts.Write("c.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob \x1b[2J\r\nBDAY:1990-05-05\r\n"
                             "END:VCARD\r\n");
+    contacts.Write("c.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:a@elsewhere\r\nDTSTAMP:20261201T000000Z\r\n"
+                            "SUMMARY:Cal \x1b[2J\r\nDTSTART;VALUE=DATE:20260706\r\n"
+                            "RRULE:FREQ=YEARLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    // A sync tool's copy whose name holds the other device's user name, escape included.
+    dir.Write("july (Bob\x1b[2J's conflicted copy 2026-12-13).qrv", "B07061980 Copy\r\n");
 
     const std::vector<std::string> uses[] = {
         {"show", "2026-07-04"},
@@ -294,6 +311,8 @@ TEST(CliTerminal, ControlCharactersAreShownOnlyToATerminal) {
         {"upcoming", "--from", "2026-07-04", "--days", "1"},
         {"upcoming", "--from", "2026-07-04", "--days", "1", "--format", "text"},
         {"import-contacts", "--dry-run", contacts.File("c.vcf")},
+        {"import-ical", "--dry-run", contacts.File("c.ics")},
+        {"merge-conflicts", "--dry-run"},
     };
     for (const auto& use : uses) {
         SCOPED_TRACE(use[0]);
@@ -306,8 +325,13 @@ TEST(CliTerminal, ControlCharactersAreShownOnlyToATerminal) {
         EXPECT_EQ(toTerminal.out.find('\x1b'), std::string::npos) << toTerminal.out;
         EXPECT_EQ(toTerminal.out.find('\x7f'), std::string::npos) << toTerminal.out;
         EXPECT_EQ(toTerminal.out.find("\xc2\x9b"), std::string::npos) << toTerminal.out;
-        if (use[0] == "import-contacts")
-            continue; // the contact reader leaves out control characters of its own
+        if (use[0] == "import-contacts" || use[0] == "import-ical")
+            continue; // the contact and calendar readers leave out control characters themselves
+        if (use[0] == "merge-conflicts") {
+            EXPECT_NE(toTerminal.out.find("^[[2J"), std::string::npos) << toTerminal.out;
+            EXPECT_NE(toFile.out.find("\x1b[2J"), std::string::npos) << toFile.out;
+            continue;
+        }
         EXPECT_NE(toTerminal.out.find(shown), std::string::npos) << toTerminal.out;
         // To a file or pipe the text stays as it is stored.
         EXPECT_NE(toFile.out.find(hostile), std::string::npos) << toFile.out;

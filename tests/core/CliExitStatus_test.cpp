@@ -17,6 +17,13 @@ std::string Contacts() {
     return std::string(QUORVANE_TEST_DATA) + "/vcard/ten-birthdays.vcf";
 }
 
+std::string Calendar() {
+    return std::string(QUORVANE_TEST_DATA) + "/ical/march-birthday.ics";
+}
+
+// A conflicting copy of March left by a file-sync tool.
+constexpr const char* kMarchCopy = "march.sync-conflict-20261213-101500-ABCDEFG.qrv";
+
 // One ordinary use of each command, touching March: every command of the table has one, so a
 // new command meets the same faults.
 const std::map<std::string, std::vector<std::string>>& Uses() {
@@ -25,7 +32,11 @@ const std::map<std::string, std::vector<std::string>>& Uses() {
         {"add", {"add", "birthday", "3/5", "X"}},
         {"delete", {"delete", "2026-03-05", "X"}},
         {"import-contacts", {"import-contacts", Contacts()}},
+        {"import-ical", {"import-ical", Calendar()}},
         {"export-ical", {"export-ical"}},
+        // Every fault below stops it before anything is sent; port 9 is the discard service.
+        {"publish", {"publish", "--to", "http://127.0.0.1:9/"}},
+        {"merge-conflicts", {"merge-conflicts"}},
         {"search", {"search", "X"}},
         {"upcoming", {"upcoming", "--from", "2026-03-05"}},
     };
@@ -60,6 +71,7 @@ TEST(CliExitStatus, EveryCommandMeetsTheSameFaultsWithStatusTwoAndItsPrefix) {
     std::filesystem::remove(dir.File("march.qrv"));
     std::filesystem::create_directory(dir.File("march.qrv")); // a folder in place of a month file
     dir.Write("not-a-folder", "");
+    dir.Write(kMarchCopy, "");
 
     for (const cli::CommandSpec& command : cli::CommandTable()) {
         ASSERT_EQ(Uses().count(command.name), 1u) << command.name << " has no use in the table";
@@ -118,6 +130,8 @@ TEST(CliExitStatus, NothingFoundIsOneAndAMissingMonthFileAWarning) {
         {{"show", "2026-03-05"}, 0},
         {{"export-ical"}, 0},
         {{"import-contacts", "--dry-run", Contacts()}, 0},
+        {{"import-ical", "--dry-run", Calendar()}, 0},
+        {{"merge-conflicts"}, 0}, // no copy to merge is no error
     };
     for (const Case& c : cases) {
         const test::CliRun run = test::RunCli(In(dir.Path(), c.args));
@@ -139,12 +153,25 @@ TEST(CliExitStatus, AFailedWriteOfTheOutputIsReportedByEveryCommand) {
     test::TempDir dir, scratch;
     dir.WriteEmptyAlmanac();
     // In this order each command has something to write.
-    const std::vector<std::string> order = {
-        "add", "show", "search", "upcoming", "export-ical", "import-contacts", "delete"};
+    const std::vector<std::string> order = {"add",
+                                            "show",
+                                            "search",
+                                            "upcoming",
+                                            "export-ical",
+                                            "import-ical",
+                                            "import-contacts",
+                                            "delete",
+                                            "merge-conflicts"};
+    // publish writes only after a calendar server answered: its run against a real server
+    // checks this (tests/publish).
+    const std::vector<std::string> elsewhere = {"publish"};
     std::map<std::string, std::vector<std::string>> uses = Uses();
     uses["import-contacts"] = {"import-contacts", "--dry-run", Contacts()};
+    uses["import-ical"] = {"import-ical", "--dry-run", Calendar()};
     for (const cli::CommandSpec& command : cli::CommandTable())
-        ASSERT_NE(std::find(order.begin(), order.end(), command.name), order.end()) << command.name;
+        ASSERT_TRUE(std::find(order.begin(), order.end(), command.name) != order.end() ||
+                    std::find(elsewhere.begin(), elsewhere.end(), command.name) != elsewhere.end())
+            << command.name;
     for (const std::string& name : order) {
         SCOPED_TRACE(name);
         const ProgramRun run = RunProgram(In(dir.Path(), uses.at(name)), "/dev/full", scratch);
@@ -163,4 +190,17 @@ TEST(CliExitStatus, AFailedWriteOfTheOutputIsReportedByEveryCommand) {
     EXPECT_EQ(imported.status, 2);
     EXPECT_NE(imported.err.find("The birthdays were added all the same."), std::string::npos)
         << imported.err;
+    const ProgramRun calendar =
+        RunProgram(In(dir.Path(), {"import-ical", Calendar()}), "/dev/full", scratch);
+    EXPECT_EQ(calendar.status, 2);
+    EXPECT_NE(calendar.err.find("The entries were added all the same."), std::string::npos)
+        << calendar.err;
+    dir.Write(kMarchCopy, test::CrLfLines({"B03071990 From the copy"}));
+    const ProgramRun merged = RunProgram(In(dir.Path(), {"merge-conflicts"}), "/dev/full", scratch);
+    EXPECT_EQ(merged.status, 2);
+    EXPECT_NE(merged.err.find("The conflicting copies were merged all the same."),
+              std::string::npos)
+        << merged.err;
+    EXPECT_NE(dir.Read("march.qrv").find("From the copy"), std::string::npos);
+    EXPECT_TRUE(dir.Exists(std::string("conflicts/") + kMarchCopy));
 }

@@ -158,3 +158,21 @@ TEST(CliReadme, TheCommandLineSectionHoldsTheTablesUsage) {
         << "paste the output of quorvane-cli --help into the README:\n"
         << cli::GlobalUsage();
 }
+
+TEST(CliHelpFile, TheCommandLineSectionHoldsTheTablesUsage) {
+    std::string usage;
+    for (const char c : cli::GlobalUsage()) {
+        if (c == '&')
+            usage += "&amp;";
+        else if (c == '<')
+            usage += "&lt;";
+        else if (c == '>')
+            usage += "&gt;";
+        else
+            usage += c;
+    }
+    const std::string page = ReadSource("help/qvhelp.html");
+    EXPECT_NE(page.find("<pre><code>" + usage + "</code></pre>"), std::string::npos)
+        << "paste the output of quorvane-cli --help into help/qvhelp.html:\n"
+        << usage;
+}

@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.insert(args.end(), option.begin(), option.end());
     }
     const std::string command = args.empty() ? std::string() : args.front();
+    if (command == "publish")
+        return 0; // it would talk to whatever server the arguments name
 
     for (const auto& entry : fs::directory_iterator(dir))
         fs::remove_all(entry.path());
@@ -137,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     test::FixedClock clock(
         CalendarDate::Normalised(2026, 1, 1 + static_cast<int>(dayOfYear % 365)));
-    cli::CliContext context{in, out, err, clock, [&] { return dir; }, nullptr, (flags & 16) != 0,
-                            {}};
+    cli::CliContext context{in, out,    err, clock, [&] { return dir; }, nullptr, (flags & 16) != 0,
+                            {}, nullptr};
     const int status = cli::RunCli(args, context);
 
     const Snapshot after = Take(dir);

@@ -94,6 +94,9 @@ private slots:
         QTest::newRow("import") << "&Date"
                                 << "actionImportBirthdays"
                                 << "&Import Birthdays from Contacts..." << false << true;
+        QTest::newRow("import calendar") << "&Date"
+                                         << "actionImportCalendar"
+                                         << "Import from &Calendar..." << false << true;
         QTest::newRow("export") << "&Date"
                                 << "actionExportCalendar"
                                 << "E&xport to Calendar..." << false << true;
@@ -206,14 +209,15 @@ private slots:
         QCOMPARE(topics->shortcut(), QKeySequence(Qt::Key_F1));
         QVERIFY(topics->isEnabled() && about->isEnabled());
 
-        // Separators in Date: after "Delete Item", after "Send to File" and after "Export to
-        // Calendar"; in View before Options.
+        // Separators in Date: after "Delete Item", after "Send to File" and after "Publish to
+        // Calendar Server"; in View before Options.
         QStringList date;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
             date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
         QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
                                     "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
-                                    "actionExportCalendar", "-", "actionPreviousDate",
+                                    "actionImportCalendar", "actionExportCalendar",
+                                    "actionPublishCalendar", "-", "actionPreviousDate",
                                     "actionNextDate", "-", "actionFindInAlmanac"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())

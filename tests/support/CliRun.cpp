@@ -25,7 +25,10 @@ CliRun RunCli(std::vector<std::string> args, const std::string& settingsFile,
                                 return found->second;
                             },
                             setting.terminal,
-                            {}};
+                            {},
+                            [&](const std::string& section, const std::string& key) {
+                                return IniSettingsReader(settingsFile).GetString(section, key, "");
+                            }};
     const int status = cli::RunCli(std::move(args), context);
     return {status, out.str(), err.str()};
 }

@@ -1,0 +1,118 @@
+#include "exchange/qt/ConflictBar.h"
+
+#include "exchange/ConflictMerge.h"
+#include "ports/Prompter.h"
+#include "text/TextEncoding.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace qv {
+
+ConflictBar::ConflictBar(DirectorySource directory, Prompter& prompter,
+                         std::function<void()> dayChanged, QWidget* window, QWidget* parent)
+    : QFrame(parent), directory_(std::move(directory)), prompter_(prompter),
+      dayChanged_(std::move(dayChanged)) {
+    setObjectName(QStringLiteral("conflictBar"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("conflictText"));
+    auto* merge = new QPushButton(QStringLiteral("&Merge"), this);
+    merge->setObjectName(QStringLiteral("mergeButton"));
+    merge->setToolTip(QStringLiteral("Add the copy's entries that the file lacks, then move the "
+                                     "copy into the conflicts folder"));
+    auto* show = new QPushButton(QStringLiteral("&Show"), this);
+    show->setObjectName(QStringLiteral("showButton"));
+    auto* ignore = new QPushButton(QStringLiteral("I&gnore"), this);
+    ignore->setObjectName(QStringLiteral("ignoreButton"));
+    connect(merge, &QPushButton::clicked, this, &ConflictBar::Merge);
+    connect(show, &QPushButton::clicked, this, &ConflictBar::ShowCopy);
+    connect(ignore, &QPushButton::clicked, this, &ConflictBar::Ignore);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->addWidget(text_, 1);
+    layout->addWidget(merge);
+    layout->addWidget(show);
+    layout->addWidget(ignore);
+
+    if (window != nullptr)
+        window->installEventFilter(this);
+    Refresh();
+}
+
+void ConflictBar::Refresh() {
+    copy_ = ConflictCopy{};
+    for (ConflictCopy& copy : FindConflictCopies(directory_())) {
+        if (ignored_.count(copy.name) == 0) {
+            copy_ = std::move(copy);
+            break;
+        }
+    }
+    if (copy_.name.empty()) {
+        hide();
+        return;
+    }
+    text_->setText(QString::fromStdString(ConflictCopyNotice(copy_)) + QStringLiteral(":"));
+    text_->setToolTip(QString::fromStdString(copy_.name + " (" + copy_.tool + ")"));
+    show();
+}
+
+void ConflictBar::Merge() {
+    if (copy_.name.empty())
+        return;
+    const DataDirectory directory = directory_();
+    const ConflictMergePlan plan = PlanConflictMerge(directory, copy_);
+    const ConflictMergeResult result = MergeConflictCopy(directory, prompter_, plan);
+    if (result.added > 0 && dayChanged_)
+        dayChanged_();
+    if (!result.Ok())
+        prompter_.ShowMessage("Unable to merge " + copy_.name + ": " + result.error +
+                                  (result.added > 0 ? "." : ".\nNo changes made."),
+                              MessageIcon::Stop);
+    Refresh();
+}
+
+// What Merge would add, told in a message: the copy's own name, and the entries the data file
+// lacks, line by line. A data file's lines are text, so the message shows them as they are.
+void ConflictBar::ShowCopy() {
+    if (copy_.name.empty())
+        return;
+    const ConflictMergePlan plan = PlanConflictMerge(directory_(), copy_);
+    if (!plan.Ok()) {
+        prompter_.ShowMessage("Unable to read " + plan.error + ".", MessageIcon::Stop);
+        return;
+    }
+    constexpr std::size_t kMostShown = 40;
+    std::string text = copy_.name + " (" + copy_.tool + ") holds " +
+                       std::to_string(plan.missing.size()) + " entr" +
+                       (plan.missing.size() == 1 ? "y" : "ies") + " that " + copy_.dataFile +
+                       " lacks" + (plan.missing.empty() ? "." : ":") + "\n";
+    for (std::size_t i = 0; i < plan.missing.size() && i < kMostShown; ++i)
+        for (const std::string& line : plan.missing[i].lines)
+            text += "\n" + text::Decode(line);
+    if (plan.missing.size() > kMostShown)
+        text += "\n... and " + std::to_string(plan.missing.size() - kMostShown) + " more.";
+    prompter_.ShowMessage(text, MessageIcon::Information);
+}
+
+void ConflictBar::Ignore() {
+    if (!copy_.name.empty())
+        ignored_.insert(copy_.name);
+    Refresh();
+}
+
+bool ConflictBar::eventFilter(QObject* watched, QEvent* event) {
+    // Another device's sync may have left a copy while the window was in the background.
+    if (event->type() == QEvent::WindowActivate)
+        Refresh();
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace qv
