@@ -39,20 +39,6 @@ std::string BirthdayKey(int month, int day, std::string_view name) {
     return TwoDigits(month) + TwoDigits(day) + std::string(name);
 }
 
-// Answers the question whether to create a missing month file with Yes (the user asked for the
-// import) and passes everything else on.
-class CreatingPrompter final : public Prompter {
-public:
-    explicit CreatingPrompter(Prompter& inner) : inner_(inner) {}
-    bool AskYesNo(const std::string&, MessageIcon) override { return true; }
-    void ShowMessage(const std::string& text, MessageIcon icon) override {
-        inner_.ShowMessage(text, icon);
-    }
-
-private:
-    Prompter& inner_;
-};
-
 // Merges all `entries` into one month file's lines, each placed as the editor places a new
 // entry. The merges before the last go through in-memory copies of the file.
 bool MergeEntries(LineReader& source, LineWriter& out,
@@ -139,17 +125,16 @@ BirthdayImportResult ImportBirthdays(const DataDirectory& directory, Prompter& p
         byMonth[entry.month].push_back(&entry);
 
     BirthdayImportResult result;
-    CreatingPrompter creating(prompter);
     for (const auto& monthAndEntries : byMonth) {
         // Named copies: a lambda may not capture a structured binding with every compiler.
         const int month = monthAndEntries.first;
         const std::vector<const NewEntry*>& monthEntries = monthAndEntries.second;
         const FileChange change = ChangeDataFile(
-            directory, EntryKind::Birthday, month, creating,
+            directory, EntryKind::Birthday, month, prompter,
             [&](LineReader& source, LineWriter& out) {
                 return MergeEntries(source, out, monthEntries);
             },
-            ops);
+            ops, MissingFile::Create);
         if (change.status != FileChange::Status::Done) {
             const std::string reason = change.status == FileChange::Status::Declined
                                            ? "it could not be opened or created"

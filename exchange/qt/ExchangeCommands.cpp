@@ -6,7 +6,7 @@
 #include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
 #include "exchange/WholeFileReplace.h"
-#include "exchange/qt/CImportBirthdaysDlg.h"
+#include "exchange/qt/ImportContactsDialog.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
@@ -40,7 +40,7 @@ ExchangeCommands::ExchangeCommands(CQuorvaneDoc& doc, QAction* importAction, QAc
             window_, QStringLiteral("Export to Calendar"), QStringLiteral("quorvane.ics"),
             QStringLiteral("iCalendar files (*.ics);;All files (*)")));
     };
-    runPreview_ = [](CImportBirthdaysDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
+    runPreview_ = [](ImportContactsDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     CommandActions::Serve(importAction, this, [this] { ImportBirthdays(); });
     CommandActions::Serve(exportAction, this, [this] { ExportCalendar(); });
 }
@@ -61,7 +61,7 @@ void ExchangeCommands::ImportBirthdays() {
                              MessageIcon::Stop);
         return;
     }
-    CImportBirthdaysDlg dialog(PlanBirthdayImport(read.contacts, almanac.entries), window_);
+    ImportContactsDialog dialog(PlanBirthdayImport(read.contacts, almanac.entries), window_);
     if (!runPreview_(dialog))
         return;
     const std::vector<NewEntry> entries = dialog.ChosenEntries();

@@ -1,8 +1,8 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "dayview/qt/CQuorvaneView.h"
-#include "exchange/qt/CImportBirthdaysDlg.h"
 #include "exchange/qt/ExchangeCommands.h"
+#include "exchange/qt/ImportContactsDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -25,7 +25,7 @@ std::string Fixture(const std::string& name) {
 // The row of the preview that names `name`; -1 when none does.
 int RowOf(const QTableWidget& table, const QString& name) {
     for (int row = 0; row < table.rowCount(); ++row)
-        if (table.item(row, CImportBirthdaysDlg::kNameColumn)->text() == name)
+        if (table.item(row, ImportContactsDialog::kNameColumn)->text() == name)
             return row;
     return -1;
 }
@@ -54,7 +54,7 @@ private slots:
     void thePreviewImportsTheTickedContactsAndTheDayShowsThem() {
         Exchange().SetContactsChooser([] { return Fixture("ten-birthdays.vcf"); });
         int previews = 0;
-        Exchange().SetPreviewRunner([&](CImportBirthdaysDlg& dialog) {
+        Exchange().SetPreviewRunner([&](ImportContactsDialog& dialog) {
             ++previews;
             dialog.show();
             if (!QTest::qWaitForWindowExposed(&dialog))
@@ -99,7 +99,7 @@ private slots:
 
         // Cancelling the preview writes nothing.
         const std::string december = data_->Read("december.qrv");
-        Exchange().SetPreviewRunner([](CImportBirthdaysDlg& dialog) {
+        Exchange().SetPreviewRunner([](ImportContactsDialog& dialog) {
             dialog.show();
             dialog.reject();
             return dialog.result() == QDialog::Accepted;
@@ -111,7 +111,7 @@ private slots:
     void aFileThatIsNoContactsFileIsReportedWithoutAPreview() {
         Exchange().SetContactsChooser([] { return Fixture("truncated.vcf"); });
         bool previewed = false;
-        Exchange().SetPreviewRunner([&](CImportBirthdaysDlg&) { return previewed = true; });
+        Exchange().SetPreviewRunner([&](ImportContactsDialog&) { return previewed = true; });
         Action("actionImportBirthdays")->trigger();
         QVERIFY(!previewed);
         QCOMPARE(prompter_->messages.size(), 1u);

@@ -1,4 +1,4 @@
-#include "exchange/qt/CImportBirthdaysDlg.h"
+#include "exchange/qt/ImportContactsDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -29,7 +29,8 @@ QString NoteOf(const BirthdayCandidate& candidate) {
 
 } // namespace
 
-CImportBirthdaysDlg::CImportBirthdaysDlg(std::vector<BirthdayCandidate> candidates, QWidget* parent)
+ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candidates,
+                                           QWidget* parent)
     : QDialog(parent), candidates_(std::move(candidates)) {
     setObjectName(QStringLiteral("importBirthdaysDialog"));
     setWindowTitle(QStringLiteral("Import Birthdays from Contacts"));
@@ -63,7 +64,7 @@ CImportBirthdaysDlg::CImportBirthdaysDlg(std::vector<BirthdayCandidate> candidat
     }
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(true);
-    connect(table_, &QTableWidget::itemChanged, this, &CImportBirthdaysDlg::UpdateSummary);
+    connect(table_, &QTableWidget::itemChanged, this, &ImportContactsDialog::UpdateSummary);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     importButton_ = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
@@ -80,7 +81,7 @@ CImportBirthdaysDlg::CImportBirthdaysDlg(std::vector<BirthdayCandidate> candidat
     UpdateSummary();
 }
 
-std::vector<NewEntry> CImportBirthdaysDlg::ChosenEntries() const {
+std::vector<NewEntry> ImportContactsDialog::ChosenEntries() const {
     std::vector<NewEntry> entries;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
@@ -91,7 +92,7 @@ std::vector<NewEntry> CImportBirthdaysDlg::ChosenEntries() const {
     return entries;
 }
 
-void CImportBirthdaysDlg::UpdateSummary() {
+void ImportContactsDialog::UpdateSummary() {
     const BirthdayImportCounts counts = CountCandidates(candidates_);
     const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
     summary_->setText(QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "

@@ -16,10 +16,10 @@ namespace qv {
 // its name, its birthday and a note. New birthdays start ticked; those already in the almanac
 // start unticked and are marked so; contacts without a usable birthday cannot be ticked and say
 // why. The Import button takes the ticked rows.
-class CImportBirthdaysDlg : public QDialog {
+class ImportContactsDialog : public QDialog {
     Q_OBJECT
 public:
-    CImportBirthdaysDlg(std::vector<BirthdayCandidate> candidates, QWidget* parent = nullptr);
+    ImportContactsDialog(std::vector<BirthdayCandidate> candidates, QWidget* parent = nullptr);
 
     // The entries of the ticked rows, in the order of the rows.
     std::vector<NewEntry> ChosenEntries() const;
