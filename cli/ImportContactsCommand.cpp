@@ -2,8 +2,8 @@
 
 #include "cli/DataFolderCheck.h"
 #include "exchange/BirthdayImport.h"
-#include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
+#include "store/CalendarDate.h"
 
 #include <ostream>
 
@@ -51,19 +51,23 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
     const DataDirectory dataDirectory = CommandDirectory(context, directory);
     if (!CheckDataFolder(dataDirectory, context.err, "import-contacts"))
         return 1;
-    const StoredEntriesResult almanac = ReadStoredEntries(dataDirectory.Path());
-    if (!almanac.Ok()) {
-        context.err << kCommand << almanac.error << "\nNothing was imported.\n";
-        return 1;
-    }
 
-    const std::vector<BirthdayCandidate> candidates =
-        PlanBirthdayImport(read.contacts, almanac.entries);
+    std::vector<BirthdayCandidate> candidates =
+        PlanBirthdayImport(read.contacts, context.clock.Today().year);
+    if (dryRun) {
+        // An import decides again under the lock of each file; a dry run only looks.
+        if (const std::string readError = MarkPresentEntries(dataDirectory.Path(), candidates);
+            !readError.empty()) {
+            context.err << kCommand << readError << "\nNothing was imported.\n";
+            return 1;
+        }
+    }
     std::vector<NewEntry> entries;
     for (const BirthdayCandidate& candidate : candidates) {
         if (candidate.state == BirthdayCandidate::State::New) {
             entries.push_back(candidate.entry);
-        } else if (candidate.state == BirthdayCandidate::State::NoBirthday) {
+        } else if (candidate.state == BirthdayCandidate::State::NoBirthday ||
+                   candidate.state == BirthdayCandidate::State::Refused) {
             context.out << "Skipped " << (candidate.name.empty() ? "a contact" : candidate.name)
                         << ": " << candidate.reason << '\n';
         }
@@ -72,13 +76,18 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
     const BirthdayImportCounts counts = CountCandidates(candidates);
     int status = 0;
     int added = counts.added;
+    int present = counts.present;
     if (dryRun) {
         context.out << "Would add " << counts.added << " birthday" << Plural(counts.added)
                     << (counts.added > 0 ? ":" : ".") << '\n';
+        for (const BirthdayCandidate& candidate : candidates)
+            if (candidate.state == BirthdayCandidate::State::New)
+                context.out << "  " << candidate.whenText << "  " << candidate.name << '\n';
     } else if (!entries.empty()) {
         TerminalPrompter prompter(context.err, true);
         const BirthdayImportResult result = ImportBirthdays(dataDirectory, prompter, entries);
         added = result.added;
+        present += result.present;
         if (!result.Ok()) {
             context.err << kCommand << "not all birthdays could be added: " << result.error << '\n';
             status = 1;
@@ -86,15 +95,12 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
             status = 1; // the prompter said why
         }
     }
-    if (dryRun) {
-        for (const BirthdayCandidate& candidate : candidates)
-            if (candidate.state == BirthdayCandidate::State::New)
-                context.out << "  " << candidate.whenText << "  " << candidate.name << '\n';
-    }
     context.out << (dryRun ? "Nothing was written: " : "") << added << " birthday" << Plural(added)
-                << (dryRun ? " to add, " : " added, ") << counts.present
-                << " skipped as already present, " << counts.noBirthday
-                << " skipped for having no usable birthday.\n";
+                << (dryRun ? " to add, " : " added, ") << present << " skipped as already present, "
+                << counts.noBirthday << " skipped for having no usable birthday";
+    if (counts.refused > 0)
+        context.out << ", " << counts.refused << " skipped for a name that cannot be stored";
+    context.out << ".\n";
     context.out.flush();
     return context.out.good() ? status : 1;
 }

@@ -3,12 +3,13 @@
 #include "controls/qt/CommandActions.h"
 #include "exchange/BirthdayImport.h"
 #include "exchange/CalendarExport.h"
-#include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
 #include "exchange/WholeFileReplace.h"
 #include "exchange/qt/ImportContactsDialog.h"
+#include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/CalendarDate.h"
 #include "store/DataFileAccess.h"
 
 #include <QFileDialog>
@@ -55,13 +56,15 @@ void ExchangeCommands::ImportBirthdays() {
         prompter.ShowMessage(read.message + "\nNothing was imported.", MessageIcon::Stop);
         return;
     }
-    const StoredEntriesResult almanac = ReadStoredEntries(doc_.Directory().Path());
-    if (!almanac.Ok()) {
-        prompter.ShowMessage("Unable to read " + almanac.error + ".\nNothing was imported.",
+    std::vector<BirthdayCandidate> candidates =
+        PlanBirthdayImport(read.contacts, doc_.ClockSource().Today().year);
+    if (const std::string error = MarkPresentEntries(doc_.Directory().Path(), candidates);
+        !error.empty()) {
+        prompter.ShowMessage("Unable to read " + error + ".\nNothing was imported.",
                              MessageIcon::Stop);
         return;
     }
-    ImportContactsDialog dialog(PlanBirthdayImport(read.contacts, almanac.entries), window_);
+    ImportContactsDialog dialog(std::move(candidates), window_);
     if (!runPreview_(dialog))
         return;
     const std::vector<NewEntry> entries = dialog.ChosenEntries();

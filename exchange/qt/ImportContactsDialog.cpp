@@ -22,9 +22,15 @@ QString NoteOf(const BirthdayCandidate& candidate) {
     case BirthdayCandidate::State::Present:
         return QStringLiteral("already in the almanac");
     case BirthdayCandidate::State::NoBirthday:
+    case BirthdayCandidate::State::Refused:
         break;
     }
     return QStringLiteral("skipped: ") + Utf8(candidate.reason);
+}
+
+bool Usable(const BirthdayCandidate& candidate) {
+    return candidate.state == BirthdayCandidate::State::New ||
+           candidate.state == BirthdayCandidate::State::Present;
 }
 
 } // namespace
@@ -47,7 +53,7 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
-        const bool usable = candidate.state != BirthdayCandidate::State::NoBirthday;
+        const bool usable = Usable(candidate);
         auto* name = new QTableWidgetItem(candidate.name.empty() ? QStringLiteral("(no name)")
                                                                  : Utf8(candidate.name));
         name->setFlags(usable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
@@ -85,8 +91,7 @@ std::vector<NewEntry> ImportContactsDialog::ChosenEntries() const {
     std::vector<NewEntry> entries;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
-        if (candidate.state != BirthdayCandidate::State::NoBirthday &&
-            table_->item(row, kNameColumn)->checkState() == Qt::Checked)
+        if (Usable(candidate) && table_->item(row, kNameColumn)->checkState() == Qt::Checked)
             entries.push_back(candidate.entry);
     }
     return entries;
@@ -95,12 +100,16 @@ std::vector<NewEntry> ImportContactsDialog::ChosenEntries() const {
 void ImportContactsDialog::UpdateSummary() {
     const BirthdayImportCounts counts = CountCandidates(candidates_);
     const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
-    summary_->setText(QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "
-                                     "almanac, %4 without a usable birthday.")
-                          .arg(chosen)
-                          .arg(candidates_.size())
-                          .arg(counts.present)
-                          .arg(counts.noBirthday));
+    summary_->setText(
+        QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "
+                       "almanac, %4 without a usable birthday%5.")
+            .arg(chosen)
+            .arg(candidates_.size())
+            .arg(counts.present)
+            .arg(counts.noBirthday)
+            .arg(counts.refused > 0
+                     ? QStringLiteral(", %1 with a name that cannot be stored").arg(counts.refused)
+                     : QString()));
     importButton_->setEnabled(chosen > 0);
 }
 
