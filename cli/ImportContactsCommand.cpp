@@ -82,7 +82,9 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
                     << (counts.added > 0 ? ":" : ".") << '\n';
         for (const BirthdayCandidate& candidate : candidates)
             if (candidate.state == BirthdayCandidate::State::New)
-                context.out << "  " << candidate.whenText << "  " << candidate.name << '\n';
+                context.out << "  " << candidate.whenText << "  " << candidate.name
+                            << (candidate.warning.empty() ? "" : "  (" + candidate.warning + ")")
+                            << '\n';
     } else if (!entries.empty()) {
         TerminalPrompter prompter(context.err, true);
         const BirthdayImportResult result = ImportBirthdays(dataDirectory, prompter, entries);

@@ -343,6 +343,9 @@ std::vector<BirthdayCandidate> PlanBirthdayImport(const std::vector<VCardContact
     for (const VCardContact& contact : contacts) {
         BirthdayCandidate candidate;
         candidate.name = StorableName(contact.name);
+        if (!contact.unreadCharset.empty())
+            candidate.warning = "the name's charset " + StorableName(contact.unreadCharset) +
+                                " could not be read: check its spelling";
         const std::string nameProblem = NameProblem(candidate.name);
         if (!contact.birthday) {
             candidate.reason =

@@ -28,6 +28,9 @@ struct BirthdayCandidate {
     std::string reason;   // why a NoBirthday or Refused contact is skipped
     NewEntry entry;       // the entry to add; empty lines for NoBirthday
     std::string whenText; // "12/13/1950" or "12/13", empty for NoBirthday
+    // A warning a preview shows beside the contact: its name was given in a charset that could
+    // not be read, so it may be misspelt. Empty when there is none.
+    std::string warning;
 };
 
 // One row per contact, in file order. A birthday counts as present when a birthday entry of the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,30 +159,82 @@ std::string DecodeQuotedPrintable(std::string_view text) {
     return out;
 }
 
+// `bytes` converted from `charset` by the C library's iconv; nothing when it does not know the
+// charset or the bytes are not text in it. Only plain charset names are asked for.
+std::optional<std::string> ConvertCharset(std::string_view bytes, const std::string& charset) {
+    if (charset.empty() || charset.size() > 40 ||
+        charset.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:") != std::string::npos)
+        return std::nullopt;
+    const iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    struct Closer {
+        iconv_t converter;
+        ~Closer() { ::iconv_close(converter); }
+    } closer{converter};
+
+    std::string out(bytes.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data()); // iconv does not write through it
+    std::size_t inLeft = bytes.size();
+    std::size_t written = 0;
+    for (bool flushing = false;;) {
+        char* next = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        const std::size_t done = flushing ? ::iconv(converter, nullptr, nullptr, &next, &outLeft)
+                                          : ::iconv(converter, &in, &inLeft, &next, &outLeft);
+        written = static_cast<std::size_t>(next - out.data());
+        if (done == static_cast<std::size_t>(-1)) {
+            if (errno != E2BIG)
+                return std::nullopt; // not text in that charset, or cut off
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (flushing)
+            break;
+        flushing = true; // a charset with shift states ends in its initial state
+    }
+    out.resize(written);
+    return out;
+}
+
+bool IsWindows1252(const std::string& name) {
+    return name == "ISO-8859-1" || name == "ISO8859-1" || name == "LATIN1" ||
+           name == "WINDOWS-1252" || name == "CP1252";
+}
+
 // The value's bytes as UTF-8 by its CHARSET parameter. Latin-1 is read as Windows-1252, its
-// superset, as browsers do; an unknown or missing charset means UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252.
-std::string ToUtf8(std::string_view bytes, const ContentLine& line, bool textIsUnicode) {
+// superset, as browsers do; any other charset the C library knows is converted by it. A missing
+// charset, UTF-8, one the library does not know and bytes that are not text in the charset
+// named mean UTF-8 when the bytes are valid UTF-8, else Windows-1252; the last two set
+// `unreadCharset` to the charset's name.
+std::string ToUtf8(std::string_view bytes, const ContentLine& line, bool textIsUnicode,
+                   std::string* unreadCharset = nullptr) {
     if (textIsUnicode && !line.IsQuotedPrintable())
         return std::string(bytes); // a UTF-16 file, already converted as a whole
     const Parameter* charset = line.Find("CHARSET");
     if (charset != nullptr) {
         const std::string name = UpperCase(charset->value);
-        if (name == "ISO-8859-1" || name == "ISO8859-1" || name == "LATIN1" ||
-            name == "WINDOWS-1252" || name == "CP1252") {
+        if (IsWindows1252(name)) {
             std::string converted;
             text::AppendWindows1252AsUtf8(converted, bytes);
             return converted;
+        }
+        if (name != "UTF-8" && name != "UTF8" && name != "US-ASCII" && name != "ASCII") {
+            if (std::optional<std::string> converted = ConvertCharset(bytes, name))
+                return std::move(*converted);
+            if (unreadCharset != nullptr && unreadCharset->empty())
+                *unreadCharset = charset->value;
         }
     }
     return text::Decode(bytes);
 }
 
 // The decoded value of a property, before text escapes are resolved.
-std::string DecodedValue(const ContentLine& line, bool textIsUnicode) {
+std::string DecodedValue(const ContentLine& line, bool textIsUnicode,
+                         std::string* unreadCharset = nullptr) {
     if (line.IsQuotedPrintable())
-        return ToUtf8(DecodeQuotedPrintable(line.value), line, textIsUnicode);
-    return ToUtf8(line.value, line, textIsUnicode);
+        return ToUtf8(DecodeQuotedPrintable(line.value), line, textIsUnicode, unreadCharset);
+    return ToUtf8(line.value, line, textIsUnicode, unreadCharset);
 }
 
 // Splits a structured value (N) at the semicolons that are not escaped.
@@ -339,7 +392,9 @@ private:
         version_ = Version::V30;
         nesting_ = 0;
         formattedName_.clear();
+        formattedNameCharset_.clear();
         nameParts_.reset();
+        nameCharset_.clear();
         birthdays_.clear();
     }
 
@@ -349,10 +404,11 @@ private:
             version_ = value == "2.1" ? Version::V21 : value == "4.0" ? Version::V40 : Version::V30;
         } else if (line.name == "FN") {
             if (formattedName_.empty())
-                formattedName_ = CleanName(Unescape(DecodedValue(line, textIsUnicode_), false));
+                formattedName_ = CleanName(
+                    Unescape(DecodedValue(line, textIsUnicode_, &formattedNameCharset_), false));
         } else if (line.name == "N") {
             if (!nameParts_)
-                nameParts_ = SplitComponents(DecodedValue(line, textIsUnicode_));
+                nameParts_ = SplitComponents(DecodedValue(line, textIsUnicode_, &nameCharset_));
         } else if (line.name == "BDAY") {
             TakeBirthday(line);
         }
@@ -380,8 +436,11 @@ private:
     void FinishCard() {
         VCardContact contact;
         contact.name = formattedName_;
-        if (contact.name.empty() && nameParts_)
+        contact.unreadCharset = formattedNameCharset_;
+        if (contact.name.empty() && nameParts_) {
             contact.name = JoinNameParts(*nameParts_, version_ != Version::V21);
+            contact.unreadCharset = nameCharset_;
+        }
         // Several birthdays (4.0 alternatives): the first usable one counts.
         for (const BirthdayReading& reading : birthdays_) {
             if (reading.birthday) {
@@ -402,7 +461,9 @@ private:
     Version version_ = Version::V30;
     int nesting_ = 0;
     std::string formattedName_;
+    std::string formattedNameCharset_; // a charset its value could not be read in
     std::optional<std::vector<std::string>> nameParts_;
+    std::string nameCharset_;
     std::vector<BirthdayReading> birthdays_;
     std::vector<VCardContact> contacts_;
 };

@@ -16,6 +16,9 @@ struct VCardContact {
     std::optional<VCardBirthday> birthday;
     // Why the card's birthday cannot be used; empty when it has a usable birthday or none.
     std::string birthdayProblem;
+    // The CHARSET the name was given in when it could not be read in it (unknown, or bytes that
+    // are not text in it): the name was then read as UTF-8 or Windows-1252 and may be wrong.
+    std::string unreadCharset;
 
     friend bool operator==(const VCardContact&, const VCardContact&) = default;
 };
@@ -39,9 +42,9 @@ struct VCardReadResult {
 
 // Reads the names and birthdays of the contacts in a vCard file of version 2.1, 3.0 or 4.0, the
 // way address books and phones write them: folded lines, quoted-printable values with their soft
-// line breaks, CHARSET parameters, text escapes and property groups. A file is refused as a whole
-// (with a message, never an exception) when it is not a vCard file, a card is cut off, or it is
-// larger than the size limit.
+// line breaks, CHARSET parameters (any charset the C library's iconv knows), text escapes and
+// property groups. A file is refused as a whole (with a message, never an exception) when it is not
+// a vCard file, a card is cut off, or it is larger than the size limit.
 class VCardReader {
 public:
     static constexpr std::size_t kDefaultSizeLimit = 20 * 1024 * 1024;

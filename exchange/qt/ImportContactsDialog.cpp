@@ -16,11 +16,13 @@ QString Utf8(const std::string& text) {
 }
 
 QString NoteOf(const BirthdayCandidate& candidate) {
+    const QString warning =
+        candidate.warning.empty() ? QString() : QStringLiteral("; ") + Utf8(candidate.warning);
     switch (candidate.state) {
     case BirthdayCandidate::State::New:
-        return QStringLiteral("new");
+        return QStringLiteral("new") + warning;
     case BirthdayCandidate::State::Present:
-        return QStringLiteral("already in the almanac");
+        return QStringLiteral("already in the almanac") + warning;
     case BirthdayCandidate::State::NoBirthday:
     case BirthdayCandidate::State::Refused:
         break;

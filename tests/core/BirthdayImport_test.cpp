@@ -219,3 +219,29 @@ TEST(BirthdayImport, AHugeOneLineNameIsRefusedEveryTime) {
         EXPECT_EQ(dir.Read("june.qrv"), "");
     }
 }
+
+TEST(BirthdayImport, StoresANameFromAnyCharsetAsUtf8AndMarksOneThatCouldNotBeRead) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    dir.Write("contacts.vcf",
+              "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=SHIFT_JIS:\x88\xC0\x93\xA1 \x83\x8D\x83"
+              "C\x83h 1\r\nBDAY:19900702\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=X-MADE-UP:Zo\xEB\r\nBDAY:19900703\r\n"
+              "END:VCARD\r\n");
+    const test::CliRun dry = test::RunCli(
+        {"import-contacts", dir.File("contacts.vcf"), "--dry-run", "--dir", dir.Path()});
+    EXPECT_NE(dry.out.find("  07/02/1990  \xE5\xAE\x89\xE8\x97\xA4 \xE3\x83\xAD\xE3\x82\xA4\xE3\x83"
+                           "\x89 1\n"),
+              std::string::npos)
+        << dry.out;
+    EXPECT_NE(dry.out.find("  07/03/1990  Zo\xC3\xAB  (the name's charset X-MADE-UP could not be "
+                           "read: check its spelling)\n"),
+              std::string::npos)
+        << dry.out;
+    const test::CliRun run = ImportFile(dir, dir.File("contacts.vcf"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.Read("july.qrv"),
+              test::CrLfLines({"B07021990 \xE5\xAE\x89\xE8\x97\xA4 \xE3\x83\xAD\xE3\x82\xA4\xE3\x83"
+                               "\x89 1",
+                               "B07031990 Zo\xC3\xAB"}));
+}
