@@ -5,6 +5,7 @@
 #include "exchange/VCardReader.h"
 #include "store/CalendarDate.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace qv::cli {
@@ -17,6 +18,20 @@ const char* Plural(int count) {
     return count == 1 ? "" : "s";
 }
 
+// "Would add N birthdays:" (or anniversaries) and one line for each.
+void ListNewEntries(std::ostream& out, const std::vector<BirthdayCandidate>& candidates,
+                    EntryKind kind, int count) {
+    out << "Would add " << count
+        << (kind == EntryKind::Birthday
+                ? std::string(" birthday") + Plural(count)
+                : std::string(count == 1 ? " anniversary" : " anniversaries"))
+        << (count > 0 ? ":" : ".") << '\n';
+    for (const BirthdayCandidate& candidate : candidates)
+        if (candidate.state == BirthdayCandidate::State::New && candidate.kind == kind)
+            out << "  " << candidate.whenText << "  " << candidate.name
+                << (candidate.warning.empty() ? "" : "  (" + candidate.warning + ")") << '\n';
+}
+
 } // namespace
 
 int RunImportContacts(std::vector<std::string> args, CliContext& context) {
@@ -27,19 +42,22 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
         return 2;
     }
     bool dryRun = false;
+    bool anniversaries = true;
     std::vector<std::string> files;
     for (const std::string& arg : args) {
         if (arg == "--dry-run")
             dryRun = true;
+        else if (arg == "--no-anniversaries")
+            anniversaries = false;
         else if (arg.size() > 1 && arg[0] == '-')
             return context.err << kCommand << "unknown option " << arg << '\n', 2;
         else
             files.push_back(arg);
     }
     if (files.size() != 1) {
-        context.err << kCommand
-                    << (files.empty() ? "name the contacts file (.vcf)" : "too many arguments")
-                    << "; use: import-contacts FILE.vcf [--dry-run] [--dir DIR]\n";
+        context.err
+            << kCommand << (files.empty() ? "name the contacts file (.vcf)" : "too many arguments")
+            << "; use: import-contacts FILE.vcf [--dry-run] [--no-anniversaries] [--dir DIR]\n";
         return 2;
     }
 
@@ -54,6 +72,10 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
 
     std::vector<BirthdayCandidate> candidates =
         PlanBirthdayImport(read.contacts, context.clock.Today().year);
+    if (!anniversaries)
+        std::erase_if(candidates, [](const BirthdayCandidate& candidate) {
+            return candidate.kind != EntryKind::Birthday;
+        });
     if (dryRun) {
         // An import decides again under the lock of each file; a dry run only looks.
         if (const std::string readError = MarkPresentEntries(dataDirectory.Path(), candidates);
@@ -74,21 +96,24 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
     }
 
     const BirthdayImportCounts counts = CountCandidates(candidates);
+    const bool anyAnniversary =
+        std::any_of(candidates.begin(), candidates.end(), [](const BirthdayCandidate& candidate) {
+            return candidate.kind != EntryKind::Birthday;
+        });
     int status = 0;
     int added = counts.added;
+    int addedAnniversaries = counts.addedAnniversaries;
     int present = counts.present;
     if (dryRun) {
-        context.out << "Would add " << counts.added << " birthday" << Plural(counts.added)
-                    << (counts.added > 0 ? ":" : ".") << '\n';
-        for (const BirthdayCandidate& candidate : candidates)
-            if (candidate.state == BirthdayCandidate::State::New)
-                context.out << "  " << candidate.whenText << "  " << candidate.name
-                            << (candidate.warning.empty() ? "" : "  (" + candidate.warning + ")")
-                            << '\n';
+        ListNewEntries(context.out, candidates, EntryKind::Birthday, counts.added);
+        if (anyAnniversary)
+            ListNewEntries(context.out, candidates, EntryKind::SpecialEvent,
+                           counts.addedAnniversaries);
     } else if (!entries.empty()) {
         TerminalPrompter prompter(context.err, true);
         const BirthdayImportResult result = ImportBirthdays(dataDirectory, prompter, entries);
         added = result.added;
+        addedAnniversaries = result.addedAnniversaries;
         present += result.present;
         if (!result.Ok()) {
             context.err << kCommand << "not all birthdays could be added: " << result.error << '\n';
@@ -97,9 +122,14 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
             status = 1; // the prompter said why
         }
     }
-    context.out << (dryRun ? "Nothing was written: " : "") << added << " birthday" << Plural(added)
-                << (dryRun ? " to add, " : " added, ") << present << " skipped as already present, "
+    context.out << (dryRun ? "Nothing was written: " : "") << added << " birthday" << Plural(added);
+    if (anyAnniversary)
+        context.out << " and " << addedAnniversaries << " anniversar"
+                    << (addedAnniversaries == 1 ? "y" : "ies");
+    context.out << (dryRun ? " to add, " : " added, ") << present << " skipped as already present, "
                 << counts.noBirthday << " skipped for having no usable birthday";
+    if (counts.noAnniversaryDate > 0)
+        context.out << ", " << counts.noAnniversaryDate << " for having no usable anniversary";
     if (counts.refused > 0)
         context.out << ", " << counts.refused << " skipped for a name that cannot be stored";
     context.out << ".\n";

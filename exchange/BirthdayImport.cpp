@@ -333,47 +333,75 @@ std::string WhenText(int month, int day, std::optional<int> year) {
     return TwoDigits(month) + "/" + TwoDigits(day) + (year ? "/" + FourDigits(*year) : "");
 }
 
+// A contact's date of one kind and the text its entry would hold.
+struct DatedName {
+    EntryKind kind;
+    std::string text; // the storable name, after "Anniversary: " for an anniversary
+    std::optional<VCardBirthday> date;
+    std::string dateProblem; // why there is no usable date
+};
+
+BirthdayCandidate PlanEntry(const DatedName& dated, int currentYear,
+                            std::unordered_set<std::string>& seen) {
+    BirthdayCandidate candidate;
+    candidate.kind = dated.kind;
+    candidate.name = dated.text;
+    const bool named =
+        dated.text.size() >
+        (dated.kind == EntryKind::Birthday ? 0 : std::string_view(kAnniversaryPrefix).size());
+    const std::string nameProblem = named ? NameProblem(dated.text) : "no name";
+    if (!dated.date) {
+        candidate.reason = dated.dateProblem;
+    } else if (!nameProblem.empty()) {
+        candidate.reason = nameProblem;
+        if (named)
+            candidate.state = BirthdayCandidate::State::Refused;
+    } else if (dated.date->year && *dated.date->year > currentYear) {
+        candidate.reason = (dated.kind == EntryKind::Birthday ? "the birth year " : "the year ") +
+                           std::to_string(*dated.date->year) + " is after this year";
+    } else {
+        const VCardBirthday& date = *dated.date;
+        const int year = date.year.value_or(0);
+        candidate.entry =
+            MakeNewEntry(dated.kind, TwoDigits(date.month) + TwoDigits(date.day) + FourDigits(year),
+                         ' ', {dated.text}, date.month, date.day, year);
+        candidate.whenText = WhenText(date.month, date.day, date.year);
+        const bool isNew = seen.insert(TwoDigits(date.month) + EntryKey(candidate.entry)).second;
+        candidate.state = isNew ? BirthdayCandidate::State::New : BirthdayCandidate::State::Present;
+    }
+    if (candidate.state == BirthdayCandidate::State::Refused)
+        candidate.name = ShownName(candidate.name);
+    return candidate;
+}
+
 } // namespace
 
 std::vector<BirthdayCandidate> PlanBirthdayImport(const std::vector<VCardContact>& contacts,
                                                   int currentYear) {
     std::unordered_set<std::string> seen; // month and entry key
     std::vector<BirthdayCandidate> candidates;
+    std::vector<BirthdayCandidate> anniversaries;
     candidates.reserve(contacts.size());
     for (const VCardContact& contact : contacts) {
-        BirthdayCandidate candidate;
-        candidate.name = StorableName(contact.name);
+        const std::string name = StorableName(contact.name);
+        std::string warning;
         if (!contact.unreadCharset.empty())
-            candidate.warning = "the name's charset " + StorableName(contact.unreadCharset) +
-                                " could not be read: check its spelling";
-        const std::string nameProblem = NameProblem(candidate.name);
-        if (!contact.birthday) {
-            candidate.reason =
-                contact.birthdayProblem.empty() ? "no birthday" : contact.birthdayProblem;
-        } else if (!nameProblem.empty()) {
-            candidate.reason = nameProblem;
-            candidate.state = candidate.name.empty() ? BirthdayCandidate::State::NoBirthday
-                                                     : BirthdayCandidate::State::Refused;
-        } else if (contact.birthday->year && *contact.birthday->year > currentYear) {
-            candidate.reason =
-                "the birth year " + std::to_string(*contact.birthday->year) + " is after this year";
-        } else {
-            const VCardBirthday& birthday = *contact.birthday;
-            const int year = birthday.year.value_or(0);
-            candidate.entry =
-                MakeNewEntry(EntryKind::Birthday,
-                             TwoDigits(birthday.month) + TwoDigits(birthday.day) + FourDigits(year),
-                             ' ', {candidate.name}, birthday.month, birthday.day, year);
-            candidate.whenText = WhenText(birthday.month, birthday.day, birthday.year);
-            const bool isNew =
-                seen.insert(TwoDigits(birthday.month) + EntryKey(candidate.entry)).second;
-            candidate.state =
-                isNew ? BirthdayCandidate::State::New : BirthdayCandidate::State::Present;
+            warning = "the name's charset " + StorableName(contact.unreadCharset) +
+                      " could not be read: check its spelling";
+        DatedName birthday{EntryKind::Birthday, name, contact.birthday,
+                           contact.birthdayProblem.empty() ? "no birthday"
+                                                           : contact.birthdayProblem};
+        candidates.push_back(PlanEntry(birthday, currentYear, seen));
+        candidates.back().warning = warning;
+        if (contact.anniversary || !contact.anniversaryProblem.empty()) {
+            DatedName anniversary{EntryKind::SpecialEvent, kAnniversaryPrefix + name,
+                                  contact.anniversary, contact.anniversaryProblem};
+            anniversaries.push_back(PlanEntry(anniversary, currentYear, seen));
+            anniversaries.back().warning = warning;
         }
-        if (candidate.state == BirthdayCandidate::State::Refused)
-            candidate.name = ShownName(candidate.name);
-        candidates.push_back(std::move(candidate));
     }
+    candidates.insert(candidates.end(), std::make_move_iterator(anniversaries.begin()),
+                      std::make_move_iterator(anniversaries.end()));
     return candidates;
 }
 
@@ -414,13 +442,14 @@ BirthdayImportCounts CountCandidates(const std::vector<BirthdayCandidate>& candi
     for (const BirthdayCandidate& candidate : candidates) {
         switch (candidate.state) {
         case BirthdayCandidate::State::New:
-            ++counts.added;
+            ++(candidate.kind == EntryKind::Birthday ? counts.added : counts.addedAnniversaries);
             break;
         case BirthdayCandidate::State::Present:
             ++counts.present;
             break;
         case BirthdayCandidate::State::NoBirthday:
-            ++counts.noBirthday;
+            ++(candidate.kind == EntryKind::Birthday ? counts.noBirthday
+                                                     : counts.noAnniversaryDate);
             break;
         case BirthdayCandidate::State::Refused:
             ++counts.refused;
@@ -468,7 +497,8 @@ BirthdayImportResult ImportBirthdays(const DataDirectory& directory, Prompter& p
                            ": " + reason;
             return result;
         }
-        result.added += static_cast<int>(missing.size());
+        for (const NewEntry* entry : missing)
+            ++(entry->kind == EntryKind::Birthday ? result.added : result.addedAnniversaries);
         result.present += present;
         result.notSynced = result.notSynced || change.syncError != 0;
     }

@@ -33,12 +33,17 @@ struct BirthdayCandidate {
     std::string warning;
 };
 
-// One row per contact, in file order. A birthday counts as present when a birthday entry of the
-// same month and day already holds the same name as its first line (blanks around it aside,
-// whatever year either gives, a legacy Windows-1252 line read as such), so importing the same
-// file twice adds nothing; a card repeated in the file counts as present from its second time.
-// The almanac is not read here: MarkPresentEntries does that. A birth year after `currentYear`
-// makes the date unusable.
+// What an anniversary's entry holds before the contact's name.
+inline constexpr const char* kAnniversaryPrefix = "Anniversary: ";
+
+// One row per contact, in file order, then one per contact with an anniversary (ANNIVERSARY,
+// X-ANNIVERSARY or X-EVOLUTION-ANNIVERSARY): a special event "Anniversary: NAME" with its year,
+// checked for presence and refused by the same rules as a birthday. A birthday counts as present
+// when a birthday entry of the same month and day already holds the same name as its first line
+// (blanks around it aside, whatever year either gives, a legacy Windows-1252 line read as such), so
+// importing the same file twice adds nothing; a card repeated in the file counts as present from
+// its second time. The almanac is not read here: MarkPresentEntries does that. A birth year after
+// `currentYear` makes the date unusable.
 std::vector<BirthdayCandidate> PlanBirthdayImport(const std::vector<VCardContact>& contacts,
                                                   int currentYear);
 
@@ -49,19 +54,22 @@ std::string MarkPresentEntries(const std::string& dataDirectory,
                                std::vector<BirthdayCandidate>& candidates);
 
 struct BirthdayImportCounts {
-    int added = 0;
+    int added = 0; // new birthdays
+    int addedAnniversaries = 0;
     int present = 0;
     int noBirthday = 0;
+    int noAnniversaryDate = 0;
     int refused = 0;
 };
 BirthdayImportCounts CountCandidates(const std::vector<BirthdayCandidate>& candidates);
 
 struct BirthdayImportResult {
-    int added = 0;          // entries now in the almanac
-    int present = 0;        // entries left out because their month file held them already when
-                            // it was rewritten, or because they repeat one another
-    std::string error;      // why a month file could not be changed; its entries are not added
-    bool notSynced = false; // a change is in place but its folder could not be flushed
+    int added = 0;              // birthdays now in the almanac
+    int addedAnniversaries = 0; // anniversaries now in the almanac
+    int present = 0;            // entries left out because their month file held them already when
+                                // it was rewritten, or because they repeat one another
+    std::string error;          // why a month file could not be changed; its entries are not added
+    bool notSynced = false;     // a change is in place but its folder could not be flushed
 
     bool Ok() const { return error.empty(); }
 };

@@ -396,6 +396,21 @@ private:
         nameParts_.reset();
         nameCharset_.clear();
         birthdays_.clear();
+        anniversaries_.clear();
+    }
+
+    // Of several dates (4.0 alternatives), the first usable one counts; else the first
+    // one's problem.
+    static void FirstUsable(const std::vector<BirthdayReading>& readings,
+                            std::optional<VCardBirthday>& date, std::string& problem) {
+        for (const BirthdayReading& reading : readings) {
+            if (reading.birthday) {
+                date = reading.birthday;
+                return;
+            }
+        }
+        if (!readings.empty())
+            problem = readings.front().problem;
     }
 
     void TakeProperty(const ContentLine& line) {
@@ -410,19 +425,23 @@ private:
             if (!nameParts_)
                 nameParts_ = SplitComponents(DecodedValue(line, textIsUnicode_, &nameCharset_));
         } else if (line.name == "BDAY") {
-            TakeBirthday(line);
+            TakeDate(line, "birthday", birthdays_);
+        } else if (line.name == "ANNIVERSARY" || line.name == "X-ANNIVERSARY" ||
+                   line.name == "X-EVOLUTION-ANNIVERSARY") {
+            TakeDate(line, "anniversary", anniversaries_);
         }
     }
 
-    void TakeBirthday(const ContentLine& line) {
+    void TakeDate(const ContentLine& line, const std::string& what,
+                  std::vector<BirthdayReading>& dates) {
         const std::string value = Unescape(DecodedValue(line, textIsUnicode_), false);
         if (TrimSpaces(value).empty())
             return; // an empty BDAY is no birthday, not a faulty one
         const Parameter* valueType = line.Find("VALUE");
         if (valueType != nullptr && EqualsIgnoringCase(valueType->value, "text")) {
             BirthdayReading reading;
-            reading.problem = "the birthday is text, not a date: \"" + CleanName(value) + "\"";
-            birthdays_.push_back(std::move(reading));
+            reading.problem = "the " + what + " is text, not a date: \"" + CleanName(value) + "\"";
+            dates.push_back(std::move(reading));
             return;
         }
         std::optional<int> omittedYear;
@@ -430,7 +449,7 @@ private:
             omit != nullptr && omit->value.size() == 4 &&
             omit->value.find_first_not_of("0123456789") == std::string::npos)
             omittedYear = std::stoi(omit->value);
-        birthdays_.push_back(ReadVCardBirthday(value, omittedYear));
+        dates.push_back(ReadVCardBirthday(value, omittedYear));
     }
 
     void FinishCard() {
@@ -441,15 +460,8 @@ private:
             contact.name = JoinNameParts(*nameParts_, version_ != Version::V21);
             contact.unreadCharset = nameCharset_;
         }
-        // Several birthdays (4.0 alternatives): the first usable one counts.
-        for (const BirthdayReading& reading : birthdays_) {
-            if (reading.birthday) {
-                contact.birthday = reading.birthday;
-                break;
-            }
-        }
-        if (!contact.birthday && !birthdays_.empty())
-            contact.birthdayProblem = birthdays_.front().problem;
+        FirstUsable(birthdays_, contact.birthday, contact.birthdayProblem);
+        FirstUsable(anniversaries_, contact.anniversary, contact.anniversaryProblem);
         contacts_.push_back(std::move(contact));
         inCard_ = false;
     }
@@ -465,6 +477,7 @@ private:
     std::optional<std::vector<std::string>> nameParts_;
     std::string nameCharset_;
     std::vector<BirthdayReading> birthdays_;
+    std::vector<BirthdayReading> anniversaries_;
     std::vector<VCardContact> contacts_;
 };
 

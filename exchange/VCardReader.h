@@ -16,6 +16,10 @@ struct VCardContact {
     std::optional<VCardBirthday> birthday;
     // Why the card's birthday cannot be used; empty when it has a usable birthday or none.
     std::string birthdayProblem;
+    // The wedding or other anniversary (ANNIVERSARY, X-ANNIVERSARY, X-EVOLUTION-ANNIVERSARY),
+    // read as the birthday is, and why it cannot be used.
+    std::optional<VCardBirthday> anniversary;
+    std::string anniversaryProblem;
     // The CHARSET the name was given in when it could not be read in it (unknown, or bytes that
     // are not text in it): the name was then read as UTF-8 or Windows-1252 and may be wrong.
     std::string unreadCharset;

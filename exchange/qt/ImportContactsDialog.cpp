@@ -1,6 +1,7 @@
 #include "exchange/qt/ImportContactsDialog.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -46,22 +47,43 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summary"));
 
-    table_ = new QTableWidget(static_cast<int>(candidates_.size()), 3, this);
+    // The anniversaries follow the birthdays under a heading row of their own.
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].kind != EntryKind::Birthday &&
+            (i == 0 || candidates_[i - 1].kind == EntryKind::Birthday))
+            rowCandidates_.push_back(kHeadingRow);
+        rowCandidates_.push_back(static_cast<int>(i));
+    }
+    table_ = new QTableWidget(static_cast<int>(rowCandidates_.size()), 3, this);
     table_->setObjectName(QStringLiteral("contacts"));
     table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Contact"), QStringLiteral("Birthday"), QStringLiteral("Note")});
+        {QStringLiteral("Contact"), QStringLiteral("Date"), QStringLiteral("Note")});
     table_->verticalHeader()->hide();
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < table_->rowCount(); ++row) {
-        const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
+        const int index = rowCandidates_[static_cast<std::size_t>(row)];
+        if (index == kHeadingRow) {
+            auto* heading = new QTableWidgetItem(QStringLiteral("Anniversaries"));
+            heading->setFlags(Qt::ItemIsEnabled);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            table_->setItem(row, kNameColumn, heading);
+            table_->setSpan(row, 0, 1, 3);
+            continue;
+        }
+        const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(index)];
         const bool usable = Usable(candidate);
         auto* name = new QTableWidgetItem(candidate.name.empty() ? QStringLiteral("(no name)")
                                                                  : Utf8(candidate.name));
         name->setFlags(usable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+        // New birthdays start ticked; anniversaries only when the user asks for them.
         if (usable)
-            name->setCheckState(candidate.state == BirthdayCandidate::State::New ? Qt::Checked
-                                                                                 : Qt::Unchecked);
+            name->setCheckState(candidate.state == BirthdayCandidate::State::New &&
+                                        candidate.kind == EntryKind::Birthday
+                                    ? Qt::Checked
+                                    : Qt::Unchecked);
         table_->setItem(row, kNameColumn, name);
         auto* when = new QTableWidgetItem(Utf8(candidate.whenText));
         when->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
@@ -92,7 +114,10 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
 std::vector<NewEntry> ImportContactsDialog::ChosenEntries() const {
     std::vector<NewEntry> entries;
     for (int row = 0; row < table_->rowCount(); ++row) {
-        const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
+        const int index = rowCandidates_[static_cast<std::size_t>(row)];
+        if (index == kHeadingRow)
+            continue;
+        const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(index)];
         if (Usable(candidate) && table_->item(row, kNameColumn)->checkState() == Qt::Checked)
             entries.push_back(candidate.entry);
     }

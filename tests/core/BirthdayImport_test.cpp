@@ -245,3 +245,34 @@ TEST(BirthdayImport, StoresANameFromAnyCharsetAsUtf8AndMarksOneThatCouldNotBeRea
                                "\x89 1",
                                "B07031990 Zo\xC3\xAB"}));
 }
+
+TEST(BirthdayImport, AnniversariesBecomeSpecialEventsWithTheirYear) {
+    test::TempDir dir;
+    dir.WriteEmptyAlmanac();
+    dir.Write("contacts.vcf",
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nBDAY:19700601\r\nANNIVERSARY:19990612\r\n"
+              "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cem\r\n"
+              "X-EVOLUTION-ANNIVERSARY:--0610\r\nEND:VCARD\r\n");
+    const test::CliRun only = test::RunCli(
+        {"import-contacts", dir.File("contacts.vcf"), "--no-anniversaries", "--dir", dir.Path()});
+    EXPECT_EQ(only.status, 0) << only.err;
+    EXPECT_EQ(dir.Read("june.qrv"), test::CrLfLines({"B06011970 Ann"}));
+
+    const test::CliRun dry = test::RunCli(
+        {"import-contacts", dir.File("contacts.vcf"), "--dry-run", "--dir", dir.Path()});
+    EXPECT_NE(dry.out.find("Would add 0 birthdays.\nWould add 2 anniversaries:\n"
+                           "  06/12/1999  Anniversary: Ann\n  06/10  Anniversary: Cem\n"),
+              std::string::npos)
+        << dry.out;
+    const test::CliRun run = ImportFile(dir, dir.File("contacts.vcf"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("0 birthdays and 2 anniversaries added, 1 skipped as already present"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(dir.Read("june.qrv"), test::CrLfLines({"B06011970 Ann", "S06100000 Anniversary: Cem",
+                                                     "S06121999 Anniversary: Ann"}));
+    const test::CliRun again = ImportFile(dir, dir.File("contacts.vcf"));
+    EXPECT_NE(again.out.find("0 birthdays and 0 anniversaries added, 3 skipped as already present"),
+              std::string::npos)
+        << again.out;
+}

@@ -22,6 +22,12 @@ void PrintTo(const VCardContact& contact, std::ostream* out) {
     }
     if (!contact.birthdayProblem.empty())
         *out << ", problem \"" << contact.birthdayProblem << "\"";
+    if (contact.anniversary)
+        *out << ", anniversary " << contact.anniversary->month << "/" << contact.anniversary->day;
+    if (!contact.anniversaryProblem.empty())
+        *out << ", anniversary problem \"" << contact.anniversaryProblem << "\"";
+    if (!contact.unreadCharset.empty())
+        *out << ", unread charset " << contact.unreadCharset;
     *out << "}";
 }
 } // namespace qv
@@ -34,11 +40,23 @@ std::string Fixture(const std::string& name) {
 
 VCardContact Contact(std::string name, std::optional<VCardBirthday> birthday = std::nullopt,
                      std::string problem = {}, std::string unreadCharset = {}) {
-    return VCardContact{std::move(name), birthday, std::move(problem), std::move(unreadCharset)};
+    VCardContact contact;
+    contact.name = std::move(name);
+    contact.birthday = birthday;
+    contact.birthdayProblem = std::move(problem);
+    contact.unreadCharset = std::move(unreadCharset);
+    return contact;
 }
 
 VCardBirthday Born(int month, int day, std::optional<int> year = std::nullopt) {
     return VCardBirthday{month, day, year};
+}
+
+VCardContact Anniversary(VCardContact contact, std::optional<VCardBirthday> date,
+                         std::string problem = {}) {
+    contact.anniversary = date;
+    contact.anniversaryProblem = std::move(problem);
+    return contact;
 }
 
 } // namespace
@@ -58,7 +76,7 @@ TEST(VCardReader, ReadsTheContactsOfRealShapedFiles) {
                      "impossible date 1962-02-29: 1962 is not a leap year"),
              Contact("Karin Lindqvist – Büro Stockholm Neue Adresse folgt", Born(8, 30, 1979)),
              Contact("Renée Groß €", Born(11, 3, 1978)),
-             Contact("José García"),
+             Anniversary(Contact("José García"), Born(6, 15, 2001)),
              Contact("Anna Maria Svensson", Born(5, 20, 1971)),
          }},
         // An address book's 3.0 export: folded lines, groups, escapes, lower-case names, the
@@ -273,4 +291,22 @@ TEST(VCardReader, ReadsNamesInEveryCharsetTheSystemKnows) {
     ASSERT_TRUE(fromParts.Ok());
     EXPECT_EQ(fromParts.contacts[0].name, "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 "
                                           "\xD0\x9A\xD0\xBE\xD1\x81\xD1\x82\xD0\xB0");
+}
+
+TEST(VCardReader, ReadsAnniversariesOfEveryVersion) {
+    const VCardReadResult result = VCardReader().ReadText(
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nANNIVERSARY:19990612\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ben\r\nX-ANNIVERSARY:1985-09-01\r\nBDAY:1960-01-02\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cem\r\nX-EVOLUTION-ANNIVERSARY:--0704\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Dee\r\nANNIVERSARY;VALUE=text:long ago\r\n"
+        "ANNIVERSARY:2001-02-30\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(result.Ok()) << result.message;
+    EXPECT_EQ(result.contacts, (std::vector<VCardContact>{
+                                   Anniversary(Contact("Ann", std::nullopt), Born(6, 12, 1999)),
+                                   Anniversary(Contact("Ben", Born(1, 2, 1960)), Born(9, 1, 1985)),
+                                   Anniversary(Contact("Cem", std::nullopt), Born(7, 4)),
+                                   Anniversary(Contact("Dee", std::nullopt), std::nullopt,
+                                               "the anniversary is text, not a date: \"long ago\""),
+                               }));
 }
