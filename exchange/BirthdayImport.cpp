@@ -86,13 +86,17 @@ std::string StorableName(std::string_view name) {
     return std::string(Trimmed(line));
 }
 
+std::string LongNameProblem() {
+    return "the name is longer than the longest line a day shows (" +
+           std::to_string(LineReader::kMaxLineLength / (1024 * 1024)) + " MiB)";
+}
+
 // Why a storable name cannot be imported; empty when it can.
 std::string NameProblem(std::string_view name) {
     if (name.empty())
         return "no name";
     if (name.size() > kLongestName)
-        return "the name is longer than the longest line a day shows (" +
-               std::to_string(LineReader::kMaxLineLength / (1024 * 1024)) + " MiB)";
+        return LongNameProblem();
     for (std::size_t i = 0; i < name.size();)
         if (!IsInvisible(NextCharacter(name, i)))
             return {};
@@ -339,6 +343,7 @@ struct DatedName {
     std::string text; // the storable name, after "Anniversary: " for an anniversary
     std::optional<VCardBirthday> date;
     std::string dateProblem; // why there is no usable date
+    bool tooLong = false;    // the text is the beginning of a name too long to store
 };
 
 BirthdayCandidate PlanEntry(const DatedName& dated, int currentYear,
@@ -349,7 +354,9 @@ BirthdayCandidate PlanEntry(const DatedName& dated, int currentYear,
     const bool named =
         dated.text.size() >
         (dated.kind == EntryKind::Birthday ? 0 : std::string_view(kAnniversaryPrefix).size());
-    const std::string nameProblem = named ? NameProblem(dated.text) : "no name";
+    const std::string nameProblem = !named          ? "no name"
+                                    : dated.tooLong ? LongNameProblem()
+                                                    : NameProblem(dated.text);
     if (!dated.date) {
         candidate.reason = dated.dateProblem;
     } else if (!nameProblem.empty()) {
@@ -390,12 +397,14 @@ std::vector<BirthdayCandidate> PlanBirthdayImport(const std::vector<VCardContact
                       " could not be read: check its spelling";
         DatedName birthday{EntryKind::Birthday, name, contact.birthday,
                            contact.birthdayProblem.empty() ? "no birthday"
-                                                           : contact.birthdayProblem};
+                                                           : contact.birthdayProblem,
+                           contact.nameTooLong};
         candidates.push_back(PlanEntry(birthday, currentYear, seen));
         candidates.back().warning = warning;
         if (contact.anniversary || !contact.anniversaryProblem.empty()) {
             DatedName anniversary{EntryKind::SpecialEvent, kAnniversaryPrefix + name,
-                                  contact.anniversary, contact.anniversaryProblem};
+                                  contact.anniversary, contact.anniversaryProblem,
+                                  contact.nameTooLong};
             anniversaries.push_back(PlanEntry(anniversary, currentYear, seen));
             anniversaries.back().warning = warning;
         }

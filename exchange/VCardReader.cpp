@@ -53,7 +53,7 @@ struct Parameter {
 struct ContentLine {
     std::string name; // upper case, without its group
     std::vector<Parameter> parameters;
-    std::string value;
+    std::string_view value; // within the unfolded line, which outlives it
 
     const Parameter* Find(std::string_view key) const {
         for (const Parameter& parameter : parameters)
@@ -90,7 +90,7 @@ std::optional<ContentLine> ParseContentLine(std::string_view line) {
         return std::nullopt;
     const std::string_view head = line.substr(0, headEnd);
     ContentLine content;
-    content.value = std::string(line.substr(headEnd + 1));
+    content.value = line.substr(headEnd + 1);
 
     std::vector<std::string_view> pieces;
     bool quoted = false;
@@ -342,6 +342,18 @@ VCardReadResult Failure(VCardError error, std::string message) {
     return result;
 }
 
+// A name value longer than this, even quoted-printable, makes a name longer than any line the
+// almanac shows: only its beginning is decoded, to name the contact, so that a huge value costs
+// no further copies.
+constexpr std::size_t kLongestNameValue = 4 * 1024 * 1024;
+
+ContentLine NameBeginning(const ContentLine& line) {
+    ContentLine beginning = line;
+    if (beginning.value.size() > kLongestNameValue)
+        beginning.value = beginning.value.substr(0, 4096);
+    return beginning;
+}
+
 // Turns unfolded lines into contacts, one card after the other.
 class CardCollector {
 public:
@@ -393,6 +405,8 @@ private:
         nesting_ = 0;
         formattedName_.clear();
         formattedNameCharset_.clear();
+        formattedNameTooLong_ = false;
+        namePartsTooLong_ = false;
         nameParts_.reset();
         nameCharset_.clear();
         birthdays_.clear();
@@ -418,12 +432,18 @@ private:
             const std::string_view value = TrimSpaces(line.value);
             version_ = value == "2.1" ? Version::V21 : value == "4.0" ? Version::V40 : Version::V30;
         } else if (line.name == "FN") {
-            if (formattedName_.empty())
-                formattedName_ = CleanName(
-                    Unescape(DecodedValue(line, textIsUnicode_, &formattedNameCharset_), false));
+            if (formattedName_.empty()) {
+                formattedNameTooLong_ = line.value.size() > kLongestNameValue;
+                formattedName_ = CleanName(Unescape(
+                    DecodedValue(NameBeginning(line), textIsUnicode_, &formattedNameCharset_),
+                    false));
+            }
         } else if (line.name == "N") {
-            if (!nameParts_)
-                nameParts_ = SplitComponents(DecodedValue(line, textIsUnicode_, &nameCharset_));
+            if (!nameParts_) {
+                namePartsTooLong_ = line.value.size() > kLongestNameValue;
+                nameParts_ = SplitComponents(
+                    DecodedValue(NameBeginning(line), textIsUnicode_, &nameCharset_));
+            }
         } else if (line.name == "BDAY") {
             TakeDate(line, "birthday", birthdays_);
         } else if (line.name == "ANNIVERSARY" || line.name == "X-ANNIVERSARY" ||
@@ -456,9 +476,11 @@ private:
         VCardContact contact;
         contact.name = formattedName_;
         contact.unreadCharset = formattedNameCharset_;
+        contact.nameTooLong = formattedNameTooLong_;
         if (contact.name.empty() && nameParts_) {
             contact.name = JoinNameParts(*nameParts_, version_ != Version::V21);
             contact.unreadCharset = nameCharset_;
+            contact.nameTooLong = namePartsTooLong_;
         }
         FirstUsable(birthdays_, contact.birthday, contact.birthdayProblem);
         FirstUsable(anniversaries_, contact.anniversary, contact.anniversaryProblem);
@@ -476,6 +498,8 @@ private:
     std::string formattedNameCharset_; // a charset its value could not be read in
     std::optional<std::vector<std::string>> nameParts_;
     std::string nameCharset_;
+    bool formattedNameTooLong_ = false;
+    bool namePartsTooLong_ = false;
     std::vector<BirthdayReading> birthdays_;
     std::vector<BirthdayReading> anniversaries_;
     std::vector<VCardContact> contacts_;

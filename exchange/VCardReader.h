@@ -23,6 +23,9 @@ struct VCardContact {
     // The CHARSET the name was given in when it could not be read in it (unknown, or bytes that
     // are not text in it): the name was then read as UTF-8 or Windows-1252 and may be wrong.
     std::string unreadCharset;
+    // The name's value was longer than any name a day can show (over 4 MiB); `name` holds its
+    // beginning only.
+    bool nameTooLong = false;
 
     friend bool operator==(const VCardContact&, const VCardContact&) = default;
 };
