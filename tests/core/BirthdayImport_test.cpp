@@ -276,3 +276,38 @@ TEST(BirthdayImport, AnniversariesBecomeSpecialEventsWithTheirYear) {
               std::string::npos)
         << again.out;
 }
+
+// The import's cost grows with the file and the entries, not their product: each month file is
+// written once, in one pass, however many entries it receives.
+TEST(BirthdayImport, WritesEachMonthFileOnceInOnePass) {
+    test::TempDir dir;
+    std::vector<std::string> may;
+    for (int i = 0; i < 2000; ++i)
+        may.push_back("B05" + TwoDigits(1 + i % 28) + "1950 Stored person " + std::to_string(i));
+    std::string stored;
+    for (const std::string& line : may)
+        stored += line + "\r\n";
+    dir.Write("may.qrv", stored);
+    std::vector<NewEntry> entries;
+    for (int i = 0; i < 500; ++i)
+        entries.push_back(Birthday(5 + i % 2, 1 + i % 28, 1960, "New person " + std::to_string(i)));
+
+    std::size_t written = 0;
+    int renames = 0;
+    FileOps counting = SystemFileOps();
+    counting.write = [&](int fd, const void* data, std::size_t size) {
+        written += size;
+        return SystemFileOps().write(fd, data, size);
+    };
+    counting.rename = [&](const char* from, const char* to) {
+        ++renames;
+        return SystemFileOps().rename(from, to);
+    };
+    test::ScriptedPrompter prompter;
+    const BirthdayImportResult result =
+        ImportBirthdays(DataDirectory(dir.Path()), prompter, entries, counting);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.added, 500);
+    EXPECT_EQ(renames, 2); // May and June
+    EXPECT_EQ(written, dir.Read("may.qrv").size() + dir.Read("june.qrv").size());
+}
