@@ -138,16 +138,16 @@ int KindIndex(char letter) {
     return -1;
 }
 
-// The keys of entries looked for in one month file, with a quick test by kind and day first so
-// that most lines of a large file cost no decoding.
+// The keys of entries looked for in one month file, with a quick test first so that most lines
+// of a large file cost neither decoding nor a lookup: a key's kind, day, length and first and
+// last character of its text mark one bit of a filter. A line of plain ASCII text (the text is
+// then its own decoding) whose bit is not set cannot hold a wanted key.
 class WantedKeys {
 public:
     void Add(const std::string& key) {
-        const int kind = KindIndex(key[0]);
-        if (kind < 0)
+        if (KindIndex(key[0]) < 0)
             return;
-        days_[static_cast<std::size_t>(kind)]
-             [static_cast<std::size_t>(std::clamp(record::ReadNumber(key, 1, 2), 0, 31))] = true;
+        filter_[Bit(key[0], record::ReadNumber(key, 1, 2), std::string_view(key).substr(3))] = true;
         keys_.insert(key);
     }
     bool Empty() const { return keys_.empty(); }
@@ -157,13 +157,16 @@ public:
     template <typename Found> void Scan(LineReader& file, Found&& found) const {
         std::string key;
         file.ForEachLine([&](std::string_view line) {
-            if (line.size() < record::kHeadLength || record::IsContinuation(line))
+            if (line.size() < record::kHeadLength || record::IsContinuation(line) ||
+                KindIndex(line[0]) < 0)
                 return true;
-            const int kind = KindIndex(line[0]);
-            if (kind < 0 || !days_[static_cast<std::size_t>(kind)]
-                                  [static_cast<std::size_t>(std::clamp(record::Day(line), 0, 31))])
+            const std::string_view text = Trimmed(record::Text(line));
+            if (!filter_[Bit(line[0], record::Day(line), text)] && IsAscii(text))
                 return true;
-            key = EntryKey(line[0], record::Day(line), record::Text(line));
+            key.clear();
+            key += line[0];
+            key += TwoDigits(record::Day(line));
+            text::AppendDecoded(key, text);
             if (keys_.contains(key))
                 found(key);
             return true;
@@ -171,7 +174,28 @@ public:
     }
 
 private:
-    std::array<std::array<bool, 32>, kMonthKinds.size()> days_{};
+    static constexpr std::size_t kFilterBits = 1 << 20;
+
+    static bool IsAscii(std::string_view text) {
+        unsigned char high = 0;
+        for (const char c : text)
+            high |= static_cast<unsigned char>(c);
+        return high < 0x80;
+    }
+    static std::size_t Bit(char kind, int day, std::string_view text) {
+        std::size_t h = static_cast<unsigned char>(kind);
+        h = h * 31 + static_cast<std::size_t>(day);
+        h = h * 1000003 + text.size();
+        if (!text.empty()) {
+            h = h * 131 + static_cast<unsigned char>(text.front());
+            h = h * 131 + static_cast<unsigned char>(text.back());
+        }
+        h ^= h >> 17;
+        h *= 0x9E3779B97F4A7C15ull;
+        return (h >> 20) % kFilterBits;
+    }
+
+    std::vector<bool> filter_ = std::vector<bool>(kFilterBits);
     std::unordered_set<std::string> keys_;
 };
 

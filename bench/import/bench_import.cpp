@@ -78,14 +78,18 @@ std::vector<std::string> ImportArgs(const fs::path& contacts, const fs::path& di
     return {CliBinary(), "import-contacts", contacts.string(), "--dir", dir.string()};
 }
 
-double TimedImport(const fs::path& contacts, const fs::path& almanac, const fs::path& work) {
+ChildRun ImportRun(const fs::path& contacts, const fs::path& almanac, const fs::path& work) {
     FreshCopy(almanac, work);
     const ChildRun run = RunChild(ImportArgs(contacts, work), OutputFile());
     if (run.status != 0) {
         std::fprintf(stderr, "quorvane-cli import-contacts failed (status %d)\n", run.status);
         std::exit(1);
     }
-    return run.seconds;
+    return run;
+}
+
+double TimedImport(const fs::path& contacts, const fs::path& almanac, const fs::path& work) {
+    return ImportRun(contacts, almanac, work).seconds;
 }
 
 long ImportPeak(const fs::path& contacts, const fs::path& almanac, const fs::path& work) {
@@ -112,15 +116,19 @@ int main(int argc, char** argv) {
     for (const long count : {25000L, 50000L, 100000L}) {
         const fs::path contacts = root / ("c" + std::to_string(count) + ".vcf");
         GenerateContacts(contacts, count);
-        std::vector<double> seconds;
-        for (int i = 0; i < rounds; ++i)
-            seconds.push_back(TimedImport(contacts, small, work));
+        std::vector<double> seconds, cpuSeconds;
+        for (int i = 0; i < rounds; ++i) {
+            const ChildRun run = ImportRun(contacts, small, work);
+            seconds.push_back(run.seconds);
+            cpuSeconds.push_back(run.cpuSeconds);
+        }
         const double median = Median(seconds);
         if (first == 0)
             first = median;
-        std::printf("  %6ld contacts: %7.3f s (%.2fx the time of 25k), peak %ld KiB%s\n", count,
-                    median, median / first, ImportPeak(contacts, small, work),
-                    count == 100000 ? "  (target: at most 2 s; linear: 1x, 2x, 4x)" : "");
+        std::printf(
+            "  %6ld contacts: %7.3f s, cpu %.3f s (%.2fx the time of 25k), peak %ld KiB%s\n", count,
+            median, Median(cpuSeconds), median / first, ImportPeak(contacts, small, work),
+            count == 100000 ? "  (target: at most 2 s; linear: 1x, 2x, 4x)" : "");
     }
 
     // 1,000 contacts into 10^6 entries, against copying the month files.
