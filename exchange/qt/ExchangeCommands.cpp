@@ -71,13 +71,15 @@ void ExchangeCommands::ImportBirthdays() {
     if (entries.empty())
         return;
     const BirthdayImportResult result = qv::ImportBirthdays(doc_.Directory(), prompter, entries);
-    if (result.added > 0 && dayChanged_)
+    // Entries another program added meanwhile count as done: they are in the almanac.
+    const int added = result.added + result.addedAnniversaries;
+    if (added > 0 && dayChanged_)
         dayChanged_();
     if (!result.Ok())
-        prompter.ShowMessage(
-            "Added " + std::to_string(result.added) + " of " + std::to_string(entries.size()) +
-                " birthdays. The others could not be added:\n" + result.error + ".",
-            MessageIcon::Stop);
+        prompter.ShowMessage("Added " + std::to_string(added + result.present) + " of " +
+                                 std::to_string(entries.size()) +
+                                 " entries. The others could not be added:\n" + result.error + ".",
+                             MessageIcon::Stop);
 }
 
 void ExchangeCommands::ExportCalendar() {
