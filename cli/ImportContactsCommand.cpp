@@ -32,6 +32,45 @@ void ListNewEntries(std::ostream& out, const std::vector<BirthdayCandidate>& can
                 << (candidate.warning.empty() ? "" : "  (" + candidate.warning + ")") << '\n';
 }
 
+// The entries of the new candidates; prints why each contact left out is skipped.
+std::vector<NewEntry> NewEntriesTellingSkipped(std::ostream& out,
+                                               const std::vector<BirthdayCandidate>& candidates) {
+    std::vector<NewEntry> entries;
+    for (const BirthdayCandidate& candidate : candidates) {
+        if (candidate.state == BirthdayCandidate::State::New)
+            entries.push_back(candidate.entry);
+        else if (candidate.state == BirthdayCandidate::State::NoBirthday ||
+                 candidate.state == BirthdayCandidate::State::Refused)
+            out << "Skipped " << (candidate.name.empty() ? "a contact" : candidate.name) << ": "
+                << candidate.reason << '\n';
+    }
+    return entries;
+}
+
+// What an import added, or a dry run would add, and what it found present.
+struct ImportTotals {
+    int added = 0;
+    int addedAnniversaries = 0;
+    int present = 0;
+};
+
+// The closing line: "9 birthdays added, 1 skipped as already present, ...".
+void PrintSummary(std::ostream& out, bool dryRun, bool anyAnniversary, const ImportTotals& totals,
+                  const BirthdayImportCounts& counts) {
+    out << (dryRun ? "Nothing was written: " : "") << totals.added << " birthday"
+        << Plural(totals.added);
+    if (anyAnniversary)
+        out << " and " << totals.addedAnniversaries << " anniversar"
+            << (totals.addedAnniversaries == 1 ? "y" : "ies");
+    out << (dryRun ? " to add, " : " added, ") << totals.present << " skipped as already present, "
+        << counts.noBirthday << " skipped for having no usable birthday";
+    if (counts.noAnniversaryDate > 0)
+        out << ", " << counts.noAnniversaryDate << " for having no usable anniversary";
+    if (counts.refused > 0)
+        out << ", " << counts.refused << " skipped for a name that cannot be stored";
+    out << ".\n";
+}
+
 } // namespace
 
 int RunImportContacts(std::vector<std::string> args, CliContext& context) {
@@ -84,16 +123,7 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
             return 1;
         }
     }
-    std::vector<NewEntry> entries;
-    for (const BirthdayCandidate& candidate : candidates) {
-        if (candidate.state == BirthdayCandidate::State::New) {
-            entries.push_back(candidate.entry);
-        } else if (candidate.state == BirthdayCandidate::State::NoBirthday ||
-                   candidate.state == BirthdayCandidate::State::Refused) {
-            context.out << "Skipped " << (candidate.name.empty() ? "a contact" : candidate.name)
-                        << ": " << candidate.reason << '\n';
-        }
-    }
+    const std::vector<NewEntry> entries = NewEntriesTellingSkipped(context.out, candidates);
 
     const BirthdayImportCounts counts = CountCandidates(candidates);
     const bool anyAnniversary =
@@ -101,9 +131,7 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
             return candidate.kind != EntryKind::Birthday;
         });
     int status = 0;
-    int added = counts.added;
-    int addedAnniversaries = counts.addedAnniversaries;
-    int present = counts.present;
+    ImportTotals totals{counts.added, counts.addedAnniversaries, counts.present};
     if (dryRun) {
         ListNewEntries(context.out, candidates, EntryKind::Birthday, counts.added);
         if (anyAnniversary)
@@ -112,27 +140,15 @@ int RunImportContacts(std::vector<std::string> args, CliContext& context) {
     } else if (!entries.empty()) {
         TerminalPrompter prompter(context.err, true);
         const BirthdayImportResult result = ImportBirthdays(dataDirectory, prompter, entries);
-        added = result.added;
-        addedAnniversaries = result.addedAnniversaries;
-        present += result.present;
-        if (!result.Ok()) {
+        totals.added = result.added;
+        totals.addedAnniversaries = result.addedAnniversaries;
+        totals.present += result.present;
+        if (!result.Ok())
             context.err << kCommand << "not all birthdays could be added: " << result.error << '\n';
-            status = 1;
-        } else if (result.notSynced) {
-            status = 1; // the prompter said why
-        }
+        // A folder that could not be flushed fails too; the prompter said why.
+        status = result.Ok() && !result.notSynced ? 0 : 1;
     }
-    context.out << (dryRun ? "Nothing was written: " : "") << added << " birthday" << Plural(added);
-    if (anyAnniversary)
-        context.out << " and " << addedAnniversaries << " anniversar"
-                    << (addedAnniversaries == 1 ? "y" : "ies");
-    context.out << (dryRun ? " to add, " : " added, ") << present << " skipped as already present, "
-                << counts.noBirthday << " skipped for having no usable birthday";
-    if (counts.noAnniversaryDate > 0)
-        context.out << ", " << counts.noAnniversaryDate << " for having no usable anniversary";
-    if (counts.refused > 0)
-        context.out << ", " << counts.refused << " skipped for a name that cannot be stored";
-    context.out << ".\n";
+    PrintSummary(context.out, dryRun, anyAnniversary, totals, counts);
     context.out.flush();
     return context.out.good() ? status : 1;
 }

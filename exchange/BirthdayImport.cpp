@@ -88,7 +88,7 @@ std::string StorableName(std::string_view name) {
 
 std::string LongNameProblem() {
     return "the name is longer than the longest line a day shows (" +
-           std::to_string(LineReader::kMaxLineLength / (1024 * 1024)) + " MiB)";
+           std::to_string(LineReader::kMaxLineLength / (std::size_t{1024} * 1024)) + " MiB)";
 }
 
 // Why a storable name cannot be imported; empty when it can.

@@ -166,7 +166,8 @@ std::optional<std::string> ConvertCharset(std::string_view bytes, const std::str
         charset.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:") != std::string::npos)
         return std::nullopt;
     const iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports a failure as (iconv_t)-1.
+    if (converter == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         return std::nullopt;
     struct Closer {
         iconv_t converter;
@@ -329,7 +330,7 @@ std::string JoinNameParts(const std::vector<std::string>& components, bool comma
 }
 
 std::string SizeText(std::size_t bytes) {
-    constexpr std::size_t kMiB = 1024 * 1024;
+    constexpr std::size_t kMiB = std::size_t{1024} * 1024;
     if (bytes >= kMiB && bytes % kMiB == 0)
         return std::to_string(bytes / kMiB) + " MiB";
     return std::to_string(bytes) + " bytes";
@@ -345,7 +346,7 @@ VCardReadResult Failure(VCardError error, std::string message) {
 // A name value longer than this, even quoted-printable, makes a name longer than any line the
 // almanac shows: only its beginning is decoded, to name the contact, so that a huge value costs
 // no further copies.
-constexpr std::size_t kLongestNameValue = 4 * 1024 * 1024;
+constexpr std::size_t kLongestNameValue = std::size_t{4} * 1024 * 1024;
 
 ContentLine NameBeginning(const ContentLine& line) {
     ContentLine beginning = line;

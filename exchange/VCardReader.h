@@ -54,7 +54,7 @@ struct VCardReadResult {
 // a vCard file, a card is cut off, or it is larger than the size limit.
 class VCardReader {
 public:
-    static constexpr std::size_t kDefaultSizeLimit = 20 * 1024 * 1024;
+    static constexpr std::size_t kDefaultSizeLimit = std::size_t{20} * 1024 * 1024;
 
     explicit VCardReader(std::size_t sizeLimit = kDefaultSizeLimit) : sizeLimit_(sizeLimit) {}
 
