@@ -355,6 +355,27 @@ ContentLine NameBeginning(const ContentLine& line) {
     return beginning;
 }
 
+// Whether the line names a property the reader uses; a line without a colon names none.
+bool IsUsedProperty(std::string_view line) {
+    const std::size_t nameEnd = line.find_first_of(";:");
+    if (nameEnd == std::string_view::npos)
+        return false;
+    std::string_view name = TrimSpaces(line.substr(0, nameEnd));
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name.remove_prefix(dot + 1);
+    static constexpr std::string_view kUsed[] = {"BEGIN",
+                                                 "END",
+                                                 "VERSION",
+                                                 "FN",
+                                                 "N",
+                                                 "BDAY",
+                                                 "ANNIVERSARY",
+                                                 "X-ANNIVERSARY",
+                                                 "X-EVOLUTION-ANNIVERSARY"};
+    return std::any_of(std::begin(kUsed), std::end(kUsed),
+                       [&](std::string_view used) { return EqualsIgnoringCase(name, used); });
+}
+
 // Turns unfolded lines into contacts, one card after the other.
 class CardCollector {
 public:
@@ -367,6 +388,10 @@ public:
     // False when the text turned out not to be a vCard file.
     bool Take(std::string_view logicalLine, std::size_t lineNumber) {
         if (TrimSpaces(logicalLine).empty())
+            return true;
+        // Inside a card, the many properties nothing here uses (TEL, EMAIL, PHOTO, ...) are
+        // passed over without parsing their parameters.
+        if (inCard_ && !IsUsedProperty(logicalLine))
             return true;
         const std::optional<ContentLine> line = ParseContentLine(logicalLine);
         const bool begin =
