@@ -42,7 +42,7 @@ std::string DescribeError(int error) {
 
 bool OpenDataFileForReading(const std::string& path, const std::string& question,
                             const std::string& createDirectory, Prompter& prompter,
-                            LineReader& file) {
+                            LineReader& file, bool ask) {
     // Folders, pipes and devices are refused here, without waiting on them.
     if (file.Open(path))
         return true;
@@ -51,7 +51,7 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
                              MessageIcon::Stop);
         return false;
     }
-    if (!prompter.AskYesNo(question, MessageIcon::Stop))
+    if (ask && !prompter.AskYesNo(question, MessageIcon::Stop))
         return false;
     if (!createDirectory.empty())
         ::mkdir(createDirectory.c_str(), 0777); // one level; an existing folder is fine

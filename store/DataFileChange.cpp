@@ -19,8 +19,8 @@ std::string DataFileFor(const DataDirectory& directory, EntryKind kind, int mont
 }
 
 FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int month,
-                          Prompter& prompter, const RewriteTransform& transform,
-                          const FileOps& ops) {
+                          Prompter& prompter, const RewriteTransform& transform, const FileOps& ops,
+                          MissingFile missing) {
     FileChange change;
     change.path = DataFileFor(directory, kind, month);
     if (change.path.empty()) {
@@ -34,7 +34,7 @@ FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int mo
             kind == EntryKind::Reminder ? std::string() : directory.Path();
         LineReader probe;
         if (!OpenDataFileForReading(change.path, MissingFileQuestion(change.path), createFolder,
-                                    prompter, probe)) {
+                                    prompter, probe, missing == MissingFile::Ask)) {
             change.status = FileChange::Status::Declined;
             return change;
         }
