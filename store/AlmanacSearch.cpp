@@ -3,6 +3,7 @@
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/DayLoader.h"
+#include "store/EntryWalk.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
@@ -29,18 +30,15 @@ std::string MonthAndDay(int month, int day) {
     return TwoDigits(month) + "/" + TwoDigits(day);
 }
 
-// Groups the lines of one data file into entries: a first line of the file's kinds (birthdays
-// and events in a month file, reminders in the reminder file) and the continuation lines of its
-// head that follow. As when a day is read, an empty line ends the data, and a line without text
-// or of another kind ends the entry. With a matcher, only the entries where one of the lines'
-// texts matches are handed out.
+// Groups the lines of one data file into entries by the day view's rule (store/EntryWalk.h).
+// With a matcher, only the entries where one of the lines' texts matches are handed out.
 class EntryScanner {
 public:
     using OnEntry = EntryVisitor;
 
     EntryScanner(int month, const text::CaseInsensitiveMatcher* matcher,
                  const std::atomic<bool>* cancel, OnEntry onEntry)
-        : month_(month), matcher_(matcher), cancel_(cancel), onEntry_(std::move(onEntry)) {}
+        : walk_(month), matcher_(matcher), cancel_(cancel), onEntry_(std::move(onEntry)) {}
 
     void Run(LineReader& file) {
         std::size_t linesSinceCheck = 0;
@@ -50,31 +48,22 @@ public:
                 if (cancel_->load(std::memory_order_relaxed))
                     return false;
             }
-            if (line.empty())
+            const EntryWalk::Step step = walk_.Take(line);
+            if (step != EntryWalk::Step::More)
+                Finish();
+            if (step == EntryWalk::Step::End)
                 return false;
-            Take(line);
+            if (step == EntryWalk::Step::First)
+                kind_ = walk_.Kind();
+            if (step == EntryWalk::Step::First || step == EntryWalk::Step::More)
+                Keep(line);
             return true;
         });
         Finish();
     }
 
 private:
-    void Take(std::string_view line) {
-        const std::optional<EntryKind> kind = KindOfLetter(line[0]);
-        const bool wanted = kind && line.size() > record::kHeadLength &&
-                            (month_ == 0) == (*kind == EntryKind::Reminder);
-        if (!wanted) {
-            Finish();
-            return;
-        }
-        if (record::IsContinuation(line)) {
-            if (!inEntry_ || record::HeadKey(line) != record::HeadKey(lines_.front()))
-                return Finish();
-        } else {
-            Finish();
-            inEntry_ = true;
-            kind_ = *kind;
-        }
+    void Keep(std::string_view line) {
         if (lineCount_ < lines_.size())
             lines_[lineCount_].assign(line);
         else
@@ -84,21 +73,19 @@ private:
     }
 
     void Finish() {
-        if (inEntry_ && matched_)
+        if (lineCount_ > 0 && matched_)
             onEntry_(kind_, lines_, lineCount_);
-        inEntry_ = false;
         matched_ = false;
         lineCount_ = 0;
     }
 
-    int month_;
+    EntryWalk walk_;
     const text::CaseInsensitiveMatcher* matcher_;
     const std::atomic<bool>* cancel_;
     OnEntry onEntry_;
     std::vector<std::string> lines_; // the current entry's lines; reused to spare allocations
     std::size_t lineCount_ = 0;
-    EntryKind kind_ = EntryKind::Birthday;
-    bool inEntry_ = false;
+    EntryKind kind_ = EntryKind::Birthday; // the current entry's
     bool matched_ = false;
 };
 

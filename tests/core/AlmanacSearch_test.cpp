@@ -1,3 +1,4 @@
+#include "exchange/StoredEntries.h"
 #include "store/AlmanacIndex.h"
 #include "store/AlmanacSearch.h"
 #include "store/DataDirectory.h"
@@ -147,6 +148,64 @@ TEST(AlmanacSearch, SkipsMissingFilesAndNamesUnreadableOnes) {
 
     std::atomic<bool> cancel{true};
     EXPECT_TRUE(SearchAlmanac(DataDirectory(dir.Path()), "aunt", &cancel).cancelled);
+}
+
+// Every reader of whole files groups the lines as the day view does: a further line joins the
+// entry above when kind and day match, whatever its month and year fields say.
+TEST(AlmanacSearch, GroupsLinesAsTheDayViewDoes) {
+    test::TempDir dir;
+    dir.Write("march.qrv",
+              test::CrLfLines({
+                  "B03151950 Alice", "B03151960CSecond line of Bob", "S03151990 Concert",
+                  "S04151990CMoved to April", // another month field, same day
+                  "S03161990CStray line",     // another day: belongs to no entry
+                  "B03171950 Carol",
+                  "S03171950CNot a birthday's line", // another kind
+              }));
+    dir.Write("remind.qrv", test::CrLfLines({"R0601     Team lunch", "R0701    CBring slides"}));
+    const DataDirectory directory(dir.Path());
+    const AlmanacIndex index = AlmanacIndex::Build(directory);
+    struct Case {
+        const char* query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"bob", {"03/15/1950|birthday|Alice|2"}},
+        {"april", {"03/15/1990|event|Concert|2"}},
+        {"stray", {}},
+        {"birthday's", {}},
+        {"slides", {"06/01|reminder|Team lunch|2"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(SearchAlmanac(directory, c.query)), c.expected) << c.query;
+        EXPECT_EQ(Describe(index, index.Find(c.query)), c.expected) << c.query;
+    }
+
+    // The export and the import's duplicate check read the same entries.
+    const StoredEntriesResult stored = ReadStoredEntries(dir.Path());
+    ASSERT_TRUE(stored.Ok()) << stored.error;
+    std::vector<std::string> grouped;
+    for (const StoredEntry& entry : stored.entries) {
+        std::string text = std::string(record::Text(entry.firstLine));
+        for (const std::string& line : entry.continuationLines)
+            text += "+" + std::string(record::Text(line));
+        grouped.push_back(text);
+    }
+    EXPECT_EQ(grouped,
+              (std::vector<std::string>{"Alice+Second line of Bob", "Concert+Moved to April",
+                                        "Carol", "Team lunch+Bring slides"}));
+
+    // The day shows Bob's line under Alice, as search does.
+    const test::CliRun show = test::RunCli({"show", "2026-03-15", "--dir", dir.Path()});
+    EXPECT_EQ(show.status, 0);
+    const std::size_t alice = show.out.find("Alice");
+    ASSERT_NE(alice, std::string::npos) << show.out;
+    const std::size_t bob = show.out.find("Second line of Bob", alice);
+    ASSERT_NE(bob, std::string::npos) << show.out;
+    EXPECT_EQ(show.out.substr(alice, bob - alice).find("Concert"), std::string::npos) << show.out;
+    const test::CliRun search = test::RunCli({"search", "Bob", "--dir", dir.Path()});
+    EXPECT_EQ(search.status, 0);
+    EXPECT_EQ(search.out, "03/15/1950\tbirthday\tAlice\n\tSecond line of Bob\n");
 }
 
 TEST(AlmanacSearch, NextShowingDayFollowsTheDayViewsRules) {
