@@ -42,8 +42,8 @@ void ForEachEntry(const std::string& path, int month, const EntryVisitor& visit,
                   std::vector<std::string>& unreadable, const std::atomic<bool>* cancel = nullptr);
 
 // Searches every entry of the twelve month files and the reminder file in `directory` for
-// `text`, regardless of case (see text::FoldCharacter) and of each line's encoding; an entry
-// matches when any of its lines' texts does. An empty text finds nothing. When `cancel` is
+// `text`, regardless of case and accent spelling (see text/CaseFold.h) and of each line's encoding;
+// an entry matches when any of its lines' texts does. An empty text finds nothing. When `cancel` is
 // given and becomes true, the search stops early and says so.
 AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
                                   const std::atomic<bool>* cancel = nullptr);

@@ -4,12 +4,14 @@
 #include "store/DataDirectory.h"
 #include "store/RecordLine.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/MatchPairs.h"
 #include "tests/support/TempDir.h"
 #include "text/CaseFold.h"
 #include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace qv;
@@ -206,6 +208,63 @@ TEST(AlmanacSearch, GroupsLinesAsTheDayViewDoes) {
     const test::CliRun search = test::RunCli({"search", "Bob", "--dir", dir.Path()});
     EXPECT_EQ(search.status, 0);
     EXPECT_EQ(search.out, "03/15/1950\tbirthday\tAlice\n\tSecond line of Bob\n");
+}
+
+// The command-line search and the Find in Almanac index agree on every pair, in UTF-8 lines
+// and legacy lines alike (the day's find bar is tried on the same pairs in the desktop tests).
+TEST(AlmanacSearch, FindsTheMatchPairsOfEveryScript) {
+    ASSERT_TRUE(text::UnicodeMatchingAvailable());
+    for (const test::MatchPair& pair : test::kMatchPairs) {
+        const std::string label =
+            std::string(pair.script) + ": " + pair.stored + " / " + pair.query;
+        test::TempDir dir;
+        const std::string utf8Line = std::string("B03010000 ") + pair.stored;
+        const std::string legacyLine = "B03020000 " + test::ToWindows1252(pair.stored);
+        dir.Write("march.qrv", pair.legacy ? test::CrLfLines({utf8Line, legacyLine})
+                                           : test::CrLfLines({utf8Line}));
+        const std::size_t expected = pair.found ? (pair.legacy ? 2 : 1) : 0;
+        const DataDirectory directory(dir.Path());
+        EXPECT_EQ(SearchAlmanac(directory, pair.query).entries.size(), expected) << label;
+        const AlmanacIndex index = AlmanacIndex::Build(directory);
+        EXPECT_EQ(index.Find(pair.query).size(), expected) << label;
+        const test::CliRun run = test::RunCli({"search", pair.query, "--dir", dir.Path()});
+        EXPECT_EQ(run.status, pair.found ? 0 : 1) << label;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')),
+                  expected)
+            << label;
+        if (pair.found) { // legacy lines are printed as UTF-8 too
+            EXPECT_NE(run.out.find(pair.stored), std::string::npos) << label;
+        }
+    }
+}
+
+// A match found in a text maps back to whole characters of that text, also where folding
+// changes the length (sharp s is "ss") or normalization joins a letter and its accent.
+TEST(CaseFold, FindsMatchesAsRangesOfTheText) {
+    struct Case {
+        const char* text;
+        const char* query;
+        std::size_t from;
+        std::optional<std::pair<std::size_t, std::size_t>> first;
+    };
+    const Case cases[] = {
+        {"Stra\u00DFe", "s", 0, std::pair<std::size_t, std::size_t>{0, 1}},
+        {"Stra\u00DFe", "s", 1, std::pair<std::size_t, std::size_t>{4, 6}},
+        {"Stra\u00DFe", "SSE", 0, std::pair<std::size_t, std::size_t>{4, 7}},
+        {"Rene\u0301e Ren\u00E9e", "REN\u00C9E", 1, std::pair<std::size_t, std::size_t>{8, 14}},
+        {"Rene\u0301e", "ren\u00E9", 0, std::pair<std::size_t, std::size_t>{0, 6}},
+        {"Rene\u0301e", "rene", 0, std::nullopt},
+        {"\u00C5ngstr\u00F6m", "", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const text::CaseInsensitiveMatcher matcher(c.query);
+        EXPECT_EQ(matcher.FindFirst(c.text, c.from), c.first) << c.text << " / " << c.query;
+    }
+    const text::CaseInsensitiveMatcher sharp("ss");
+    EXPECT_EQ(sharp.FindLast("Strasse Stra\u00DFe", 100),
+              (std::pair<std::size_t, std::size_t>{12, 14}));
+    EXPECT_EQ(sharp.FindLast("Strasse Stra\u00DFe", 12),
+              (std::pair<std::size_t, std::size_t>{4, 6}));
 }
 
 TEST(AlmanacSearch, NextShowingDayFollowsTheDayViewsRules) {
