@@ -36,6 +36,13 @@ struct Run {
     CQuorvaneApp app;
 };
 
+// Types `text` into `box` a character at a time, as a keyboard with those letters would: the
+// keys carry the text itself (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* box, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 } // namespace
 
 class FindTest : public QObject {
@@ -185,7 +192,8 @@ private slots:
         // The day's find bar selects the stored text itself, then the legacy line's.
         QTest::keyClick(run.View(), Qt::Key_F, Qt::ControlModifier);
         auto* bar = run.View()->findChild<DayFindBar*>(QStringLiteral("dayFindBar"));
-        QTest::keyClicks(bar->Box(), query);
+        TypeText(bar->Box(), query);
+        QCOMPARE(bar->Box()->text(), query);
         if (match.found) {
             QCOMPARE(run.Selected(), stored);
             const int first = run.View()->textCursor().selectionStart();
@@ -203,7 +211,7 @@ private slots:
             run.Frame().findChild<AlmanacFindWindow*>(QStringLiteral("findInAlmanacWindow"));
         QVERIFY(window != nullptr);
         QSignalSpy shown(window, &AlmanacFindWindow::resultsShown);
-        QTest::keyClicks(window->Box(), query);
+        TypeText(window->Box(), query);
         QVERIFY(shown.wait(5000));
         QCOMPARE(window->Model().rowCount(), expected);
         for (int row = 0; row < expected; ++row)
