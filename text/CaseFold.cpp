@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace qv::text {
@@ -256,7 +257,65 @@ void AppendSimplyFolded(std::string& out, std::string_view utf8) {
         AppendUtf8(out, FoldCharacter(ReadUtf8(utf8, i)));
 }
 
+// Eight bytes at a time: most lines are ASCII, and most of their bytes are not the needle's.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t LoadWord(const unsigned char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The high bit of each byte of `word` that is zero (and, rarely, of a byte after one: every
+// candidate is checked).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - kOnes) & ~word & kHighBits;
+}
+
+bool IsAsciiWords(const unsigned char* p, std::size_t size) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        high |= LoadWord(p + i);
+    for (; i < size; ++i)
+        high |= p[i];
+    return (high & kHighBits) == 0;
+}
+
 } // namespace
+
+bool CaseInsensitiveMatcher::HoldsAsciiNeedle(const unsigned char* p, std::size_t size) const {
+    const std::size_t n = needle_.size();
+    if (n > size)
+        return false;
+    const auto lower = static_cast<unsigned char>(needle_[0]);
+    const auto upper =
+        static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
+    const auto at = [&](std::size_t i) {
+        for (std::size_t k = 1; k < n; ++k)
+            if (kAsciiFold[p[i + k]] != needle_[k])
+                return false;
+        return true;
+    };
+    const std::size_t last = size - n; // the last place a match can start
+    std::size_t i = 0;
+    for (; i + 8 <= last + 1; i += 8) {
+        const std::uint64_t word = LoadWord(p + i);
+        std::uint64_t candidates =
+            ZeroBytes(word ^ (kOnes * lower)) | ZeroBytes(word ^ (kOnes * upper));
+        while (candidates != 0) {
+            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
+            candidates &= candidates - 1;
+            if ((p[k] == lower || p[k] == upper) && at(k))
+                return true;
+        }
+    }
+    for (; i <= last; ++i)
+        if ((p[i] == lower || p[i] == upper) && at(i))
+            return true;
+    return false;
+}
 
 bool UnicodeMatchingAvailable() {
     return Icu::Get() != nullptr;
@@ -291,30 +350,11 @@ bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     if (asciiNeedle_) {
-        // An ASCII line is searched in place, folding byte by byte; a line with any other byte
-        // takes the folding path below (one of its characters may fold to ASCII: the Kelvin
-        // sign to k, sharp s to ss).
-        const std::size_t n = needle_.size();
-        const char first = needle_[0];
-        bool ascii = true;
-        for (std::size_t i = 0; i < size; ++i) {
-            const unsigned char c = p[i];
-            if (c >= 0x80) {
-                ascii = false;
-                break;
-            }
-            if (kAsciiFold[c] != first || i + n > size)
-                continue;
-            std::size_t k = 1;
-            while (k < n && p[i + k] < 0x80 && kAsciiFold[p[i + k]] == needle_[k])
-                ++k;
-            // A non-ASCII byte right after the match may be a combining mark that joins its
-            // last letter into another character: such a line is decided by the folding path.
-            if (k == n && (i + n == size || p[i + n] < 0x80))
-                return true;
-        }
-        if (ascii)
-            return false;
+        // An ASCII line is searched in place; a line with any other byte takes the folding path
+        // below (one of its characters may fold to ASCII: the Kelvin sign to k, sharp s to ss;
+        // a combining mark may join a letter into another character).
+        if (IsAsciiWords(p, size))
+            return HoldsAsciiNeedle(p, size);
     } else if (IsAscii(bytes)) {
         return false; // ASCII folds to ASCII: it never holds a needle with another character
     }

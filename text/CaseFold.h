@@ -58,6 +58,8 @@ public:
                                                                 std::size_t before) const;
 
 private:
+    // Whether the ASCII text p[0..size) holds the (ASCII) needle.
+    bool HoldsAsciiNeedle(const unsigned char* p, std::size_t size) const;
     std::vector<std::pair<std::size_t, std::size_t>> FindAll(std::string_view utf8) const;
 
     std::string needle_; // folded
