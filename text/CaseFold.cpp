@@ -273,48 +273,46 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
     return (word - kOnes) & ~word & kHighBits;
 }
 
-bool IsAsciiWords(const unsigned char* p, std::size_t size) {
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8)
-        high |= LoadWord(p + i);
-    for (; i < size; ++i)
-        high |= p[i];
-    return (high & kHighBits) == 0;
-}
-
 } // namespace
 
-bool CaseInsensitiveMatcher::HoldsAsciiNeedle(const unsigned char* p, std::size_t size) const {
+CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const unsigned char* p,
+                                                                        std::size_t size) const {
     const std::size_t n = needle_.size();
-    if (n > size)
-        return false;
     const auto lower = static_cast<unsigned char>(needle_[0]);
     const auto upper =
         static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
+    // A match counts when all its bytes are ASCII and so is the byte after it: a combining mark
+    // there could join its last letter into another character.
     const auto at = [&](std::size_t i) {
+        if (i + n > size || (i + n < size && p[i + n] >= 0x80))
+            return false;
         for (std::size_t k = 1; k < n; ++k)
-            if (kAsciiFold[p[i + k]] != needle_[k])
+            if (p[i + k] >= 0x80 || kAsciiFold[p[i + k]] != needle_[k])
                 return false;
         return true;
     };
-    const std::size_t last = size - n; // the last place a match can start
+    // One pass: the line is ASCII up to a match, as the bytes before it were all tested.
     std::size_t i = 0;
-    for (; i + 8 <= last + 1; i += 8) {
+    for (; i + 8 <= size; i += 8) {
         const std::uint64_t word = LoadWord(p + i);
+        if ((word & kHighBits) != 0)
+            return InPlace::NotAscii;
         std::uint64_t candidates =
             ZeroBytes(word ^ (kOnes * lower)) | ZeroBytes(word ^ (kOnes * upper));
         while (candidates != 0) {
             const std::size_t k = i + static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
             candidates &= candidates - 1;
             if ((p[k] == lower || p[k] == upper) && at(k))
-                return true;
+                return InPlace::Found;
         }
     }
-    for (; i <= last; ++i)
+    for (; i < size; ++i) {
+        if (p[i] >= 0x80)
+            return InPlace::NotAscii;
         if ((p[i] == lower || p[i] == upper) && at(i))
-            return true;
-    return false;
+            return InPlace::Found;
+    }
+    return InPlace::NotFound;
 }
 
 bool UnicodeMatchingAvailable() {
@@ -353,8 +351,9 @@ bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
         // An ASCII line is searched in place; a line with any other byte takes the folding path
         // below (one of its characters may fold to ASCII: the Kelvin sign to k, sharp s to ss;
         // a combining mark may join a letter into another character).
-        if (IsAsciiWords(p, size))
-            return HoldsAsciiNeedle(p, size);
+        const InPlace inPlace = FindAsciiNeedle(p, size);
+        if (inPlace != InPlace::NotAscii)
+            return inPlace == InPlace::Found;
     } else if (IsAscii(bytes)) {
         return false; // ASCII folds to ASCII: it never holds a needle with another character
     }

@@ -58,8 +58,9 @@ public:
                                                                 std::size_t before) const;
 
 private:
-    // Whether the ASCII text p[0..size) holds the (ASCII) needle.
-    bool HoldsAsciiNeedle(const unsigned char* p, std::size_t size) const;
+    // Whether p[0..size) holds the (ASCII) needle, when that is decided without folding.
+    enum class InPlace { Found, NotFound, NotAscii };
+    InPlace FindAsciiNeedle(const unsigned char* p, std::size_t size) const;
     std::vector<std::pair<std::size_t, std::size_t>> FindAll(std::string_view utf8) const;
 
     std::string needle_; // folded
