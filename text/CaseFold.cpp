@@ -278,20 +278,25 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
 CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const unsigned char* p,
                                                                         std::size_t size) const {
     const std::size_t n = needle_.size();
-    const auto lower = static_cast<unsigned char>(needle_[0]);
+    const std::size_t anchor = anchor_;
+    const auto lower = static_cast<unsigned char>(needle_[anchor]);
     const auto upper =
         static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
     // A match counts when all its bytes are ASCII and so is the byte after it: a combining mark
     // there could join its last letter into another character.
-    const auto at = [&](std::size_t i) {
-        if (i + n > size || (i + n < size && p[i + n] >= 0x80))
+    const auto at = [&](std::size_t j) {
+        if (j < anchor)
             return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if (p[i + k] >= 0x80 || kAsciiFold[p[i + k]] != needle_[k])
+        const std::size_t start = j - anchor;
+        if (start + n > size || (start + n < size && p[start + n] >= 0x80))
+            return false;
+        for (std::size_t k = 0; k < n; ++k)
+            if (p[start + k] >= 0x80 || kAsciiFold[p[start + k]] != needle_[k])
                 return false;
         return true;
     };
-    // One pass: the line is ASCII up to a match, as the bytes before it were all tested.
+    // One pass: the line is ASCII up to a match, as the bytes before it were all tested. The
+    // needle's rarest letter is looked for, so that few places need a closer look.
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         const std::uint64_t word = LoadWord(p + i);
@@ -300,9 +305,9 @@ CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const un
         std::uint64_t candidates =
             ZeroBytes(word ^ (kOnes * lower)) | ZeroBytes(word ^ (kOnes * upper));
         while (candidates != 0) {
-            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
+            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
             candidates &= candidates - 1;
-            if ((p[k] == lower || p[k] == upper) && at(k))
+            if ((p[j] == lower || p[j] == upper) && at(j))
                 return InPlace::Found;
         }
     }
@@ -340,6 +345,18 @@ void AppendDecodedFolded(std::string& out, std::string_view bytes) {
 CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
     AppendFolded(needle_, Decode(needle));
     asciiNeedle_ = IsAscii(needle_);
+    if (asciiNeedle_) {
+        // Letters from the most to the least common in names and words; other bytes (digits,
+        // punctuation) count as rare, a space as the most common of all.
+        static constexpr std::string_view kCommonFirst = " etaoinshrdlcumwfgypbvkjxqz";
+        const auto rarity = [](char c) {
+            const std::size_t rank = kCommonFirst.find(c);
+            return rank == std::string_view::npos ? kCommonFirst.size() : rank;
+        };
+        for (std::size_t k = 1; k < needle_.size(); ++k)
+            if (rarity(needle_[k]) > rarity(needle_[anchor_]))
+                anchor_ = k;
+    }
 }
 
 bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {

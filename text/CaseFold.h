@@ -65,6 +65,7 @@ private:
 
     std::string needle_; // folded
     bool asciiNeedle_ = false;
+    std::size_t anchor_ = 0;      // the place of an ASCII needle's rarest letter
     mutable std::string scratch_; // the folded line, kept to spare an allocation per line
 };
 
