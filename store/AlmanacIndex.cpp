@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -29,11 +30,25 @@ AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atom
     AlmanacIndex index;
     index.directory_ = directory;
 
+    // The text takes about the files' size twice (as stored and folded): room for it is made
+    // at once instead of growing by copying.
+    std::int64_t total = 0;
     for (int file = 0; file <= DataDirectory::kMonths; ++file) {
         const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
-        const std::string path =
-            month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month);
-        index.stamps_.push_back(StampOf(path));
+        index.stamps_.push_back(
+            StampOf(month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month)));
+        total += index.stamps_.back().size;
+    }
+    try {
+        index.raw_.reserve(static_cast<std::size_t>(total));
+        index.folded_.reserve(static_cast<std::size_t>(total));
+    } catch (const std::bad_alloc&) {
+        // Reading goes on growing the text as it comes; memory may still suffice.
+    }
+
+    for (int file = 0; file <= DataDirectory::kMonths; ++file) {
+        const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
+        const std::string& path = index.stamps_[static_cast<std::size_t>(file)].path;
         const std::size_t first = index.entries_.size();
         ForEachEntry(
             path, month,

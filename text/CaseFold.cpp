@@ -335,11 +335,21 @@ void AppendFolded(std::string& out, std::string_view utf8) {
 }
 
 void AppendDecodedFolded(std::string& out, std::string_view bytes) {
-    // Most text is ASCII: it is folded by table straight into place, without decoding.
-    if (IsAscii(bytes))
-        AppendAsciiFolded(out, bytes);
-    else
+    // Most text is ASCII: it is folded by table straight into place while it is tested, and
+    // only a line with another byte is decoded and folded again.
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char* to = out.data() + start;
+    unsigned high = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        high |= byte;
+        *to++ = kAsciiFold[byte & 0x7F];
+    }
+    if ((high & 0x80) != 0) {
+        out.resize(start);
         AppendFolded(out, Decode(bytes));
+    }
 }
 
 CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
