@@ -109,12 +109,41 @@ bool AlmanacIndex::UpToDate() const {
     });
 }
 
-std::vector<std::uint32_t> AlmanacIndex::Find(std::string_view text) const {
-    std::vector<std::uint32_t> found;
+// The text folded as the index holds the entries; empty when it can match nothing (lines are
+// matched one by one: a text with a line break matches none).
+std::string AlmanacIndex::FoldedNeedle(std::string_view text) {
     std::string needle;
     text::AppendFolded(needle, text::Decode(text));
-    // Lines are matched one by one: a needle with a line break matches none.
-    if (needle.empty() || needle.find('\n') != std::string::npos)
+    if (needle.find('\n') != std::string::npos)
+        needle.clear();
+    return needle;
+}
+
+std::vector<std::uint32_t>
+AlmanacIndex::FindWithin(std::string_view text, std::string_view previousText,
+                         const std::vector<std::uint32_t>& previous) const {
+    const std::string needle = FoldedNeedle(text);
+    const std::string previousNeedle = FoldedNeedle(previousText);
+    // Every entry holding the needle holds each piece of it, the previous needle among them when
+    // it begins the needle. Folding can change a text's end (an accent typed after a letter
+    // joins it), so the folded texts are compared, not the typed ones.
+    if (needle.empty() || previousNeedle.empty() || !needle.starts_with(previousNeedle))
+        return Find(text);
+    std::vector<std::uint32_t> found;
+    for (const std::uint32_t entry : previous) {
+        const std::size_t begin = entries_[entry].foldedBegin;
+        const std::size_t end =
+            entry + 1 < entries_.size() ? entries_[entry + 1].foldedBegin : folded_.size();
+        if (::memmem(folded_.data() + begin, end - begin, needle.data(), needle.size()) != nullptr)
+            found.push_back(entry);
+    }
+    return found;
+}
+
+std::vector<std::uint32_t> AlmanacIndex::Find(std::string_view text) const {
+    std::vector<std::uint32_t> found;
+    const std::string needle = FoldedNeedle(text);
+    if (needle.empty())
         return found;
     const char* const begin = folded_.data();
     const char* const end = begin + folded_.size();

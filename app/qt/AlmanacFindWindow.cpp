@@ -145,8 +145,15 @@ void AlmanacFindWindow::SearchNow() {
         return;
     }
     const QByteArray text = box_->text().toUtf8();
-    model_.SetResults(index_, index_->Find(std::string_view(
-                                  text.constData(), static_cast<std::size_t>(text.size()))));
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    // Typing on narrows the results shown: only they need searching again.
+    std::vector<std::uint32_t> found =
+        model_.Index() == index_ ? index_->FindWithin(view(text), view(shownText_), model_.Found())
+                                 : index_->Find(view(text));
+    model_.SetResults(index_, std::move(found));
+    shownText_ = text;
     const int count = model_.rowCount();
     if (box_->text().isEmpty())
         status_->clear();

@@ -29,6 +29,8 @@ public:
     void SetResults(std::shared_ptr<const AlmanacIndex> index, std::vector<std::uint32_t> found);
     // The first line of the entry shown in `row`.
     std::string_view FirstLine(int row) const;
+    const std::shared_ptr<const AlmanacIndex>& Index() const { return index_; }
+    const std::vector<std::uint32_t>& Found() const { return found_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -87,6 +89,7 @@ private:
     QTimer* pause_;
     AlmanacResultsModel model_;
     std::shared_ptr<const AlmanacIndex> index_;
+    QByteArray shownText_; // the text whose results the model holds
     std::thread builder_;
     std::atomic<bool> cancelBuild_{false};
     bool building_ = false;

@@ -267,6 +267,31 @@ TEST(CaseFold, FindsMatchesAsRangesOfTheText) {
               (std::pair<std::size_t, std::size_t>{4, 6}));
 }
 
+// Typing on searches only the entries found so far, and finds what a new search would, also
+// where an accent typed after a letter changes the folded text's end.
+TEST(AlmanacSearch, NarrowingWhileTypingFindsWhatASearchFinds) {
+    test::TempDir dir;
+    WriteFixture(dir);
+    dir.Write("april.qrv", test::CrLfLines({"B04010000 Rene Smith", "B04020000 Stra\u00DFe"}));
+    const AlmanacIndex index = AlmanacIndex::Build(DataDirectory(dir.Path()));
+    const std::vector<std::vector<std::string>> typings = {
+        {"g", "gr", "gra", "gran", "grand", "grandm", "grandf"},
+        {"r", "re", "ren", "rene", "rene\u0301", "rene\u0301e"},
+        {"s", "st", "str", "stra", "stras", "strass", "strasse", "stra\u00DF"},
+        {"\u03C3", "\u03C3\u03C9"},
+    };
+    for (const std::vector<std::string>& typing : typings) {
+        std::string previous;
+        std::vector<std::uint32_t> found;
+        for (const std::string& text : typing) {
+            found = index.FindWithin(text, previous, found);
+            EXPECT_EQ(found, index.Find(text)) << text;
+            previous = text;
+        }
+        EXPECT_FALSE(found.empty()) << typing.back();
+    }
+}
+
 TEST(AlmanacSearch, NextShowingDayFollowsTheDayViewsRules) {
     const CalendarDate today{2026, 12, 13}; // a Sunday
     struct Case {
