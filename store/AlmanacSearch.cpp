@@ -121,6 +121,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 } // namespace
 
 AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::function<void(const FoundEntry&)>& onFound,
                                   const std::atomic<bool>* cancel) {
     AlmanacSearchResult result;
     const text::CaseInsensitiveMatcher matcher(text);
@@ -147,9 +148,19 @@ AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_vi
                              [](const FoundEntry& a, const FoundEntry& b) {
                                  return record::Day(a.lines.front()) < record::Day(b.lines.front());
                              });
-        std::move(found.begin(), found.end(), std::back_inserter(result.entries));
+        for (const FoundEntry& entry : found)
+            onFound(entry);
     }
     result.cancelled = Cancelled(cancel);
+    return result;
+}
+
+AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::atomic<bool>* cancel) {
+    std::vector<FoundEntry> entries;
+    AlmanacSearchResult result = SearchAlmanac(
+        directory, text, [&](const FoundEntry& entry) { entries.push_back(entry); }, cancel);
+    result.entries = std::move(entries);
     return result;
 }
 

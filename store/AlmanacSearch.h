@@ -48,6 +48,13 @@ void ForEachEntry(const std::string& path, int month, const EntryVisitor& visit,
 AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
                                   const std::atomic<bool>* cancel = nullptr);
 
+// Searches as above but hands each entry found to `found` as soon as its file is read, in the
+// same order, so that only one file's entries are held at a time; the result's `entries` stay
+// empty.
+AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::function<void(const FoundEntry&)>& found,
+                                  const std::atomic<bool>* cancel = nullptr);
+
 // When the entry whose first line is `firstLine` happens, from its head: "12/13/1950" or
 // "12/13" for a birthday, "12/13/1990" for a dated event, "12/13, every year" or
 // "12/13, only on Sundays" for an event with a weekday rule; for a reminder "12/01 to 12/31",
