@@ -10,7 +10,9 @@
 #include "text/CaseFold.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 
 namespace qv {
 
@@ -141,15 +143,20 @@ AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_vi
         };
         ScanFile(fileMonth == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(fileMonth),
                  fileMonth, &matcher, cancel, keep, result.unreadable);
-        // A month file is kept in day order, but nothing relies on that: a stable sort by day
-        // keeps the file's order among the entries of one day.
-        if (fileMonth != 0)
-            std::stable_sort(found.begin(), found.end(),
-                             [](const FoundEntry& a, const FoundEntry& b) {
-                                 return record::Day(a.lines.front()) < record::Day(b.lines.front());
-                             });
-        for (const FoundEntry& entry : found)
-            onFound(entry);
+        // A month file is kept in day order, but nothing relies on that: the entries are handed
+        // out day by day (a day field reads 0..99), in the file's order within one day.
+        if (fileMonth == 0) {
+            for (const FoundEntry& entry : found)
+                onFound(entry);
+            continue;
+        }
+        std::array<std::vector<std::uint32_t>, 100> byDay;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            byDay[static_cast<std::size_t>(record::Day(found[i].lines.front()))].push_back(
+                static_cast<std::uint32_t>(i));
+        for (const std::vector<std::uint32_t>& day : byDay)
+            for (const std::uint32_t i : day)
+                onFound(found[i]);
     }
     result.cancelled = Cancelled(cancel);
     return result;
