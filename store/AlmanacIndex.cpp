@@ -52,13 +52,13 @@ AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atom
         const std::size_t first = index.entries_.size();
         ForEachEntry(
             path, month,
-            [&](EntryKind kind, const std::vector<std::string>& lines, std::size_t count) {
+            [&](EntryKind kind, std::span<const std::string_view> lines) {
                 index.entries_.push_back({index.raw_.size(), index.folded_.size(), kind, month,
                                           record::Day(lines.front())});
-                for (std::size_t i = 0; i < count; ++i) {
-                    index.raw_ += lines[i];
+                for (const std::string_view line : lines) {
+                    index.raw_ += line;
                     index.raw_ += '\n';
-                    text::AppendDecodedFolded(index.folded_, record::Text(lines[i]));
+                    text::AppendDecodedFolded(index.folded_, record::Text(line));
                     index.folded_ += '\n';
                 }
             },

@@ -66,27 +66,35 @@ public:
 
 private:
     void Keep(std::string_view line) {
-        if (lineCount_ < lines_.size())
-            lines_[lineCount_].assign(line);
-        else
-            lines_.emplace_back(line);
-        ++lineCount_;
+        // The lines go end to end into one buffer: one copy of a few bytes per line.
+        bytes_.append(line);
+        ends_.push_back(bytes_.size());
         matched_ = matched_ || matcher_ == nullptr || matcher_->Matches(record::Text(line));
     }
 
     void Finish() {
-        if (lineCount_ > 0 && matched_)
-            onEntry_(kind_, lines_, lineCount_);
+        if (!ends_.empty() && matched_) {
+            views_.clear();
+            std::size_t begin = 0;
+            for (const std::size_t end : ends_) {
+                views_.emplace_back(bytes_.data() + begin, end - begin);
+                begin = end;
+            }
+            onEntry_(kind_, views_);
+        }
         matched_ = false;
-        lineCount_ = 0;
+        bytes_.clear();
+        ends_.clear();
     }
 
     EntryWalk walk_;
     const text::CaseInsensitiveMatcher* matcher_;
     const std::atomic<bool>* cancel_;
     OnEntry onEntry_;
-    std::vector<std::string> lines_; // the current entry's lines; reused to spare allocations
-    std::size_t lineCount_ = 0;
+    // The current entry's lines, reused to spare allocations.
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::string_view> views_;
     EntryKind kind_ = EntryKind::Birthday; // the current entry's
     bool matched_ = false;
 };
@@ -132,12 +140,11 @@ AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_vi
     for (int month = 0; month <= DataDirectory::kMonths && !Cancelled(cancel); ++month) {
         const int fileMonth = month < DataDirectory::kMonths ? month + 1 : 0; // reminders last
         std::vector<FoundEntry> found;
-        const auto keep = [&](EntryKind kind, const std::vector<std::string>& lines,
-                              std::size_t count) {
+        const auto keep = [&](EntryKind kind, std::span<const std::string_view> lines) {
             FoundEntry entry;
             entry.kind = kind;
             entry.month = fileMonth;
-            entry.lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+            entry.lines.assign(lines.begin(), lines.end());
             entry.when = DescribeWhen(entry.lines.front());
             found.push_back(std::move(entry));
         };

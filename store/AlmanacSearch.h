@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,9 @@ struct AlmanacSearchResult {
     bool cancelled = false;
 };
 
-// Takes one entry of a data file: its kind and the first `count` of `lines` (the first line,
-// then its continuation lines).
-using EntryVisitor =
-    std::function<void(EntryKind kind, const std::vector<std::string>& lines, std::size_t count)>;
+// Takes one entry of a data file: its kind and its lines (the first line, then its continuation
+// lines), valid during the call.
+using EntryVisitor = std::function<void(EntryKind kind, std::span<const std::string_view> lines)>;
 
 // Calls `visit` for every entry of the data file at `path`, in file order: birthdays and events
 // of a month file (`month` 1..12), reminders of the reminder file (`month` 0). A missing file has
