@@ -11,6 +11,10 @@
 
 #include <dlfcn.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -298,6 +302,24 @@ CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const un
     // One pass: the line is ASCII up to a match, as the bytes before it were all tested. The
     // needle's rarest letter is looked for, so that few places need a closer look.
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has the instructions (every x86-64 does).
+    const __m128i lowerBytes = _mm_set1_epi8(static_cast<char>(lower));
+    const __m128i upperBytes = _mm_set1_epi8(static_cast<char>(upper));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return InPlace::NotAscii;
+        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lowerBytes), _mm_cmpeq_epi8(bytes, upperBytes))));
+        while (candidates != 0) {
+            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(candidates));
+            candidates &= candidates - 1;
+            if (at(j))
+                return InPlace::Found;
+        }
+    }
+#endif
     for (; i + 8 <= size; i += 8) {
         const std::uint64_t word = LoadWord(p + i);
         if ((word & kHighBits) != 0)

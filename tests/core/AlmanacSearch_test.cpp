@@ -238,6 +238,27 @@ TEST(AlmanacSearch, FindsTheMatchPairsOfEveryScript) {
     }
 }
 
+// The in-place path tests several bytes at once: a match is found at every place of a long
+// line, and a non-ASCII byte anywhere sends the line to the folding path.
+TEST(CaseFold, FindsAtEveryPlaceOfALongLine) {
+    const text::CaseInsensitiveMatcher matcher("Zanzibar");
+    for (std::size_t at = 0; at <= 40; ++at) {
+        std::string line(48, 'a');
+        line.replace(at, 8, "ZANZIBAR");
+        EXPECT_TRUE(matcher.Matches(line)) << at;
+        line[at + 7] = 'x';
+        EXPECT_FALSE(matcher.Matches(line)) << at;
+        // A Kelvin sign or sharp s elsewhere in the line: the folding path decides.
+        std::string kelvin = std::string(48, 'a');
+        kelvin.replace(at, 8, "zanzibar");
+        kelvin.insert(at < 20 ? 40 : 2, "\u212A");
+        EXPECT_TRUE(matcher.Matches(kelvin)) << at;
+    }
+    EXPECT_TRUE(
+        text::CaseInsensitiveMatcher("kiss").Matches(std::string(30, ' ') + "\u212AI\u00DF"));
+    EXPECT_FALSE(text::CaseInsensitiveMatcher("kiss").Matches(std::string(30, ' ') + "kis"));
+}
+
 // A match found in a text maps back to whole characters of that text, also where folding
 // changes the length (sharp s is "ss") or normalization joins a letter and its accent.
 TEST(CaseFold, FindsMatchesAsRangesOfTheText) {
