@@ -346,11 +346,49 @@ bool UnicodeMatchingAvailable() {
     return Icu::Get() != nullptr;
 }
 
+namespace {
+
+// Folds text whose characters all lie below U+0100 (Western European text, and most legacy
+// lines once decoded) by table: those characters are composed already, none is a combining mark,
+// and their full folding is a capital's small letter, the micro sign's Greek mu or sharp s's
+// "ss". False, with `out` unchanged, for any other text.
+bool AppendLatin1Folded(std::string& out, std::string_view utf8) {
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            out += kAsciiFold[byte];
+            continue;
+        }
+        if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size()) {
+            out.resize(start);
+            return false;
+        }
+        const auto next = static_cast<unsigned char>(utf8[++i]);
+        if (byte == 0xC2) {
+            if (next == 0xB5)
+                out += "\xCE\xBC"; // micro sign: Greek mu
+            else
+                out += {static_cast<char>(byte), static_cast<char>(next)};
+        } else if (next == 0x9F) {
+            out += "ss";
+        } else {
+            const bool capital = next <= 0x9E && next != 0x97; // U+00C0..U+00DE but the sign ×
+            out += {static_cast<char>(byte), static_cast<char>(capital ? next + 0x20 : next)};
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void AppendFolded(std::string& out, std::string_view utf8) {
     if (IsAscii(utf8)) {
         AppendAsciiFolded(out, utf8);
         return;
     }
+    if (AppendLatin1Folded(out, utf8))
+        return;
     const Icu* icu = Icu::Get();
     if (icu == nullptr || !AppendIcuFolded(*icu, out, utf8))
         AppendSimplyFolded(out, utf8);

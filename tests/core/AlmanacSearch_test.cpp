@@ -238,6 +238,20 @@ TEST(AlmanacSearch, FindsTheMatchPairsOfEveryScript) {
     }
 }
 
+// Text below U+0100 is folded by table; each such character folds as ICU folds it in text that
+// takes ICU's path (an omega beside it sends it there).
+TEST(CaseFold, TheLatin1TableFoldsAsICUDoes) {
+    ASSERT_TRUE(text::UnicodeMatchingAvailable());
+    for (char32_t c = 0x20; c < 0x100; ++c) {
+        std::string character;
+        text::AppendUtf8(character, c);
+        std::string byTable, byIcu;
+        text::AppendFolded(byTable, character + "x");
+        text::AppendFolded(byIcu, character + "x\u03A9");
+        EXPECT_EQ(byTable + "\u03C9", byIcu) << static_cast<unsigned>(c);
+    }
+}
+
 // The in-place path tests several bytes at once: a match is found at every place of a long
 // line, and a non-ASCII byte anywhere sends the line to the folding path.
 TEST(CaseFold, FindsAtEveryPlaceOfALongLine) {
