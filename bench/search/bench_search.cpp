@@ -57,7 +57,8 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
                 word.c_str(), rounds, last.status == 0 ? search.lastStatus : last.status, lines());
     std::printf("  quorvane-cli search %.1f ms (peak %ld KiB), grep -ci %.1f ms\n",
                 search.seconds * 1e3, rss, grep.seconds * 1e3);
-    std::printf("  time ratio: %.2fx grep (target at most 2x), CPU ratio %.2fx\n",
+    std::printf("  time ratio: %.2fx grep (target at most 1.0x for a rare word, 1.2x for a "
+                "common one), CPU ratio %.2fx\n",
                 search.seconds / grep.seconds, search.cpuSeconds / grep.cpuSeconds);
 }
 
@@ -89,9 +90,9 @@ void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
     }
     std::printf("Find in Almanac window, \"%s\" (%d results):\n", word.c_str(),
                 window.Model().rowCount());
-    std::printf("  first search, reading the almanac: %.0f ms\n", firstMs);
+    std::printf("  first search, reading the almanac: %.0f ms (target 500 ms)\n", firstMs);
     std::printf("  last keystroke to results shown: %.1f ms median of %d, %.1f ms worst "
-                "(pause %d ms included; target 100 ms)\n",
+                "(pause %d ms included; target 50 ms)\n",
                 Median(times), rounds, *std::max_element(times.begin(), times.end()),
                 qv::AlmanacFindWindow::kPauseMs);
 }
