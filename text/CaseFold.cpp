@@ -457,7 +457,17 @@ CaseInsensitiveMatcher::FindAll(std::string_view utf8) const {
     // The text is folded a piece at a time, each piece a character with the combining marks
     // that follow it (where normalization may join characters), and every folded byte remembers
     // the piece it came from, so that a match in the folded text maps back to the text.
-    const Icu* icu = IsAscii(utf8) ? nullptr : Icu::Get();
+    if (IsAscii(utf8)) { // folded byte for byte: a match is where the folded text has it
+        std::string folded;
+        AppendAsciiFolded(folded, utf8);
+        for (std::size_t at = 0;; ++at) {
+            at = folded.find(needle_, at);
+            if (at == std::string::npos)
+                return found;
+            found.emplace_back(at, at + needle_.size());
+        }
+    }
+    const Icu* icu = Icu::Get();
     std::string folded;
     std::vector<std::pair<std::size_t, std::size_t>> origin; // per folded byte: its piece
     std::size_t i = 0;
