@@ -30,7 +30,13 @@ ChildRun Spawn(const std::vector<std::string>& args) {
     return RunChild(args, (fs::temp_directory_path() / "quorvane-bench-search.out").string());
 }
 
-void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
+// One data set's figures: the search's median time and peak memory.
+struct SearchFigures {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+SearchFigures CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
     std::vector<std::string> grepArgs{"/usr/bin/grep", "-ci", word};
     for (const char* name : kMonthFiles)
         grepArgs.push_back((dir / name).string());
@@ -60,6 +66,7 @@ void CompareWithGrep(const fs::path& dir, const std::string& word, int rounds) {
     std::printf("  time ratio: %.2fx grep (target at most 1.0x for a rare word, 1.2x for a "
                 "common one), CPU ratio %.2fx\n",
                 search.seconds / grep.seconds, search.cpuSeconds / grep.cpuSeconds);
+    return {search.seconds, rss};
 }
 
 #ifdef QUORVANE_BENCH_WINDOW
@@ -102,7 +109,7 @@ void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search DATA_DIR [WORD] [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_search DATA_DIR [WORD] [ROUNDS] [DIR_2X [DIR_4X]]\n");
         return 2;
     }
     const fs::path dir = argv[1];
@@ -116,7 +123,21 @@ int main(int argc, char** argv) {
         megabytes += static_cast<double>(fs::file_size(dir / "remind.qrv")) / 1e6;
     std::printf("data: %s, %.1f MB in the thirteen files\n", dir.c_str(), megabytes);
 
-    CompareWithGrep(dir, word, rounds);
+    const SearchFigures base = CompareWithGrep(dir, word, rounds);
+    // Data sets twice and four times as large (gen_almanac.py --entries 2000000, 4000000) show
+    // how the cost grows: linearly in time, not at all in memory.
+    std::string growth = "  growth: 1x " + std::to_string(static_cast<int>(base.seconds * 1e3)) +
+                         " ms " + std::to_string(base.peakKiB) + " KiB";
+    for (int i = 4, scale = 2; i < argc; ++i, scale *= 2) {
+        const SearchFigures larger = CompareWithGrep(argv[i], word, rounds);
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "; %dx %.0f ms (%.2fx) %ld KiB (%.2fx)", scale,
+                      larger.seconds * 1e3, larger.seconds / base.seconds, larger.peakKiB,
+                      static_cast<double>(larger.peakKiB) / static_cast<double>(base.peakKiB));
+        growth += figures;
+    }
+    if (argc > 4)
+        std::printf("%s\n", growth.c_str());
 #ifdef QUORVANE_BENCH_WINDOW
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // without a display
