@@ -119,16 +119,21 @@ std::string AlmanacIndex::FoldedNeedle(std::string_view text) {
     return needle;
 }
 
-std::vector<std::uint32_t>
-AlmanacIndex::FindWithin(std::string_view text, std::string_view previousText,
-                         const std::vector<std::uint32_t>& previous) const {
+bool AlmanacIndex::Narrows(std::string_view text, std::string_view previousText) {
     const std::string needle = FoldedNeedle(text);
     const std::string previousNeedle = FoldedNeedle(previousText);
     // Every entry holding the needle holds each piece of it, the previous needle among them when
     // it begins the needle. Folding can change a text's end (an accent typed after a letter
     // joins it), so the folded texts are compared, not the typed ones.
-    if (needle.empty() || previousNeedle.empty() || !needle.starts_with(previousNeedle))
+    return !needle.empty() && !previousNeedle.empty() && needle.starts_with(previousNeedle);
+}
+
+std::vector<std::uint32_t>
+AlmanacIndex::FindWithin(std::string_view text, std::string_view previousText,
+                         const std::vector<std::uint32_t>& previous) const {
+    if (!Narrows(text, previousText))
         return Find(text);
+    const std::string needle = FoldedNeedle(text);
     std::vector<std::uint32_t> found;
     for (const std::uint32_t entry : previous) {
         const std::size_t begin = entries_[entry].foldedBegin;

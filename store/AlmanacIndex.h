@@ -38,6 +38,8 @@ public:
     // text only grows the previous one (the user typed on), just those entries are searched.
     std::vector<std::uint32_t> FindWithin(std::string_view text, std::string_view previousText,
                                           const std::vector<std::uint32_t>& previous) const;
+    // Whether FindWithin searches only the previous results for `text`.
+    static bool Narrows(std::string_view text, std::string_view previousText);
 
     EntryKind Kind(std::size_t entry) const { return entries_[entry].kind; }
     int Month(std::size_t entry) const { return entries_[entry].month; }

@@ -117,7 +117,7 @@ AlmanacFindWindow::AlmanacFindWindow(std::function<DataDirectory()> directory, G
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
     connect(pause_, &QTimer::timeout, this, &AlmanacFindWindow::SearchNow);
-    connect(box_, &QLineEdit::textChanged, pause_, qOverload<>(&QTimer::start));
+    connect(box_, &QLineEdit::textChanged, this, &AlmanacFindWindow::TextChanged);
     connect(results_, &QTreeView::activated, this,
             [this](const QModelIndex& index) { GoToRow(index.row()); });
 }
@@ -134,6 +134,19 @@ void AlmanacFindWindow::Open() {
     activateWindow();
     box_->setFocus(Qt::ShortcutFocusReason);
     box_->selectAll();
+}
+
+void AlmanacFindWindow::TextChanged() {
+    const QByteArray text = box_->text().toUtf8();
+    const bool narrowsFewResults =
+        index_ != nullptr && model_.Index() == index_ && model_.Found().size() <= kNarrowAtOnce &&
+        AlmanacIndex::Narrows(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+            std::string_view(shownText_.constData(), static_cast<std::size_t>(shownText_.size())));
+    if (narrowsFewResults)
+        SearchNow();
+    else
+        pause_->start();
 }
 
 void AlmanacFindWindow::SearchNow() {

@@ -57,6 +57,9 @@ public:
 
     // The pause between the last keystroke and the search.
     static constexpr int kPauseMs = 40;
+    // Typing on with at most this many results shown searches at once, without the pause: only
+    // those results are searched again.
+    static constexpr std::size_t kNarrowAtOnce = 100000;
 
     // Shows the window with the keyboard focus in the search box.
     void Open();
@@ -77,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void TextChanged();
     void StartBuild(const DataDirectory& directory);
     void TakeIndex(std::shared_ptr<const AlmanacIndex> index);
     void GoToRow(int row);

@@ -158,9 +158,10 @@ private slots:
         QVERIFY(shown.wait(5000));
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Grandaunt Liz"));
+        // Typing on narrows the few results shown at once, without the pause.
         shown.clear();
         QTest::keyClicks(window->Box(), QStringLiteral("zzz"));
-        QVERIFY(shown.wait(5000));
+        QVERIFY(!shown.isEmpty());
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("almanacSearchStatus"))->text(),
                  QStringLiteral("Nothing found"));
