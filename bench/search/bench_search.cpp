@@ -76,22 +76,30 @@ void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
                                  [](std::string_view) {});
     window.Open();
     QEventLoop loop;
-    QObject::connect(&window, &qv::AlmanacFindWindow::resultsShown, &loop, &QEventLoop::quit);
+    bool shown = false;
+    QObject::connect(&window, &qv::AlmanacFindWindow::resultsShown, &loop, [&] {
+        shown = true;
+        loop.quit();
+    });
+    // Sets the box's text and waits for its results, which may come at once (a narrowed search).
+    const auto type = [&](const QString& text) {
+        shown = false;
+        window.Box()->setText(text);
+        if (!shown)
+            loop.exec();
+    };
 
     QElapsedTimer timer;
     timer.start();
-    window.Box()->setText(QString::fromStdString(word)); // the first search reads the almanac
-    loop.exec();
+    type(QString::fromStdString(word)); // the first search reads the almanac
     const double firstMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
     const QString full = QString::fromStdString(word);
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        window.Box()->setText(full.left(full.size() - 1)); // the word but its last letter...
-        loop.exec();
+        type(full.left(full.size() - 1)); // the word but its last letter...
         timer.restart();
-        window.Box()->setText(full); // ...then the last keystroke
-        loop.exec();
+        type(full);                              // ...then the last keystroke
         window.Results()->viewport()->repaint(); // the rows on screen are drawn
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
@@ -99,7 +107,7 @@ void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
                 window.Model().rowCount());
     std::printf("  first search, reading the almanac: %.0f ms (target 500 ms)\n", firstMs);
     std::printf("  last keystroke to results shown: %.1f ms median of %d, %.1f ms worst "
-                "(pause %d ms included; target 50 ms)\n",
+                "(a pause of %d ms where the text does not narrow a few results; target 50 ms)\n",
                 Median(times), rounds, *std::max_element(times.begin(), times.end()),
                 qv::AlmanacFindWindow::kPauseMs);
 }
