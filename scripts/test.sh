@@ -24,6 +24,10 @@ configure_build_test() {
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1200 "${ctest_args[@]}")
 }
 
+# The layer order first: it needs no build and names the faulty include at once.
+echo "=== layer order"
+python3 "$root/scripts/check_layers.py"
+
 # The README's run command as a new user meets it: a fresh build folder, a clean home folder and
 # a virtual display; the main window must open without a question.
 echo "=== README run command"
