@@ -62,7 +62,7 @@ public:
     static constexpr std::size_t kNarrowAtOnce = 100000;
 
     // Shows the window with the keyboard focus in the search box.
-    void Open();
+    void ShowRaised();
     // Searches for the box's text now (the pause's end).
     void SearchNow();
 

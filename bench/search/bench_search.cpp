@@ -74,7 +74,7 @@ SearchFigures CompareWithGrep(const fs::path& dir, const std::string& word, int 
 void TimeWindow(const fs::path& dir, const std::string& word, int rounds) {
     qv::AlmanacFindWindow window([dir] { return qv::DataDirectory(dir.string()); },
                                  [](std::string_view) {});
-    window.Open();
+    window.ShowRaised();
     QEventLoop loop;
     bool shown = false;
     QObject::connect(&window, &qv::AlmanacFindWindow::resultsShown, &loop, [&] {
