@@ -4,6 +4,7 @@
 #include "cli/DeleteCommand.h"
 #include "cli/ExportIcalCommand.h"
 #include "cli/ImportContactsCommand.h"
+#include "cli/PublishCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpcomingCommand.h"
@@ -38,6 +39,9 @@ constexpr const char* kUsage =
     "  export-ical [FILE|-]\n"
     "                      write the almanac as an iCalendar file (default: to\n"
     "                      standard output) for any calendar program\n"
+    "  publish [--to URL] [--user NAME] [--dry-run] [--ca-file FILE]\n"
+    "                      make a CalDAV calendar hold exactly the almanac's\n"
+    "                      events; --dry-run only lists what would change\n"
     "  search TEXT         list every entry holding TEXT (any case): when, kind and\n"
     "                      text; exit status 1 when nothing is found\n"
     "  upcoming [--days N] [--from YYYY-MM-DD] [--format lines|text]\n"
@@ -61,6 +65,7 @@ constexpr Command kCommands[] = {
     {"delete", RunDelete},
     {"import-contacts", RunImportContacts},
     {"export-ical", RunExportIcal},
+    {"publish", RunPublish},
     {"search", RunSearch},
     {"upcoming", RunUpcoming},
 };

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kProductId = "-//Nevlan//Quorvane//EN";
 constexpr const char* kUidDomain = "@quorvane";
+constexpr const char* kCalendarName = "Quorvane";
 
 // libical is opened when a calendar is first written, not linked: it brings the ICU libraries,
 // whose loading costs every start of the command-line tool several milliseconds although only
@@ -35,6 +37,9 @@ struct IcalLibrary {
     decltype(&icalproperty_new_prodid) prodid = nullptr;
     decltype(&icalproperty_new_version) version = nullptr;
     decltype(&icalproperty_new_calscale) calscale = nullptr;
+    decltype(&icalproperty_new_name) name = nullptr;
+    decltype(&icalproperty_new_x) xProperty = nullptr;
+    decltype(&icalproperty_set_x_name) setXName = nullptr;
     decltype(&icalproperty_new_uid) uid = nullptr;
     decltype(&icalproperty_new_dtstamp) dtstamp = nullptr;
     decltype(&icalproperty_new_dtstart) dtstart = nullptr;
@@ -75,6 +80,9 @@ IcalLibrary OpenIcal() {
                        Bind(handle, "icalproperty_new_prodid", ical.prodid) &&
                        Bind(handle, "icalproperty_new_version", ical.version) &&
                        Bind(handle, "icalproperty_new_calscale", ical.calscale) &&
+                       Bind(handle, "icalproperty_new_name", ical.name) &&
+                       Bind(handle, "icalproperty_new_x", ical.xProperty) &&
+                       Bind(handle, "icalproperty_set_x_name", ical.setXName) &&
                        Bind(handle, "icalproperty_new_uid", ical.uid) &&
                        Bind(handle, "icalproperty_new_dtstamp", ical.dtstamp) &&
                        Bind(handle, "icalproperty_new_dtstart", ical.dtstart) &&
@@ -124,7 +132,7 @@ bool IsDatedEvent(const StoredEntry& entry) {
 }
 
 std::string Summary(const StoredEntry& entry) {
-    const std::string text = CalendarText(entry.firstLine);
+    std::string text = CalendarText(entry.firstLine);
     const int year = record::Year(entry.firstLine);
     if (entry.kind == EntryKind::Birthday && year != 0)
         return text + " (born " + std::to_string(year) + ")";
@@ -193,15 +201,43 @@ int CalendarExport::FirstYear(const StoredEntry& entry) {
                : CalendarDate::kFirstYear;
 }
 
-std::string CalendarExport::Write(const std::vector<StoredEntry>& entries) const {
+namespace {
+
+// The text of a component, freed by libical's own allocator.
+std::string ComponentText(icalcomponent* component) {
     const IcalLibrary& ical = Ical();
-    if (!ical.error.empty())
-        return {};
+    char* text = ical.asText(component);
+    std::string result = text != nullptr ? text : "";
+    ical.freeBuffer(text);
+    return result;
+}
+
+// A calendar without events: its properties as text, up to the closing line.
+Component CalendarFrame(bool named) {
+    const IcalLibrary& ical = Ical();
     Component calendar(ical.newCalendar());
     ical.addProperty(calendar.get(), ical.prodid(kProductId));
     ical.addProperty(calendar.get(), ical.version("2.0"));
     ical.addProperty(calendar.get(), ical.calscale("GREGORIAN"));
+    if (named) {
+        // Calendar programs show this name for a subscribed or imported file: the common
+        // extension and its standard successor, since readers know one or the other.
+        icalproperty* title = ical.xProperty(kCalendarName);
+        ical.setXName(title, "X-WR-CALNAME");
+        ical.addProperty(calendar.get(), title);
+        ical.addProperty(calendar.get(), ical.name(kCalendarName));
+    }
+    return calendar;
+}
 
+} // namespace
+
+void CalendarExport::WriteEvents(
+    const std::vector<StoredEntry>& entries,
+    const std::function<void(const std::string& uid, const std::string& text)>& sink) const {
+    const IcalLibrary& ical = Ical();
+    if (!ical.error.empty())
+        return;
     const icaltimetype stamp =
         ical.timeFromSeconds(static_cast<time_t>(options_.stampSeconds), 0, ical.utcZone());
     std::map<std::string, int> copies; // an entry stored twice gets UIDs of its own
@@ -222,26 +258,47 @@ std::string CalendarExport::Write(const std::vector<StoredEntry>& entries) const
             const RecurrencePiece& piece = pieces[i];
             const std::string uid =
                 key + (i == 0 ? std::string() : "-part" + std::to_string(i + 1)) + kUidDomain;
-            icalcomponent* event = ical.newEvent();
-            ical.addProperty(event, ical.uid(uid.c_str()));
-            ical.addProperty(event, ical.dtstamp(stamp));
-            ical.addProperty(event, ical.dtstart(DateValue(piece.start)));
-            if (piece.days > 1)
-                ical.addProperty(event, ical.dtend(DateValue(DaysLater(piece.start, piece.days))));
-            ical.addProperty(event, ical.rrule(ical.recurrenceFromString(piece.rule.c_str())));
-            ical.addProperty(event, ical.summary(summary.c_str()));
+            Component event(ical.newEvent());
+            ical.addProperty(event.get(), ical.uid(uid.c_str()));
+            ical.addProperty(event.get(), ical.dtstamp(stamp));
+            ical.addProperty(event.get(), ical.dtstart(DateValue(piece.start)));
+            // Written for one-day events too: some readers take an all-day event without an
+            // end for one of no length and show it on no day.
+            ical.addProperty(event.get(),
+                             ical.dtend(DateValue(DaysLater(piece.start, piece.days))));
+            ical.addProperty(event.get(),
+                             ical.rrule(ical.recurrenceFromString(piece.rule.c_str())));
+            ical.addProperty(event.get(), ical.summary(summary.c_str()));
             if (!description.empty())
-                ical.addProperty(event, ical.description(description.c_str()));
-            ical.addProperty(event, ical.categories(Category(entry.kind)));
-            ical.addProperty(event, ical.transp(ICAL_TRANSP_TRANSPARENT));
-            ical.addComponent(calendar.get(), event);
+                ical.addProperty(event.get(), ical.description(description.c_str()));
+            ical.addProperty(event.get(), ical.categories(Category(entry.kind)));
+            ical.addProperty(event.get(), ical.transp(ICAL_TRANSP_TRANSPARENT));
+            sink(uid, ComponentText(event.get()));
         }
     }
+}
 
-    char* text = ical.asText(calendar.get());
-    std::string result = text != nullptr ? text : "";
-    ical.freeBuffer(text);
+std::string CalendarExport::Write(const std::vector<StoredEntry>& entries) const {
+    const IcalLibrary& ical = Ical();
+    if (!ical.error.empty())
+        return {};
+    // The calendar is written event by event around its frame, so that no tree of every event
+    // is held at once.
+    std::string frame = ComponentText(CalendarFrame(true).get());
+    const std::size_t close = frame.rfind("END:VCALENDAR");
+    std::string result = frame.substr(0, close);
+    WriteEvents(entries, [&](const std::string&, const std::string& event) { result += event; });
+    result += frame.substr(close);
     return result;
+}
+
+std::string CalendarExport::EventResource(const std::string& eventText) {
+    const IcalLibrary& ical = Ical();
+    if (!ical.error.empty())
+        return {};
+    std::string frame = ComponentText(CalendarFrame(false).get());
+    const std::size_t close = frame.rfind("END:VCALENDAR");
+    return frame.substr(0, close) + eventText + frame.substr(close);
 }
 
 CalendarExportResult ExportAlmanacCalendar(const std::string& dataDirectory,

@@ -3,6 +3,7 @@
 #include "exchange/StoredEntries.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
 
     // The calendar text, with CR LF line ends; empty when the iCalendar library is missing.
     std::string Write(const std::vector<StoredEntry>& entries) const;
+    // Each event of the calendar, in the order Write gives them: its UID and its VEVENT text.
+    void WriteEvents(
+        const std::vector<StoredEntry>& entries,
+        const std::function<void(const std::string& uid, const std::string& text)>& sink) const;
+    // A calendar holding the one event `eventText` (from WriteEvents): what a calendar server
+    // stores as one resource.
+    static std::string EventResource(const std::string& eventText);
     // Whether the iCalendar library, loaded on first use, is there; if not, `why` says why.
     static bool LibraryAvailable(std::string& why);
 

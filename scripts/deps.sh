@@ -10,6 +10,8 @@ QUORVANE_PACKAGES=(
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool libx11-dev fonts-dejavu-core time
   dbus poppler-utils desktop-file-utils shared-mime-info dpkg-dev file man-db lintian appstream
+  libcurl4-openssl-dev libexpat1-dev libsecret-1-dev radicale python3-caldav
+  python3-recurring-ical-events python3-icalendar
 )
 
 quorvane_install_deps() {

@@ -25,9 +25,15 @@ inline constexpr const char* kFontSize = "fontSize";
 inline constexpr const char* kFontColour = "fontColor";
 inline constexpr const char* kBackgroundColour = "BGColor";
 inline constexpr const char* kCustomColourPrefix = "CustomBGColor"; // + 0..15
-inline constexpr const char* kUpcomingDays = "UpcomingDays";       // the upcoming days panel
+inline constexpr const char* kUpcomingDays = "UpcomingDays";        // the upcoming days panel
 inline constexpr const char* kUpcomingPanelShown = "UpcomingPanel";
 inline constexpr const char* kNoticeDaysAhead = "NoticeDaysAhead"; // birthdays ahead at login
+// Publishing to a calendar server. No password is ever stored here: the command named by
+// PasswordCommand prints it.
+inline constexpr const char* kPublishUrl = "PublishUrl";
+inline constexpr const char* kPublishUser = "PublishUser";
+inline constexpr const char* kPasswordCommand = "PasswordCommand";
+inline constexpr const char* kPublishAfterChange = "PublishAfterChange";
 
 // [QuorvBarState]
 inline constexpr const char* kBarStateKey = "Layout";

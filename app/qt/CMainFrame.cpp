@@ -15,6 +15,7 @@
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
+#include "publish/qt/PublishCommands.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -128,6 +130,14 @@ void CMainFrame::BuildMenu() {
     date->addActions({actions_->Print(), actions_->SendToFile()});
     date->addSeparator();
     date->addActions({actions_->ImportBirthdays(), actions_->ExportCalendar()});
+    publishCommands_ = new PublishCommands(
+        app_.Settings(), [this] { return app_.Document().Directory().Path(); }, this);
+    date->addAction(publishCommands_->Action());
+    // A publish in the background tells its outcome where it does not get in the way.
+    connect(publishCommands_, &PublishCommands::published, this,
+            [this](bool, const QString& result) {
+                statusBar()->showMessage(QStringLiteral("Calendar server: ") + result);
+            });
     date->addSeparator();
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
     date->addSeparator();

@@ -22,6 +22,7 @@ class CQuorvaneView;
 class CQuorvBar;
 class DayCommands;
 class ExchangeCommands;
+class PublishCommands;
 class UpcomingDaysPanel;
 
 // The main window: the menu, the date bar's tool bar and the day view. It restores its size,
@@ -42,6 +43,8 @@ public:
     DayCommands* Commands() const { return dayCommands_.get(); }
     // The Date menu's import of birthdays and export to a calendar.
     ExchangeCommands& Exchange() const { return *exchangeCommands_; }
+    // The Date menu's publishing to a calendar server.
+    PublishCommands& Publishing() const { return *publishCommands_; }
 
     // The tool bar that holds the date bar's controls.
     QToolBar* DateBarHost() const { return dateBar_; }
@@ -113,6 +116,7 @@ private:
     CQuorvBar* quorvBar_ = nullptr;
     CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
     ExchangeCommands* exchangeCommands_ = nullptr; // a child of the window
+    PublishCommands* publishCommands_ = nullptr;   // a child of the window
     Choosers* choosers_ = nullptr;
     std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
     DayFindBar* findBar_ = nullptr;            // a child of the view

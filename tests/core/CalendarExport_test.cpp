@@ -346,9 +346,10 @@ TEST_F(ExportFixture, WritesAReproducibleCalendarWithTheEntriesTexts) {
 
     const std::string& text = first.calendar;
     EXPECT_TRUE(text.starts_with("BEGIN:VCALENDAR\r\n"));
-    for (const char* line : {"\r\nPRODID:-//Nevlan//Quorvane//EN\r\n", "\r\nVERSION:2.0\r\n",
-                             "\r\nCALSCALE:GREGORIAN\r\n", "\r\nDTSTART;VALUE=DATE:19700310\r\n",
-                             "\r\nDTSTAMP:20231114T221320Z\r\n"})
+    for (const char* line :
+         {"\r\nPRODID:-//Nevlan//Quorvane//EN\r\n", "\r\nVERSION:2.0\r\n",
+          "\r\nCALSCALE:GREGORIAN\r\n", "\r\nX-WR-CALNAME:Quorvane\r\n", "\r\nNAME:Quorvane\r\n",
+          "\r\nDTSTART;VALUE=DATE:19700310\r\n", "\r\nDTSTAMP:20231114T221320Z\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_TRUE(text::IsValidUtf8(text));
     for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
@@ -370,22 +371,24 @@ TEST_F(ExportFixture, WritesAReproducibleCalendarWithTheEntriesTexts) {
         const char* categories;
     };
     const Case cases[] = {
-        {"Müller in Windows-1252 (born 1950)", "19700704", "", "FREQ=YEARLY", "", "Birthday"},
-        {"No year", "19700131", "", "FREQ=YEARLY", "", "Birthday"},
-        {"Born later (born 2010)", "20100115", "", "FREQ=YEARLY", "", "Birthday"},
-        {"Leap baby (born 1980)", "19800229", "", "FREQ=YEARLY;BYMONTHDAY=29;BYMONTH=2",
+        {"Müller in Windows-1252 (born 1950)", "19700704", "19700705", "FREQ=YEARLY", "",
+         "Birthday"},
+        {"No year", "19700131", "19700201", "FREQ=YEARLY", "", "Birthday"},
+        {"Born later (born 2010)", "20100115", "20100116", "FREQ=YEARLY", "", "Birthday"},
+        {"Leap baby (born 1980)", "19800229", "19800301", "FREQ=YEARLY;BYMONTHDAY=29;BYMONTH=2",
          "Born at noon", "Birthday"},
-        {"On this day in 1990: Flowers", "19900214", "", "FREQ=YEARLY", "Second line\nThird line",
-         "Special event"},
-        {"Picnic on Mondays", "19750901", "", "FREQ=YEARLY;BYDAY=MO;BYMONTHDAY=1;BYMONTH=9",
+        {"On this day in 1990: Flowers", "19900214", "19900215", "FREQ=YEARLY",
+         "Second line\nThird line", "Special event"},
+        {"Picnic on Mondays", "19750901", "19750902", "FREQ=YEARLY;BYDAY=MO;BYMONTHDAY=1;BYMONTH=9",
          "bring bread", "Special event"},
-        {kLongText, "19700714", "", "FREQ=YEARLY", "", "Special event"},
+        {kLongText, "19700714", "19700715", "FREQ=YEARLY", "", "Special event"},
         {"Pay the tax", "19700310", "19700416", "FREQ=YEARLY", "Bring receipts", "Reminder"},
         {"Over new year", "19691110", "19700221", "FREQ=YEARLY", "", "Reminder"},
-        {"Days 1 to 5", "19700101", "", "FREQ=MONTHLY;BYMONTHDAY=1,2,3,4,5", "", "Reminder"},
-        {"Days 25 to 5", "19700125", "", "FREQ=MONTHLY;BYMONTHDAY=25", "", "Reminder"},
-        {"Team lunch", "19730601", "", "FREQ=YEARLY;BYDAY=FR;BYMONTHDAY=1;BYMONTH=6", "at noon",
+        {"Days 1 to 5", "19700101", "19700102", "FREQ=MONTHLY;BYMONTHDAY=1,2,3,4,5", "",
          "Reminder"},
+        {"Days 25 to 5", "19700125", "19700126", "FREQ=MONTHLY;BYMONTHDAY=25", "", "Reminder"},
+        {"Team lunch", "19730601", "19730602", "FREQ=YEARLY;BYDAY=FR;BYMONTHDAY=1;BYMONTH=6",
+         "at noon", "Reminder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary);

@@ -206,15 +206,16 @@ private slots:
         QCOMPARE(topics->shortcut(), QKeySequence(Qt::Key_F1));
         QVERIFY(topics->isEnabled() && about->isEnabled());
 
-        // Separators in Date: after "Delete Item", after "Send to File" and after "Export to
-        // Calendar"; in View before Options.
+        // Separators in Date: after "Delete Item", after "Send to File" and after "Publish to
+        // Calendar Server"; in View before Options.
         QStringList date;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
             date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
-                                    "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
-                                    "actionExportCalendar", "-", "actionPreviousDate",
-                                    "actionNextDate", "-", "actionFindInAlmanac"}));
+        QCOMPARE(date,
+                 (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
+                              "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
+                              "actionExportCalendar", "actionPublishCalendar", "-",
+                              "actionPreviousDate", "actionNextDate", "-", "actionFindInAlmanac"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());

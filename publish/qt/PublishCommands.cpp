@@ -1,0 +1,232 @@
+#include "publish/qt/PublishCommands.h"
+
+#include "ports/SettingsStore.h"
+#include "publish/DesktopKeyring.h"
+#include "publish/PasswordCommand.h"
+#include "publish/qt/PublishDialog.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <ctime>
+
+namespace qv {
+
+namespace {
+
+// Changes come in bursts (an import writes several files, the safe replace renames): one
+// publish follows once the folder has been quiet this long.
+constexpr int kSettleMilliseconds = 1500;
+
+QString Stamped(const std::string& text) {
+    return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) +
+           QStringLiteral(": ") + QString::fromStdString(text);
+}
+
+std::string Summary(const PublishOutcome& outcome) {
+    const auto plural = [](int count) { return count == 1 ? "" : "s"; };
+    return "published " + std::to_string(outcome.created) + " new event" + plural(outcome.created) +
+           ", removed " + std::to_string(outcome.removed) + ", " + std::to_string(outcome.left) +
+           " left as they were.";
+}
+
+} // namespace
+
+PublishCommands::PublishCommands(SettingsStore& settings,
+                                 std::function<std::string()> dataDirectory, QWidget* window)
+    : QObject(window), settings_(settings), dataDirectory_(std::move(dataDirectory)),
+      window_(window) {
+    action_ = new QAction(QStringLiteral("P&ublish to Calendar Server..."), window);
+    action_->setObjectName(QStringLiteral("actionPublishCalendar"));
+    action_->setStatusTip(
+        QStringLiteral("Keep a copy of the almanac on a CalDAV calendar that phones can show"));
+    connect(action_, &QAction::triggered, this, [this] { OpenDialog(); });
+    settle_ = new QTimer(this);
+    settle_->setObjectName(QStringLiteral("publishSettleTimer"));
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMilliseconds);
+    connect(settle_, &QTimer::timeout, this, [this] { PublishNow(); });
+    FollowChanges();
+}
+
+PublishCommands::~PublishCommands() {
+    // A publish under way ends within libcurl's time limits; its result is no longer shown.
+    if (worker_.joinable())
+        worker_.join();
+    std::fill(sessionPassword_.begin(), sessionPassword_.end(), '\0');
+}
+
+PublishDialog* PublishCommands::OpenDialog() {
+    if (dialog_ == nullptr) {
+        dialog_ = new PublishDialog(*this, publishing::Read(settings_), window_);
+        connect(dialog_, &PublishDialog::settingsChanged, this, [this] {
+            const PublishSettings chosen = dialog_->Chosen(publishing::Read(settings_));
+            publishing::Write(settings_, chosen);
+            FollowChanges();
+        });
+        connect(this, &PublishCommands::calendarsFound, dialog_, &PublishDialog::ShowCalendars);
+        connect(this, &PublishCommands::progressed, dialog_, &PublishDialog::ShowProgress);
+        connect(this, &PublishCommands::published, dialog_, &PublishDialog::ShowResult);
+    }
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+    return dialog_;
+}
+
+QString PublishCommands::KeepPassword(const std::string& url, const std::string& user,
+                                      const std::string& password) {
+    if (password.empty())
+        return {};
+    std::string why;
+    if (keyring::Store(url, user, password, why)) {
+        sessionPassword_.clear();
+        sessionPasswordKey_.clear();
+        return {};
+    }
+    sessionPassword_ = password;
+    sessionPasswordKey_ = url + '\n' + user;
+    return QString::fromStdString(why) +
+           QStringLiteral(": the password is kept only until Quorvane ends.");
+}
+
+HttpLogin PublishCommands::LoginFor(const PublishSettings& settings,
+                                    const std::string& typedPassword) const {
+    HttpLogin login;
+    login.user = settings.user;
+    if (!typedPassword.empty())
+        login.password = typedPassword;
+    else if (sessionPasswordKey_ == settings.url + '\n' + settings.user)
+        login.password = sessionPassword_;
+    return login;
+}
+
+void PublishCommands::Run(std::function<void()> work) {
+    busy_ = true;
+    if (worker_.joinable())
+        worker_.join(); // it has posted its result already
+    worker_ = std::thread(std::move(work));
+}
+
+namespace {
+// On the worker: the password from the keyring or the password command, where none was given.
+bool CompleteLogin(HttpLogin& login, const PublishSettings& settings, std::string& error) {
+    if (!login.password.empty())
+        return true;
+    if (std::optional<std::string> stored = keyring::Lookup(settings.url, settings.user)) {
+        login.password = std::move(*stored);
+        return true;
+    }
+    if (!settings.passwordCommand.empty()) {
+        PasswordCommandResult password = RunPasswordCommand(settings.passwordCommand);
+        if (!password.Ok()) {
+            error = password.error + ".";
+            return false;
+        }
+        login.password = std::move(password.password);
+    }
+    return true; // ~/.netrc, or no password at all
+}
+} // namespace
+
+void PublishCommands::TestConnection(const std::string& url, const std::string& user,
+                                     const std::string& typedPassword) {
+    if (busy_)
+        return;
+    PublishSettings settings = publishing::Read(settings_);
+    settings.url = url;
+    settings.user = user;
+    HttpLogin login = LoginFor(settings, typedPassword);
+    Run([this, settings, login]() mutable {
+        PublishOutcome outcome;
+        std::string error;
+        if (!CompleteLogin(login, settings, error)) {
+            outcome.error = PublishError::Login;
+            outcome.message = error;
+        } else {
+            outcome = CalendarPublisher(login).ListCalendars(settings.url);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                busy_ = false;
+                emit calendarsFound(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PublishCommands::PublishNow() {
+    const PublishSettings settings = publishing::Read(settings_);
+    if (settings.url.empty()) {
+        Finish(false, Stamped("no calendar server is set."));
+        return;
+    }
+    if (busy_) {
+        again_ = true;
+        return;
+    }
+    const std::string directory = dataDirectory_();
+    HttpLogin login = LoginFor(settings, {});
+    Run([this, settings, login, directory]() mutable {
+        bool ok = false;
+        std::string text;
+        std::string error;
+        if (!CompleteLogin(login, settings, error)) {
+            text = error;
+        } else {
+            const AlmanacEvents almanac =
+                ReadAlmanacEvents(directory, static_cast<std::int64_t>(std::time(nullptr)));
+            if (!almanac.Ok()) {
+                text = "unable to read " + almanac.error + "; nothing was published.";
+            } else {
+                const PublishOutcome outcome = CalendarPublisher(login).Publish(
+                    settings.url, almanac.events, false, [this](int done, int total) {
+                        QMetaObject::invokeMethod(
+                            this, [this, done, total] { emit progressed(done, total); },
+                            Qt::QueuedConnection);
+                    });
+                ok = outcome.Ok();
+                text = ok ? Summary(outcome) : outcome.message;
+            }
+        }
+        QMetaObject::invokeMethod(
+            this, [this, ok, text] { Finish(ok, Stamped(text)); }, Qt::QueuedConnection);
+    });
+}
+
+void PublishCommands::Finish(bool ok, const QString& result) {
+    busy_ = false;
+    lastResult_ = result;
+    emit published(ok, result);
+    if (again_) {
+        again_ = false;
+        PublishNow();
+    }
+}
+
+void PublishCommands::FollowChanges() {
+    const PublishSettings settings = publishing::Read(settings_);
+    if (!settings.afterEveryChange || settings.url.empty()) {
+        delete watcher_;
+        watcher_ = nullptr;
+        return;
+    }
+    if (watcher_ == nullptr) {
+        watcher_ = new QFileSystemWatcher(this);
+        // The safe replace renames a new file over the old one, a change of the folder.
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_,
+                [this] { settle_->start(); });
+    }
+    const QString folder = QString::fromStdString(dataDirectory_());
+    if (!watcher_->directories().contains(folder)) {
+        if (!watcher_->directories().isEmpty())
+            watcher_->removePaths(watcher_->directories());
+        watcher_->addPath(folder);
+    }
+}
+
+} // namespace qv
