@@ -32,27 +32,29 @@ int RunSearch(std::vector<std::string> args, CliContext& context) {
     const DataDirectory dataDirectory = CommandDirectory(context, directory);
     if (!CheckDataFolder(dataDirectory, context.err, "search"))
         return 2;
-    const AlmanacSearchResult result = SearchAlmanac(dataDirectory, positional[0]);
+    // Each entry is written as it is found: memory holds one data file's results at most.
+    std::string text;
+    bool any = false;
+    const AlmanacSearchResult result =
+        SearchAlmanac(dataDirectory, positional[0], [&](const FoundEntry& entry) {
+            any = true;
+            text.clear();
+            text += entry.when;
+            text += '\t';
+            text += KindName(entry.kind);
+            for (const std::string& line : entry.lines) {
+                text += '\t';
+                text::AppendDecoded(text, record::Text(line));
+                text += '\n';
+            }
+            context.out << text;
+        });
     for (const std::string& file : result.unreadable)
         context.err << kName << file << '\n';
-
-    std::string text;
-    for (const FoundEntry& entry : result.entries) {
-        text.clear();
-        text += entry.when;
-        text += '\t';
-        text += KindName(entry.kind);
-        for (const std::string& line : entry.lines) {
-            text += '\t';
-            text::AppendDecoded(text, record::Text(line));
-            text += '\n';
-        }
-        context.out << text;
-    }
     context.out.flush();
     if (!result.unreadable.empty() || !context.out.good())
         return 2;
-    return result.entries.empty() ? 1 : 0;
+    return any ? 0 : 1;
 }
 
 } // namespace qv::cli
