@@ -8,6 +8,7 @@
 
 namespace qv {
 
+class DataDirectory;
 class LineReader;
 
 // Produces the new content of a data file from its current content: reads `source` line by
@@ -40,7 +41,8 @@ struct RewriteResult {
 // exactly as it was; the result tells the errno value. A read error on the data file is a
 // failure too: a shortened copy never replaces it. A data file without write permission (no
 // write bit at all, or none for this user) is refused with EACCES, for root as well; one that is
-// not a regular file with EISDIR or kNotARegularFile.
+// not a regular file with EISDIR or kNotARegularFile; a link whose target belongs to another user
+// (see CheckLinkTargetOwner) with kForeignLinkTarget.
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform,
                               const FileOps& ops = SystemFileOps());
@@ -48,8 +50,20 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
 // Removes a scratch file a killed rewrite left at `scratchPath`, under the folder's lock; a
 // rewrite under way (the lock is held) is left alone. The errno value of a failure, else 0.
 int RemoveStaleScratchFile(const std::string& scratchPath);
+// The same for a whole data folder: its own scratch file, and the uniquely named ones a killed
+// rewrite of a linked data file left beside the link's target.
+void RemoveStaleScratchFiles(const DataDirectory& directory);
+
+// A data file that is a symbolic link is rewritten at its target only when the target belongs
+// to the running user or to the owner of `dataFolder`, so that a privileged run never rewrites
+// someone else's file through a link another user made. kForeignLinkTarget (with the reason in
+// `message`, naming the target's owner, the user and the folder's owner) when it does not.
+int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dataFolder,
+                         std::string* message);
 
 // errno value reported when the data file kept changing while it was being rewritten.
 inline constexpr int kDataFileKeptChanging = EAGAIN;
+// errno value reported for a linked data file whose target belongs to another user.
+inline constexpr int kForeignLinkTarget = EREMCHG;
 
 } // namespace qv

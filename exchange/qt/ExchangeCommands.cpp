@@ -5,11 +5,12 @@
 #include "exchange/CalendarExport.h"
 #include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
-#include "exchange/WholeFileReplace.h"
 #include "exchange/qt/CImportBirthdaysDlg.h"
 #include "ports/Prompter.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
+#include "store/FileReplace.h"
 
 #include <QFileDialog>
 
@@ -90,7 +91,9 @@ void ExchangeCommands::ExportCalendar() {
                              MessageIcon::Stop);
         return;
     }
-    if (const int error = ReplaceWholeFile(*path, exported.calendar); error != 0)
+    if (const int error =
+            ReplaceWholeFile(*path, exported.calendar, DataFileMode(doc_.Directory())).error;
+        error != 0)
         prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) +
                                  ".\nThe file was left as it was.",
                              MessageIcon::Stop);
