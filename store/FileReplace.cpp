@@ -55,21 +55,6 @@ std::string FileResult::Message() const {
     return "Unable to write " + path + ": " + DescribeError(error) + ".";
 }
 
-int WriteAll(int fd, std::string_view content, const FileOps& ops) {
-    while (!content.empty()) {
-        const ssize_t written = ops.write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno != 0 ? errno : EIO;
-        }
-        if (written == 0)
-            return EIO;
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 FileResult ReplaceFile(const FileReplacement& replacement) {
     // A file grown over the size limit must fail its write, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -62,9 +62,6 @@ FileResult ReplaceFile(const FileReplacement& replacement);
 FileResult ReplaceWholeFile(const std::string& path, std::string_view content,
                             mode_t newFileMode = 0600, const FileOps& ops = SystemFileOps());
 
-// Writes all of `content`, continuing short and interrupted writes. 0 or the errno value.
-int WriteAll(int fd, std::string_view content, const FileOps& ops);
-
 // Removes what killed writers left in `folder`: regular files named `prefix` and six letters or
 // digits, last changed before `lockedAt`. Only for a caller that holds the folder's lock since
 // `lockedAt`: no writer of ours is busy there then.
