@@ -163,6 +163,7 @@ int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dat
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform, const FileOps& ops) {
     RewriteResult result;
+    result.path = dataFilePath;
     std::string target;
     bool linked = false;
     if ((result.error = ResolveDataFile(dataFilePath, target, linked)) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/FileReplace.h"
 #include "store/LineWriter.h"
 
 #include <cerrno>
@@ -16,12 +17,9 @@ class LineReader;
 // It runs a second time, on a fresh source, when the data file changed on the disk meanwhile.
 using RewriteTransform = std::function<bool(LineReader& source, LineWriter& out)>;
 
-struct RewriteResult {
+// The file operations' result (errno, path, folder flush) and whether the file was replaced.
+struct RewriteResult : FileResult {
     bool replaced = false;
-    int error = 0; // errno of the failure when not replaced
-    // errno of a failed flush of the folder after the rename: the new file is in place, but the
-    // change may not survive a power cut. 0 when the flush succeeded.
-    int syncError = 0;
 };
 
 // Rewrites one data file safely. While an exclusive lock on the folder that holds the data file
