@@ -77,8 +77,7 @@ DataDirectory CommandDirectory(CliContext& context, const std::optional<std::str
     if (directory)
         return DataDirectory(*directory);
     const std::unique_ptr<SettingsStore> stored = context.openSettings();
-    std::string value =
-        stored ? stored->GetString(settings::kConfig, settings::kDataDirectory, "") : "";
+    std::string value = stored ? StoredDataDirectory(*stored) : "";
     // Without a setting, the folder the desktop program makes at its first start.
     if (value.empty())
         value = DefaultDataDirectory();

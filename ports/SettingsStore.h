@@ -16,13 +16,4 @@ public:
                              const std::string& value) = 0;
 };
 
-namespace settings {
-inline constexpr const char* kConfig = "Config";
-inline constexpr const char* kSettings = "Settings";
-inline constexpr const char* kDataDirectory = "QuorvDir";
-inline constexpr const char* kConfirmDelete = "ConfirmDel";
-inline constexpr const char* kUpcomingDays = "UpcomingDays";       // the upcoming days panel
-inline constexpr const char* kNoticeDaysAhead = "NoticeDaysAhead"; // birthdays ahead at login
-} // namespace settings
-
 } // namespace qv

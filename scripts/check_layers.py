@@ -13,12 +13,20 @@ import sys
 LAYERS = ["ports", "text", "store", "settings", "controls", "dayview", "editor", "exchange",
           "publish", "navigation", "app", "cli"]
 RANK = {name: rank for rank, name in enumerate(LAYERS)}
+# Folders that hold no product code, so no layer.
+NOT_LAYERS = {"tests", "bench", "samples", "cmake", "packaging", "res", "help", "docs", "scripts"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
 def main() -> int:
     root = pathlib.Path(__file__).resolve().parent.parent
     faults = []
+    for folder in sorted(p for p in root.iterdir() if p.is_dir()):
+        name = folder.name
+        if name in RANK or name in NOT_LAYERS or name.startswith((".", "build")):
+            continue
+        if any(folder.rglob("*.cpp")) or any(folder.rglob("*.h")):
+            faults.append(f"{name}/: holds code but has no place in the layer order")
     for layer in LAYERS:
         for path in sorted((root / layer).rglob("*")):
             if path.suffix not in (".h", ".cpp"):

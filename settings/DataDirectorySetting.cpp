@@ -1,6 +1,7 @@
 #include "settings/DataDirectorySetting.h"
 
 #include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 #include "store/DataDirectory.h"
 
 #include <cstdlib>
@@ -8,7 +9,7 @@
 namespace qv {
 
 StartDirectory CheckDataDirectorySetting(SettingsStore& store, const std::string& defaultFolder) {
-    const std::string stored = store.GetString(settings::kConfig, settings::kDataDirectory, "");
+    const std::string stored = StoredDataDirectory(store);
     if (stored.empty())
         return {defaultFolder.empty() ? std::string() : DataDirectory::Normalise(defaultFolder),
                 true};
@@ -16,6 +17,10 @@ StartDirectory CheckDataDirectorySetting(SettingsStore& store, const std::string
     if (value != stored)
         StoreDataDirectory(store, value);
     return {value, false};
+}
+
+std::string StoredDataDirectory(const SettingsStore& store) {
+    return store.GetString(settings::kConfig, settings::kDataDirectory, "");
 }
 
 void StoreDataDirectory(SettingsStore& store, const std::string& directory) {

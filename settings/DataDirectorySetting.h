@@ -18,6 +18,9 @@ struct StartDirectory {
 // StoreDataDirectory), so that a folder that could not be made is tried again next time.
 StartDirectory CheckDataDirectorySetting(SettingsStore& store, const std::string& defaultFolder);
 
+// The data directory setting as stored (empty when none is).
+std::string StoredDataDirectory(const SettingsStore& store);
+
 // Stores `directory` as the data directory setting.
 void StoreDataDirectory(SettingsStore& store, const std::string& directory);
 

@@ -1,6 +1,7 @@
 #include "settings/DisplaySettings.h"
 
 #include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 
 #include <cstdint>
 

@@ -13,14 +13,6 @@ class SettingsStore;
 // A colour as the settings store keeps it: 0x00BBGGRR.
 using ColorRef = std::uint32_t;
 
-namespace settings {
-inline constexpr const char* kFaceName = "lfFaceName";
-inline constexpr const char* kFontSize = "fontSize";
-inline constexpr const char* kFontColour = "fontColor";
-inline constexpr const char* kBackgroundColour = "BGColor";
-inline constexpr const char* kCustomColourPrefix = "CustomBGColor"; // + 0..15
-} // namespace settings
-
 // The program-wide display settings: read once at start-up, changed by the options dialog,
 // written back when the main window closes.
 struct DisplaySettings {

@@ -1,6 +1,8 @@
 #include "settings/OptionsRules.h"
 
 #include "ports/SettingsStore.h"
+#include "settings/DataDirectorySetting.h"
+#include "settings/SettingsKeys.h"
 
 namespace qv::options {
 
@@ -30,7 +32,7 @@ std::optional<std::string> DirectoryTextForFolder(const std::string& folder) {
 }
 
 std::string ReadDirectoryText(const SettingsStore& store) {
-    return store.GetString(settings::kConfig, settings::kDataDirectory, "");
+    return StoredDataDirectory(store);
 }
 
 void WriteDialogSettings(SettingsStore& store, const std::string& directoryText,

@@ -1,6 +1,7 @@
 #include "settings/UpcomingSettings.h"
 
 #include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace qv {
 namespace upcoming {
 
 namespace {
-constexpr const char* kPanelShownKey = "UpcomingPanel";
 
 int ReadInRange(const SettingsStore& store, const char* key, int fallback, int least, int most) {
     const int value = store.GetInt(settings::kSettings, key, fallback);
@@ -38,11 +38,11 @@ void WriteNoticeDaysAhead(SettingsStore& store, int days) {
 }
 
 bool ReadPanelShown(const SettingsStore& store) {
-    return store.GetInt(settings::kSettings, kPanelShownKey, 0) == 1;
+    return store.GetInt(settings::kSettings, settings::kUpcomingPanelShown, 0) == 1;
 }
 
 void WritePanelShown(SettingsStore& store, bool shown) {
-    store.WriteInt(settings::kSettings, kPanelShownKey, shown ? 1 : 0);
+    store.WriteInt(settings::kSettings, settings::kUpcomingPanelShown, shown ? 1 : 0);
 }
 
 } // namespace upcoming

@@ -1,6 +1,7 @@
 #include "settings/WindowPlacement.h"
 
 #include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 
 namespace qv {
 

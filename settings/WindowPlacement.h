@@ -4,17 +4,6 @@ namespace qv {
 
 class SettingsStore;
 
-namespace settings {
-inline constexpr const char* kWindowSizeX = "WindowSizeX";
-inline constexpr const char* kWindowSizeY = "WindowSizeY";
-inline constexpr const char* kWindowPlaceX = "WindowPlaceX";
-inline constexpr const char* kWindowPlaceY = "WindowPlaceY";
-inline constexpr const char* kWindowMaximized = "WindowMaximized";
-// The date bar's saved layout lives in a section of its own.
-inline constexpr const char* kBarStateSection = "QuorvBarState";
-inline constexpr const char* kBarStateKey = "Layout";
-} // namespace settings
-
 // The main window's outer size and top-left corner in its normal (restored) state, and whether
 // it was maximised.
 struct WindowPlacement {

@@ -15,6 +15,7 @@
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
 #include "ports/SettingsStore.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
 #include "settings/qt/QtChoosers.h"
@@ -281,7 +282,7 @@ AlmanacFindWindow* CMainFrame::OpenAlmanacFind() {
         almanacFind_ = new AlmanacFindWindow(
             [this] { return app_.Document().Directory(); },
             [this](std::string_view firstLine) { GoToEntry(firstLine); }, this);
-    almanacFind_->Open();
+    almanacFind_->ShowRaised();
     return almanacFind_;
 }
 
@@ -362,7 +363,7 @@ void CMainFrame::OnViewOptions() {
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     quorvBar_->GoToDate();
     if (upcoming_ != nullptr)
-        upcoming_->SetDayCount(upcoming::ReadPanelDays(app_.Settings()));
+        upcoming_->SetDayCount(dialog.UpcomingDays());
     RefreshUpcomingDays(); // the folder may be another one
 }
 

@@ -108,7 +108,7 @@ std::string CQuorvaneApp::PrepareDataDirectory() {
         nullptr, QStringLiteral("Choose the Quorvane data folder"), QDir::homePath());
     if (!chosen)
         return start.path; // nothing is made anywhere; the day says there is no file
-    const std::string folder = DataDirectory::Normalise(chosen->toStdString());
+    std::string folder = DataDirectory::Normalise(chosen->toStdString());
     StoreDataDirectory(settings_, folder);
     return folder;
 }

@@ -78,13 +78,13 @@ void DayCommands::ShowPopupMenu(const QPoint& position) {
 }
 
 void DayCommands::Print() {
-    const PrintDayFunction printDay = printModule_.Entry();
-    if (printDay == nullptr) {
+    DayPrinterInterface* printer = printModule_.Printer();
+    if (printer == nullptr) {
         view_.GetDocument().Prompts().ShowMessage(
             "Printing is not available: " + printModule_.Problem() + ".", MessageIcon::Stop);
         return;
     }
-    if (printDay(view_, view_.window(), printDialog_) == PrintOutcome::Failed)
+    if (printer->PrintDay(view_, view_.window(), printDialog_) == PrintOutcome::Failed)
         view_.GetDocument().Prompts().ShowMessage("The day could not be printed.",
                                                   MessageIcon::Stop);
 }

@@ -115,7 +115,7 @@ bool DesktopNotifier::Show(const DueNotice& notice, QString& error) {
 int RunLoginNotice() {
     QtSettingsStore settings;
     // Read only: the desktop program's first start is what fills in an empty setting.
-    std::string folder = settings.GetString(settings::kConfig, settings::kDataDirectory, "");
+    std::string folder = StoredDataDirectory(settings);
     if (folder.empty())
         folder = DefaultDataDirectory();
     const DataDirectory directory(folder);

@@ -1,30 +1,39 @@
-// The printing module's entry point (see PrintModule.h); the module is built of this file and
-// DayPrinter.cpp and links the printing support library.
+// The printing module (see PrintModule.h); it is built of this file and DayPrinter.cpp and links
+// the printing support library.
 
 #include "dayview/qt/DayPrinter.h"
 #include "dayview/qt/PrintModule.h"
 
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
-extern "C" __attribute__((visibility("default"))) qv::PrintOutcome
-quorvane_print_day(const QPlainTextEdit& view, QWidget* dialogParent,
-                   const qv::PrintDialogHook& dialog) {
-    QPrinter printer(QPrinter::HighResolution);
-    bool accepted = false;
-    if (dialog) {
-        accepted = dialog(printer);
-    } else {
-        QPrintDialog chooser(&printer, dialogParent);
-        accepted = chooser.exec() == QDialog::Accepted;
-    }
-    if (!accepted)
-        return qv::PrintOutcome::Cancelled;
-    qv::DayPrinter::Print(view, printer);
-    return printer.printerState() == QPrinter::Error ? qv::PrintOutcome::Failed
-                                                     : qv::PrintOutcome::Printed;
-}
+namespace qv {
 
-// The declaration the loader uses and the definition must agree.
-static_assert(std::is_same_v<decltype(&quorvane_print_day), qv::PrintDayFunction>);
+class DayPrinterPlugin : public QObject, public DayPrinterInterface {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QUORVANE_DAY_PRINTER_IID)
+    Q_INTERFACES(qv::DayPrinterInterface)
+public:
+    PrintOutcome PrintDay(const QPlainTextEdit& view, QWidget* dialogParent,
+                          const PrintDialogHook& dialog) override {
+        QPrinter printer(QPrinter::HighResolution);
+        bool accepted = false;
+        if (dialog) {
+            accepted = dialog(printer);
+        } else {
+            QPrintDialog chooser(&printer, dialogParent);
+            accepted = chooser.exec() == QDialog::Accepted;
+        }
+        if (!accepted)
+            return PrintOutcome::Cancelled;
+        DayPrinter::Print(view, printer);
+        return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed
+                                                         : PrintOutcome::Printed;
+    }
+};
+
+} // namespace qv
+
+#include "PrintDay.moc"

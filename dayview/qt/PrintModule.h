@@ -1,6 +1,12 @@
 #pragma once
 
+#include "QuorvaneVersion.h"
+
+#include <QPluginLoader>
+#include <QtPlugin>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 class QPlainTextEdit;
@@ -18,29 +24,42 @@ using PrintDialogHook = std::function<bool(QPrinter&)>;
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// The module's one entry point: the print dialog (or `dialog`, when it is set) over
+// What the printing module offers: the print dialog (or `dialog`, when it is set) over
 // `dialogParent`, then the view's text on the chosen printer.
-using PrintDayFunction = PrintOutcome (*)(const QPlainTextEdit& view, QWidget* dialogParent,
-                                          const PrintDialogHook& dialog);
-inline constexpr const char* kPrintDayEntry = "quorvane_print_day";
+class DayPrinterInterface {
+public:
+    virtual ~DayPrinterInterface() = default;
+    virtual PrintOutcome PrintDay(const QPlainTextEdit& view, QWidget* dialogParent,
+                                  const PrintDialogHook& dialog) = 0;
+};
+
 inline constexpr const char* kPrintModuleName = "quorvane-print.so";
 
-// Loads the printing module once and hands out its entry point. The module stays loaded for the
-// rest of the run.
+// Loads the printing module once and hands out its printer. The module stays loaded for the rest
+// of the run. A module built for another version of the program (its interface name carries the
+// version) is refused before any of its code runs.
 class PrintModule {
 public:
     // The module of the running program.
     PrintModule();
-    explicit PrintModule(std::string path) : path_(std::move(path)) {}
+    explicit PrintModule(std::string path);
+    ~PrintModule();
+    PrintModule(PrintModule&&) noexcept = default;
+    PrintModule& operator=(PrintModule&&) noexcept = default;
 
-    // The entry point, or null when the module cannot be loaded; Problem() then says why.
-    PrintDayFunction Entry();
+    // The module's printer, or null when the module cannot be used; Problem() then says why.
+    DayPrinterInterface* Printer();
     const std::string& Problem() const { return problem_; }
 
 private:
     std::string path_;
-    PrintDayFunction entry_ = nullptr;
+    std::unique_ptr<QPluginLoader> loader_;
+    DayPrinterInterface* printer_ = nullptr;
     std::string problem_;
 };
 
 } // namespace qv
+
+// The interface's name, which the module's metadata must carry word for word.
+#define QUORVANE_DAY_PRINTER_IID "org.quorvane.DayPrinter/" QUORVANE_VERSION_STRING
+Q_DECLARE_INTERFACE(qv::DayPrinterInterface, QUORVANE_DAY_PRINTER_IID)

@@ -183,6 +183,10 @@ void COptionsDlg::showEvent(QShowEvent* event) {
     RefreshSwatch();
 }
 
+int COptionsDlg::UpcomingDays() const {
+    return upcomingDays_->value();
+}
+
 void COptionsDlg::accept() {
     confirmDelete_ = confirmDeleteCheck_->isChecked();
     WriteSettings();

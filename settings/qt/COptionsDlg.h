@@ -35,6 +35,8 @@ public:
     void SetConfirmDelete(bool confirm);
     bool ConfirmDelete() const { return confirmDelete_; }
     const std::string& DirectoryText() const { return directoryText_; }
+    // How many days the upcoming days panel lists, as chosen.
+    int UpcomingDays() const;
 
     static constexpr const char* kFolderChooserTitle = "Choose Your Quorv Directory:";
 

@@ -212,7 +212,7 @@ private slots:
     void theProgramsPrintingModuleIsInPlace() {
         const std::string module = ModuleFolderOf(QUORVANE_GUI_BINARY) + kPrintModuleName;
         QCOMPARE(module, std::string(QUORVANE_PRINT_MODULE));
-        QVERIFY(PrintModule(module).Entry() != nullptr);
+        QVERIFY(PrintModule(module).Printer() != nullptr);
     }
 
     // Printing is a module loaded on the first print; without it, the print command says so and
@@ -231,6 +231,22 @@ private slots:
         chooser_.answer = data_->File("day.txt");
         QTest::keyClick(app_->View(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(data_->Read("day.txt").find("Grandmother") != std::string::npos);
+    }
+
+    // A module left behind by another version of the program is refused by its interface name,
+    // and the message says so; a file that is no module at all is refused too.
+    void aModuleOfAnotherVersionOrNoModuleIsRefused() {
+        PrintModule stale(QUORVANE_STALE_PRINT_MODULE);
+        QVERIFY(stale.Printer() == nullptr);
+        QVERIFY2(stale.Problem().find("belongs to another version of the program "
+                                      "(org.quorvane.DayPrinter/0.9.0") != std::string::npos,
+                 stale.Problem().c_str());
+
+        data_->Write("not-a-module.so", "text");
+        PrintModule text(data_->File("not-a-module.so"));
+        QVERIFY(text.Printer() == nullptr);
+        QVERIFY2(text.Problem().find("is not a printing module") != std::string::npos,
+                 text.Problem().c_str());
     }
 
 private:
