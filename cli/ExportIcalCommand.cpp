@@ -2,8 +2,9 @@
 
 #include "cli/DataFolderCheck.h"
 #include "exchange/CalendarExport.h"
-#include "exchange/WholeFileReplace.h"
+#include "store/AlmanacFolder.h"
 #include "store/DataFileAccess.h"
+#include "store/FileReplace.h"
 
 #include <ctime>
 #include <ostream>
@@ -48,7 +49,10 @@ int RunExportIcal(std::vector<std::string> args, CliContext& context) {
         context.out.flush();
         return context.out.good() ? 0 : 1;
     }
-    if (const int failure = ReplaceWholeFile(target, exported.calendar); failure != 0) {
+    // A new file is as private as the almanac it holds.
+    if (const int failure =
+            ReplaceWholeFile(target, exported.calendar, DataFileMode(dataDirectory)).error;
+        failure != 0) {
         context.err << kCommand << "unable to write " << target << ": " << DescribeError(failure)
                     << ". The file was left as it was.\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "ports/EntryEditorPort.h"
 #include "ports/Prompter.h"
 #include "ports/SaveFileChooser.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
 #include "store/EntryReplacement.h"
@@ -380,8 +381,8 @@ bool EntryOperations::SendToFile() {
                              MessageIcon::Stop);
         return false;
     }
-    const int error =
-        WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export), Ops());
+    const int error = WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export),
+                                      DataFileMode(doc_.Directory()), Ops());
     if (error != 0) {
         prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) + ".",
                              MessageIcon::Stop);

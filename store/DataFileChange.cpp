@@ -3,6 +3,7 @@
 #include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
+#include "store/FolderLock.h"
 #include "store/LineReader.h"
 
 #include <cctype>
@@ -38,6 +39,14 @@ FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int mo
             change.status = FileChange::Status::Declined;
             return change;
         }
+    }
+    // A link that leads to another user's file is refused with the names of all concerned.
+    std::string refusal;
+    if ((change.error = CheckLinkTargetOwner(change.path, FolderOf(directory.ScratchFilePath()),
+                                             &refusal)) != 0) {
+        prompter.ShowMessage(refusal, MessageIcon::Stop);
+        change.status = FileChange::Status::Declined;
+        return change;
     }
     const RewriteResult rewrite =
         RewriteDataFile(change.path, directory.ScratchFilePath(), transform, ops);

@@ -16,7 +16,8 @@ struct FileChange {
     enum class Status {
         Done,     // the data file was replaced with its new content
         Declined, // the file was missing and the user did not want it created (or it could not
-                  // be opened or created; the user has been told why)
+                  // be opened or created, or it links to another user's file; the user has been
+                  // told why)
         NotFound, // the entry to remove was not in the file: the file stays as it was
         Failed,   // the rewrite failed: the file stays as it was
     };

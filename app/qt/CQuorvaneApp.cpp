@@ -64,8 +64,9 @@ bool CQuorvaneApp::InitInstance() {
     document_ = std::make_unique<CQuorvaneDoc>(prompter_, clock_);
     document_->SetDirectory(DataDirectory(dataDirectory));
     // A scratch file left by a rewrite that was killed holds up to a whole data file's size; it
-    // goes now rather than at the next save. (A rewrite under way elsewhere keeps its own.)
-    RemoveStaleScratchFile(document_->Directory().ScratchFilePath());
+    // goes now rather than at the next save, in the data folder and beside linked files'
+    // targets. (A rewrite under way elsewhere keeps its own.)
+    RemoveStaleScratchFiles(document_->Directory());
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
     frame_->SetView(view_);

@@ -4,13 +4,14 @@
 #include "exchange/BirthdayImport.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/VCardReader.h"
-#include "exchange/WholeFileReplace.h"
 #include "exchange/qt/ImportContactsDialog.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/CalendarDate.h"
 #include "store/DataFileAccess.h"
+#include "store/FileReplace.h"
 
 #include <QFileDialog>
 
@@ -95,7 +96,9 @@ void ExchangeCommands::ExportCalendar() {
                              MessageIcon::Stop);
         return;
     }
-    if (const int error = ReplaceWholeFile(*path, exported.calendar); error != 0)
+    if (const int error =
+            ReplaceWholeFile(*path, exported.calendar, DataFileMode(doc_.Directory())).error;
+        error != 0)
         prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) +
                                  ".\nThe file was left as it was.",
                              MessageIcon::Stop);
