@@ -51,7 +51,7 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
                              MessageIcon::Stop);
         return false;
     }
-    if (!prompter.AskYesNo(question, MessageIcon::Stop))
+    if (!prompter.AskYesNo(question, MessageIcon::Question))
         return false;
     if (!createDirectory.empty())
         ::mkdir(createDirectory.c_str(), 0777); // one level; an existing folder is fine
