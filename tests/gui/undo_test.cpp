@@ -109,9 +109,16 @@ private slots:
             {afterAdd, "&Undo Add \"Cousin Lee\"", "&Redo Edit \"Tim\""},
             {kDecember, "&Undo", "&Redo Add \"Cousin Lee\""},
         };
+        // The keys are pressed in the day text, which has the keyboard focus.
+        app_->View()->activateWindow();
+        app_->View()->setFocus();
+        QTRY_VERIFY(app_->View()->hasFocus());
         for (const auto& step : back) {
             QTest::keyClick(app_->View(), Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(data_->Read("december.qrv"), step.file);
+            QVERIFY2(data_->Read("december.qrv") == step.file,
+                     (data_->Read("december.qrv") + " | " +
+                      (prompter_->messages.empty() ? std::string() : prompter_->messages.back()))
+                         .c_str());
             QCOMPARE(Undo()->text(), QString::fromUtf8(step.undoText));
             QCOMPARE(Redo()->text(), QString::fromUtf8(step.redoText));
         }
