@@ -140,7 +140,7 @@ private:
             visit(std::string_view(line));
     }
 
-    static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
     LineBreaks breaks_;
     std::string_view nl_;

@@ -7,7 +7,7 @@ QUORVANE_PACKAGES=(
   build-essential cmake pkg-config git python3
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool libx11-dev fonts-dejavu-core time
   dbus poppler-utils desktop-file-utils shared-mime-info dpkg-dev file man-db lintian appstream
 )

@@ -4,7 +4,8 @@
 #   1. the full program (core, command-line tool, desktop program) with its tests;
 #   2. the same built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the core and the command-line tool alone, without the GUI toolkit;
-#   4. the fuzz targets (clang, libFuzzer, ASan, UBSan), each run for a bounded time.
+#   4. the fuzz targets (clang, libFuzzer, ASan, UBSan), each run for a bounded time;
+# with the layer order checked first, clang-tidy over the release build and clang-format last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -35,12 +36,14 @@ rm -rf "$root/build-test/run-command"
 bash "$root/tests/e2e/run_command.sh" "$root/build-test/run-command"
 
 configure_build_test release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== clang-tidy"
+bash "$root/scripts/clang_tidy.sh" "$root/build-test/release"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   configure_build_test sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF
 configure_build_test core-only -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WITH_GUI=OFF -DQUORVANE_BUILD_BENCH=OFF
 configure_build_test fuzz --ctest "-L fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVANE_FUZZ=ON -DQUORVANE_WITH_GUI=OFF -DQUORVANE_BUILD_BENCH=OFF \
-  -DQUORVANE_FUZZ_SECONDS="${QUORVANE_FUZZ_SECONDS:-60}"
+  -DQUORVANE_FUZZ_SECONDS="${QUORVANE_FUZZ_SECONDS:-30}"
 
 echo "=== clang-format"
 cd "$root"

@@ -21,7 +21,7 @@ namespace qv {
 class LineReader {
 public:
     // Longer lines are no entries anyone typed; they are never shown, only copied through.
-    static constexpr std::size_t kMaxLineLength = 1024 * 1024;
+    static constexpr std::size_t kMaxLineLength = std::size_t{1024} * 1024;
 
     LineReader() = default;
     ~LineReader();
@@ -131,7 +131,7 @@ private:
     // The next piece of an overlong line's rest; false once the line has ended.
     bool NextPiece(std::string_view& piece);
 
-    static constexpr std::size_t kBufferSize = 256 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
     int fd_ = -1;
     int error_ = 0;
     std::unique_ptr<char[]> buffer_; // allocated on first read, not zero-filled

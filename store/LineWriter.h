@@ -45,7 +45,7 @@ private:
     bool Put(std::string_view bytes);
     bool WriteAll(const char* data, std::size_t size);
 
-    static constexpr std::size_t kBufferSize = 256 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
     int fd_;
     const FileOps& ops_;
     std::unique_ptr<char[]> buffer_;

@@ -128,7 +128,7 @@ AlmanacFindWindow::~AlmanacFindWindow() {
         builder_.join();
 }
 
-void AlmanacFindWindow::Open() {
+void AlmanacFindWindow::ShowRaised() {
     show();
     raise();
     activateWindow();

@@ -57,7 +57,7 @@ public:
     static constexpr int kPauseMs = 40;
 
     // Shows the window with the keyboard focus in the search box.
-    void Open();
+    void ShowRaised();
     // Searches for the box's text now (the pause's end).
     void SearchNow();
 

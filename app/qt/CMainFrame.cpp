@@ -357,7 +357,7 @@ AlmanacFindWindow* CMainFrame::OpenAlmanacFind() {
         almanacFind_ = new AlmanacFindWindow(
             [this] { return app_.Document().Directory(); },
             [this](std::string_view firstLine) { GoToEntry(firstLine); }, this);
-    almanacFind_->Open();
+    almanacFind_->ShowRaised();
     return almanacFind_;
 }
 

@@ -113,7 +113,7 @@ std::string CQuorvaneApp::PrepareDataDirectory() {
         noUsableFolder_ = true;
         return start.path; // nothing is made anywhere; the day says there is no file
     }
-    const std::string folder = DataDirectory::Normalise(chosen->toStdString());
+    std::string folder = DataDirectory::Normalise(chosen->toStdString());
     StoreDataDirectory(settings_, folder);
     return folder;
 }

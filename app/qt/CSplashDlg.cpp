@@ -70,7 +70,7 @@ QImage CSplashDlg::Picture(int size) {
     } else {
         // The image reads the pixels where they are; they are never written.
         picture = QImage(reinterpret_cast<const uchar*>(pictures::kPicture128), kPictureSize,
-                         kPictureSize, kPictureSize * 4, QImage::Format_ARGB32_Premultiplied);
+                         kPictureSize, qsizetype{kPictureSize} * 4, QImage::Format_ARGB32_Premultiplied);
     }
     if (!picture.isNull() && picture.width() != pixels)
         picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -14,6 +14,8 @@ QIcon ThemeIcon(const char* name) {
 }
 } // namespace
 
+// One paragraph per command, read as a table: it is long because the program has many commands.
+// NOLINTNEXTLINE(readability-function-size)
 CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("commandActions"));
     // The commands the date bar shows as buttons take those buttons' tool tips.
