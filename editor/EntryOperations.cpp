@@ -349,7 +349,7 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
     // The question names the entry, so the selection is looked up first.
     const bool ask = ports_.confirmDelete ? ports_.confirmDelete() : true;
     if (ask &&
-        !prompter.AskYesNoDefaultNo(DeleteQuestion(selected->FirstLine()), MessageIcon::Stop))
+        !prompter.AskYesNoDefaultNo(DeleteQuestion(selected->FirstLine()), MessageIcon::Question))
         return Unchanged(EntryChange::Outcome::Cancelled);
 
     // The entry is removed from the file it was read from: the reminder file, or the month file

@@ -57,7 +57,7 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
                              MessageIcon::Stop);
         return false;
     }
-    if (ask && !prompter.AskYesNo(question, MessageIcon::Stop))
+    if (ask && !prompter.AskYesNo(question, MessageIcon::Question))
         return false;
     if (!createDirectory.empty())
         ::mkdir(createDirectory.c_str(), 0700); // one level; an existing folder is fine

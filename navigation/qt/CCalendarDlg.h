@@ -38,6 +38,8 @@ public:
     bool Navigate(CalendarPickerModel::Move move);
     // A clicked day: the date bar takes it and loads it.
     void PickCell(int index);
+    // The data files changed: the marks of the shown month are read again.
+    void RefreshMarks() { ShowMarks(); }
 
     // OK: the window is closed for good.
     void accept() override;

@@ -576,7 +576,7 @@ private slots:
         app.MainFrame()->findChild<QAction*>("actionHelpTopics")->trigger();
         QCOMPARE(opened.size(), std::size_t(1));
         QCOMPARE(prompter.messages.back(),
-                 "Can't open default browser or file not found.\nTarget page was:" +
+                 "Can't open default browser or file not found.\nTarget page was: " +
                      data.File("no-such-help.html"));
     }
 
