@@ -137,7 +137,6 @@ private:
     CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
     ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
     PublishCommands* publishCommands_ = nullptr;      // a child of the window
-    ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
     CalendarImportCommand* calendarImport_ = nullptr; // a child of the window
     ConflictBar* conflictBar_ = nullptr;              // over the view
     Choosers* choosers_ = nullptr;
