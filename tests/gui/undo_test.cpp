@@ -3,8 +3,8 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "editor/UndoHistory.h"
 #include "editor/qt/CEntryEditorDlg.h"
-#include "exchange/qt/CImportBirthdaysDlg.h"
 #include "exchange/qt/ExchangeCommands.h"
+#include "exchange/qt/ImportContactsDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 #include "tests/support/qt/ModalWatch.h"
@@ -139,7 +139,7 @@ private slots:
     void anImportIsUndoneAsOneStep() {
         Frame().Exchange().SetContactsChooser(
             [] { return std::string(QUORVANE_TEST_DATA) + "/vcard/ten-birthdays.vcf"; });
-        Frame().Exchange().SetPreviewRunner([](CImportBirthdaysDlg& dialog) {
+        Frame().Exchange().SetPreviewRunner([](ImportContactsDialog& dialog) {
             dialog.show();
             QTest::mouseClick(dialog.findChild<QPushButton*>("importButton"), Qt::LeftButton);
             return dialog.result() == QDialog::Accepted;
