@@ -26,6 +26,8 @@ x_session_start() {
   done
   [ -s "$work/display" ] || { echo "FAIL: the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  # The program must meet this X server, whatever platform the calling shell chose for Qt.
+  unset QT_QPA_PLATFORM
   # The display number comes before the server is sure to take clients on a busy machine: the
   # program starts only once a client has really connected.
   for _ in $(seq 1 200); do
