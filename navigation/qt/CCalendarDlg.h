@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace qv {
@@ -54,6 +56,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The weekday heads and the six rows of day cells, in a frame.
+    QGroupBox* BuildDayGrid();
+    QHBoxLayout* BuildNavigationRow();
     void ShowMonth();
     void ShowSelection();
     // Reads which days of the shown month have entries: the files may have changed since.
