@@ -71,9 +71,11 @@ const std::vector<CommandSpec>& CommandTable() {
          "add the birthdays of a vCard contacts file",
          {{"FILE", Arity::One, "a vCard contacts file (.vcf)"}},
          {{"--dry-run", "", "only list what would be added"},
-          {"--format", "FORMAT", "text or json (with --dry-run)"}},
+          {"--format", "FORMAT", "text or json (with --dry-run)"},
+          {"--no-anniversaries", "", "leave out the contacts' anniversaries"}},
          {},
-         "Adds the birthdays of the contacts in FILE; those already present are\nskipped.",
+         "Adds the birthdays and anniversaries of the contacts in FILE; those\n"
+         "already present are skipped.",
          "quorvane-cli import-contacts --dry-run contacts.vcf",
          RunImportContacts},
         {"import-ical",

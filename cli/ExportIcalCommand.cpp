@@ -2,8 +2,9 @@
 
 #include "cli/DataFolderCheck.h"
 #include "exchange/CalendarExport.h"
-#include "exchange/WholeFileReplace.h"
+#include "store/AlmanacFolder.h"
 #include "store/DataFileAccess.h"
+#include "store/FileReplace.h"
 
 #include <ctime>
 #include <ostream>
@@ -25,7 +26,9 @@ CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& contex
         context.out << exported.calendar;
         return FinishOutput(context, CommandResult::Done());
     }
-    if (const int failure = ReplaceWholeFile(target, exported.calendar); failure != 0)
+    if (const int failure =
+            ReplaceWholeFile(target, exported.calendar, DataFileMode(dataDirectory)).error;
+        failure != 0)
         return CommandResult::Error("unable to write " + target + ": " + DescribeError(failure) +
                                     ". The file was left as it was.");
     context.err << "Exported the almanac to " << target << ".\n";

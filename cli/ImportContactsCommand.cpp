@@ -3,9 +3,10 @@
 #include "cli/DataFolderCheck.h"
 #include "cli/JsonOutput.h"
 #include "exchange/BirthdayImport.h"
-#include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
+#include "store/CalendarDate.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace qv::cli {
@@ -14,6 +15,59 @@ namespace {
 
 const char* Plural(int count) {
     return count == 1 ? "" : "s";
+}
+
+// "Would add N birthdays:" (or anniversaries) and one line for each.
+void ListNewEntries(std::ostream& out, const std::vector<BirthdayCandidate>& candidates,
+                    EntryKind kind, int count) {
+    out << "Would add " << count
+        << (kind == EntryKind::Birthday
+                ? std::string(" birthday") + Plural(count)
+                : std::string(count == 1 ? " anniversary" : " anniversaries"))
+        << (count > 0 ? ":" : ".") << '\n';
+    for (const BirthdayCandidate& candidate : candidates)
+        if (candidate.state == BirthdayCandidate::State::New && candidate.kind == kind)
+            out << "  " << candidate.whenText << "  " << candidate.name
+                << (candidate.warning.empty() ? "" : "  (" + candidate.warning + ")") << '\n';
+}
+
+// The entries of the new candidates; prints why each contact left out is skipped.
+std::vector<NewEntry> NewEntriesTellingSkipped(std::ostream& out,
+                                               const std::vector<BirthdayCandidate>& candidates) {
+    std::vector<NewEntry> entries;
+    for (const BirthdayCandidate& candidate : candidates) {
+        if (candidate.state == BirthdayCandidate::State::New)
+            entries.push_back(candidate.entry);
+        else if (candidate.state == BirthdayCandidate::State::NoBirthday ||
+                 candidate.state == BirthdayCandidate::State::Refused)
+            out << "Skipped " << (candidate.name.empty() ? "a contact" : candidate.name) << ": "
+                << candidate.reason << '\n';
+    }
+    return entries;
+}
+
+// What an import added, or a dry run would add, and what it found present.
+struct ImportTotals {
+    int added = 0;
+    int addedAnniversaries = 0;
+    int present = 0;
+};
+
+// The closing line: "9 birthdays added, 1 skipped as already present, ...".
+void PrintSummary(std::ostream& out, bool dryRun, bool anyAnniversary, const ImportTotals& totals,
+                  const BirthdayImportCounts& counts) {
+    out << (dryRun ? "Nothing was written: " : "") << totals.added << " birthday"
+        << Plural(totals.added);
+    if (anyAnniversary)
+        out << " and " << totals.addedAnniversaries << " anniversar"
+            << (totals.addedAnniversaries == 1 ? "y" : "ies");
+    out << (dryRun ? " to add, " : " added, ") << totals.present << " skipped as already present, "
+        << counts.noBirthday << " skipped for having no usable birthday";
+    if (counts.noAnniversaryDate > 0)
+        out << ", " << counts.noAnniversaryDate << " for having no usable anniversary";
+    if (counts.refused > 0)
+        out << ", " << counts.refused << " skipped for a name that cannot be stored";
+    out << ".\n";
 }
 
 } // namespace
@@ -31,55 +85,58 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
-    const StoredEntriesResult almanac = ReadStoredEntries(dataDirectory.Path());
-    if (!almanac.Ok())
-        return CommandResult::Error(almanac.error + "\nNothing was imported.");
 
-    const std::vector<BirthdayCandidate> candidates =
-        PlanBirthdayImport(read.contacts, almanac.entries);
+    std::vector<BirthdayCandidate> candidates =
+        PlanBirthdayImport(read.contacts, context.clock.Today().year);
+    if (arguments.Has("--no-anniversaries"))
+        std::erase_if(candidates, [](const BirthdayCandidate& candidate) {
+            return candidate.kind != EntryKind::Birthday;
+        });
+    if (dryRun) {
+        // An import decides again under the lock of each file; a dry run only looks.
+        if (const std::string readError = MarkPresentEntries(dataDirectory.Path(), candidates);
+            !readError.empty())
+            return CommandResult::Error(readError + "\nNothing was imported.");
+    }
     if (format == "json") {
         context.out << ImportPlanJson(arguments.positional[0], candidates);
         return FinishOutput(context, CommandResult::Done());
     }
-    std::vector<NewEntry> entries;
-    for (const BirthdayCandidate& candidate : candidates) {
-        if (candidate.state == BirthdayCandidate::State::New) {
-            entries.push_back(candidate.entry);
-        } else if (candidate.state == BirthdayCandidate::State::NoBirthday) {
-            context.out << "Skipped "
-                        << (candidate.name.empty() ? "a contact"
-                                                   : ForOutput(context, candidate.name))
-                        << ": " << candidate.reason << '\n';
-        }
+    // Names and reasons come from the contacts file: to a terminal, its control characters are
+    // shown, not obeyed.
+    for (BirthdayCandidate& candidate : candidates) {
+        candidate.name = ForOutput(context, candidate.name);
+        candidate.warning = ForOutput(context, candidate.warning);
     }
+    const std::vector<NewEntry> entries = NewEntriesTellingSkipped(context.out, candidates);
 
     const BirthdayImportCounts counts = CountCandidates(candidates);
+    const bool anyAnniversary =
+        std::any_of(candidates.begin(), candidates.end(), [](const BirthdayCandidate& candidate) {
+            return candidate.kind != EntryKind::Birthday;
+        });
     CommandResult status = CommandResult::Done();
-    int added = counts.added;
+    ImportTotals totals{counts.added, counts.addedAnniversaries, counts.present};
     if (dryRun) {
-        context.out << "Would add " << counts.added << " birthday" << Plural(counts.added)
-                    << (counts.added > 0 ? ":" : ".") << '\n';
+        ListNewEntries(context.out, candidates, EntryKind::Birthday, counts.added);
+        if (anyAnniversary)
+            ListNewEntries(context.out, candidates, EntryKind::SpecialEvent,
+                           counts.addedAnniversaries);
     } else if (!entries.empty()) {
         TerminalPrompter prompter(context, true);
         const BirthdayImportResult result = ImportBirthdays(dataDirectory, prompter, entries);
-        added = result.added;
+        totals.added = result.added;
+        totals.addedAnniversaries = result.addedAnniversaries;
+        totals.present += result.present;
         if (!result.Ok())
             status = CommandResult::Error("not all birthdays could be added: " + result.error);
         else if (result.notSynced)
             status = CommandResult::Error(); // the prompter said why
     }
-    if (dryRun) {
-        for (const BirthdayCandidate& candidate : candidates)
-            if (candidate.state == BirthdayCandidate::State::New)
-                context.out << "  " << candidate.whenText << "  "
-                            << ForOutput(context, candidate.name) << '\n';
-    }
-    context.out << (dryRun ? "Nothing was written: " : "") << added << " birthday" << Plural(added)
-                << (dryRun ? " to add, " : " added, ") << counts.present
-                << " skipped as already present, " << counts.noBirthday
-                << " skipped for having no usable birthday.\n";
+    PrintSummary(context.out, dryRun, anyAnniversary, totals, counts);
     if (!status.message.empty()) // the summary first, then what went wrong
         return FinishOutput(context, status);
+    const int added = totals.added + totals.addedAnniversaries;
     return FinishOutput(context, status,
                         dryRun || added == 0 ? "" : "The birthdays were added all the same.");
 }

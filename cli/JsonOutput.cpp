@@ -70,7 +70,7 @@ std::string ImportPlanJson(std::string_view file,
     for (const BirthdayCandidate& candidate : candidates) {
         switch (candidate.state) {
         case BirthdayCandidate::State::New: {
-            Json item = {{"kind", "birthday"},
+            Json item = {{"kind", KindName(candidate.kind)},
                          {"month", candidate.entry.month},
                          {"day", candidate.entry.day},
                          {"text", candidate.name}};
@@ -83,6 +83,7 @@ std::string ImportPlanJson(std::string_view file,
             ++present;
             break;
         case BirthdayCandidate::State::NoBirthday:
+        case BirthdayCandidate::State::Refused:
             skipped.push_back({{"name", candidate.name}, {"reason", candidate.reason}});
             break;
         }

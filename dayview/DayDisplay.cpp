@@ -24,13 +24,15 @@ bool ReportPartialLoad(const LoadedDay& loaded, Prompter& prompter) {
 bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date) {
     const LoadedDay& loaded = doc.LoadDay(date);
     DayViewPort* view = doc.View();
+    // The caption names the day asked for, also when its month file is missing: the window
+    // never names a day it is not about.
+    if (view != nullptr)
+        view->SetCaption("Quorvane - " + date.ShortDate());
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         if (view != nullptr)
             view->ShowNoFileText(kNoFileText);
         return false;
     }
-    if (view != nullptr)
-        view->SetCaption("Quorvane - " + date.ShortDate());
     if (!ReportPartialLoad(loaded, doc.Prompts()))
         return false;
     ShowCurrentDay(doc);

@@ -8,9 +8,9 @@
 namespace qv {
 
 // Writes a text with LF line breaks to `path` as a text file: every LF becomes CR LF. An
-// existing file is replaced in full. Returns 0, or the errno value of the first failure (the
-// file may then be incomplete).
-int WriteExportFile(const std::string& path, std::string_view text,
+// existing file is replaced whole (keeping its mode) or left as it was; a new one gets
+// `newFileMode`. Returns 0, or the errno value of the failure.
+int WriteExportFile(const std::string& path, std::string_view text, unsigned newFileMode,
                     const FileOps& ops = SystemFileOps());
 
 } // namespace qv

@@ -114,7 +114,9 @@ void EntryEditorForm::SetBoxText(Box box, std::string text) {
 
 void EntryEditorForm::OpenBox(Box box) {
     boxes_[Index(box)].open = true;
-    SetBoxText(box, std::to_string(FieldOf(box)));
+    // A year of 0 is no year, which an empty year box means (and "0" would read as a year).
+    const int value = FieldOf(box);
+    SetBoxText(box, value == 0 && IsYearBox(box) ? std::string() : std::to_string(value));
 }
 
 void EntryEditorForm::LockBox(Box box) {
@@ -467,8 +469,8 @@ EntryEditorForm::Step EntryEditorForm::Confirm(const std::vector<std::string>& t
 EntryEditorForm::Step EntryEditorForm::PressDelete(const std::vector<std::string>& textLines) {
     if (!CanDelete())
         return {};
-    if (confirmDelete &&
-        !prompter_->AskYesNoDefaultNo(DeleteQuestion(fields.replacedFirstLine), MessageIcon::Stop))
+    if (confirmDelete && !prompter_->AskYesNoDefaultNo(DeleteQuestion(fields.replacedFirstLine),
+                                                       MessageIcon::Question))
         return {};
     delete_ = true;
     // An earlier Apply that wrote nothing must not swallow the deletion.

@@ -10,6 +10,7 @@
 #include "ports/EntryEditorPort.h"
 #include "ports/Prompter.h"
 #include "ports/SaveFileChooser.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
 #include "store/EntryReplacement.h"
@@ -348,7 +349,7 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
     // The question names the entry, so the selection is looked up first.
     const bool ask = ports_.confirmDelete ? ports_.confirmDelete() : true;
     if (ask &&
-        !prompter.AskYesNoDefaultNo(DeleteQuestion(selected->FirstLine()), MessageIcon::Stop))
+        !prompter.AskYesNoDefaultNo(DeleteQuestion(selected->FirstLine()), MessageIcon::Question))
         return Unchanged(EntryChange::Outcome::Cancelled);
 
     // The entry is removed from the file it was read from: the reminder file, or the month file
@@ -380,8 +381,8 @@ bool EntryOperations::SendToFile() {
                              MessageIcon::Stop);
         return false;
     }
-    const int error =
-        WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export), Ops());
+    const int error = WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export),
+                                      DataFileMode(doc_.Directory()), Ops());
     if (error != 0) {
         prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) + ".",
                              MessageIcon::Stop);

@@ -2,10 +2,10 @@
 
 #include "exchange/EntrySchedule.h"
 #include "exchange/RecurrencePlan.h"
+#include "ports/SharedLibrary.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
 
-#include <dlfcn.h>
 #include <libical/ical.h>
 
 #include <chrono>
@@ -55,50 +55,38 @@ struct IcalLibrary {
     decltype(&icaltimezone_get_utc_timezone) utcZone = nullptr;
 };
 
-template <typename Function> bool Bind(void* handle, const char* name, Function& function) {
-    void* symbol = ::dlsym(handle, name);
-    function = reinterpret_cast<Function>(symbol);
-    return symbol != nullptr;
-}
-
 IcalLibrary OpenIcal() {
     IcalLibrary ical;
-    // Kept open for the rest of the run: the functions are used until the program ends.
-    void* handle = ::dlopen(QUORVANE_LIBICAL_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        ical.error = std::string("the iCalendar library ") + QUORVANE_LIBICAL_SONAME +
-                     " cannot be loaded: " + ::dlerror();
-        return ical;
-    }
-    const bool bound = Bind(handle, "icalcomponent_new_vcalendar", ical.newCalendar) &&
-                       Bind(handle, "icalcomponent_new_vevent", ical.newEvent) &&
-                       Bind(handle, "icalcomponent_add_property", ical.addProperty) &&
-                       Bind(handle, "icalcomponent_add_component", ical.addComponent) &&
-                       Bind(handle, "icalcomponent_as_ical_string_r", ical.asText) &&
-                       Bind(handle, "icalcomponent_free", ical.freeComponent) &&
-                       Bind(handle, "icalmemory_free_buffer", ical.freeBuffer) &&
-                       Bind(handle, "icalproperty_new_prodid", ical.prodid) &&
-                       Bind(handle, "icalproperty_new_version", ical.version) &&
-                       Bind(handle, "icalproperty_new_calscale", ical.calscale) &&
-                       Bind(handle, "icalproperty_new_name", ical.name) &&
-                       Bind(handle, "icalproperty_new_x", ical.xProperty) &&
-                       Bind(handle, "icalproperty_set_x_name", ical.setXName) &&
-                       Bind(handle, "icalproperty_new_uid", ical.uid) &&
-                       Bind(handle, "icalproperty_new_dtstamp", ical.dtstamp) &&
-                       Bind(handle, "icalproperty_new_dtstart", ical.dtstart) &&
-                       Bind(handle, "icalproperty_new_dtend", ical.dtend) &&
-                       Bind(handle, "icalproperty_new_rrule", ical.rrule) &&
-                       Bind(handle, "icalproperty_new_summary", ical.summary) &&
-                       Bind(handle, "icalproperty_new_description", ical.description) &&
-                       Bind(handle, "icalproperty_new_categories", ical.categories) &&
-                       Bind(handle, "icalproperty_new_transp", ical.transp) &&
-                       Bind(handle, "icalrecurrencetype_from_string", ical.recurrenceFromString) &&
-                       Bind(handle, "icaltime_from_timet_with_zone", ical.timeFromSeconds) &&
-                       Bind(handle, "icaltime_null_date", ical.nullDate) &&
-                       Bind(handle, "icaltimezone_get_utc_timezone", ical.utcZone);
+    SharedLibrary library(QUORVANE_LIBICAL_SONAME, "the iCalendar library");
+    const bool bound = library.Loaded() &&
+                       library.Bind("icalcomponent_new_vcalendar", ical.newCalendar) &&
+                       library.Bind("icalcomponent_new_vevent", ical.newEvent) &&
+                       library.Bind("icalcomponent_add_property", ical.addProperty) &&
+                       library.Bind("icalcomponent_add_component", ical.addComponent) &&
+                       library.Bind("icalcomponent_as_ical_string_r", ical.asText) &&
+                       library.Bind("icalcomponent_free", ical.freeComponent) &&
+                       library.Bind("icalmemory_free_buffer", ical.freeBuffer) &&
+                       library.Bind("icalproperty_new_prodid", ical.prodid) &&
+                       library.Bind("icalproperty_new_version", ical.version) &&
+                       library.Bind("icalproperty_new_calscale", ical.calscale) &&
+                       library.Bind("icalproperty_new_name", ical.name) &&
+                       library.Bind("icalproperty_new_x", ical.xProperty) &&
+                       library.Bind("icalproperty_set_x_name", ical.setXName) &&
+                       library.Bind("icalproperty_new_uid", ical.uid) &&
+                       library.Bind("icalproperty_new_dtstamp", ical.dtstamp) &&
+                       library.Bind("icalproperty_new_dtstart", ical.dtstart) &&
+                       library.Bind("icalproperty_new_dtend", ical.dtend) &&
+                       library.Bind("icalproperty_new_rrule", ical.rrule) &&
+                       library.Bind("icalproperty_new_summary", ical.summary) &&
+                       library.Bind("icalproperty_new_description", ical.description) &&
+                       library.Bind("icalproperty_new_categories", ical.categories) &&
+                       library.Bind("icalproperty_new_transp", ical.transp) &&
+                       library.Bind("icalrecurrencetype_from_string", ical.recurrenceFromString) &&
+                       library.Bind("icaltime_from_timet_with_zone", ical.timeFromSeconds) &&
+                       library.Bind("icaltime_null_date", ical.nullDate) &&
+                       library.Bind("icaltimezone_get_utc_timezone", ical.utcZone);
     if (!bound)
-        ical.error = std::string("the iCalendar library ") + QUORVANE_LIBICAL_SONAME +
-                     " lacks a function: " + ::dlerror();
+        ical.error = library.Problem();
     return ical;
 }
 

@@ -2,11 +2,11 @@
 
 #include "exchange/EntryBatch.h"
 #include "exchange/EntrySchedule.h"
+#include "ports/SharedLibrary.h"
 #include "store/CalendarDate.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
 
-#include <dlfcn.h>
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -60,45 +60,32 @@ struct IcalLibrary {
     decltype(&icalrecur_iterator_free) freeIterator = nullptr;
 };
 
-template <typename Function> bool Bind(void* handle, const char* name, Function& function) {
-    void* symbol = ::dlsym(handle, name);
-    function = reinterpret_cast<Function>(symbol);
-    return symbol != nullptr;
-}
-
 IcalLibrary OpenIcal() {
     IcalLibrary ical;
-    // Kept open for the rest of the run: the functions are used until the program ends.
-    void* handle = ::dlopen(QUORVANE_LIBICAL_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        ical.error = std::string("the iCalendar library ") + QUORVANE_LIBICAL_SONAME +
-                     " cannot be loaded: " + ::dlerror();
-        return ical;
-    }
-    const bool bound = Bind(handle, "icalparser_parse_string", ical.parse) &&
-                       Bind(handle, "icalcomponent_free", ical.freeComponent) &&
-                       Bind(handle, "icalcomponent_isa", ical.kindOf) &&
-                       Bind(handle, "icalcomponent_get_first_component", ical.firstComponent) &&
-                       Bind(handle, "icalcomponent_get_next_component", ical.nextComponent) &&
-                       Bind(handle, "icalcomponent_get_first_property", ical.firstProperty) &&
-                       Bind(handle, "icalcomponent_get_next_property", ical.nextProperty) &&
-                       Bind(handle, "icalproperty_get_property_name", ical.propertyName) &&
-                       Bind(handle, "icalproperty_get_value_as_string", ical.valueText) &&
-                       Bind(handle, "icalproperty_get_summary", ical.summary) &&
-                       Bind(handle, "icalproperty_get_description", ical.description) &&
-                       Bind(handle, "icalproperty_get_categories", ical.categories) &&
-                       Bind(handle, "icalproperty_get_uid", ical.uid) &&
-                       Bind(handle, "icalproperty_get_dtstart", ical.dtstart) &&
-                       Bind(handle, "icalproperty_get_dtend", ical.dtend) &&
-                       Bind(handle, "icalproperty_get_duration", ical.duration) &&
-                       Bind(handle, "icaldurationtype_as_int", ical.durationSeconds) &&
-                       Bind(handle, "icalproperty_get_rrule", ical.rrule) &&
-                       Bind(handle, "icalrecur_iterator_new", ical.newIterator) &&
-                       Bind(handle, "icalrecur_iterator_next", ical.nextOccurrence) &&
-                       Bind(handle, "icalrecur_iterator_free", ical.freeIterator);
+    SharedLibrary library(QUORVANE_LIBICAL_SONAME, "the iCalendar library");
+    const bool bound = library.Loaded() && library.Bind("icalparser_parse_string", ical.parse) &&
+                       library.Bind("icalcomponent_free", ical.freeComponent) &&
+                       library.Bind("icalcomponent_isa", ical.kindOf) &&
+                       library.Bind("icalcomponent_get_first_component", ical.firstComponent) &&
+                       library.Bind("icalcomponent_get_next_component", ical.nextComponent) &&
+                       library.Bind("icalcomponent_get_first_property", ical.firstProperty) &&
+                       library.Bind("icalcomponent_get_next_property", ical.nextProperty) &&
+                       library.Bind("icalproperty_get_property_name", ical.propertyName) &&
+                       library.Bind("icalproperty_get_value_as_string", ical.valueText) &&
+                       library.Bind("icalproperty_get_summary", ical.summary) &&
+                       library.Bind("icalproperty_get_description", ical.description) &&
+                       library.Bind("icalproperty_get_categories", ical.categories) &&
+                       library.Bind("icalproperty_get_uid", ical.uid) &&
+                       library.Bind("icalproperty_get_dtstart", ical.dtstart) &&
+                       library.Bind("icalproperty_get_dtend", ical.dtend) &&
+                       library.Bind("icalproperty_get_duration", ical.duration) &&
+                       library.Bind("icaldurationtype_as_int", ical.durationSeconds) &&
+                       library.Bind("icalproperty_get_rrule", ical.rrule) &&
+                       library.Bind("icalrecur_iterator_new", ical.newIterator) &&
+                       library.Bind("icalrecur_iterator_next", ical.nextOccurrence) &&
+                       library.Bind("icalrecur_iterator_free", ical.freeIterator);
     if (!bound)
-        ical.error = std::string("the iCalendar library ") + QUORVANE_LIBICAL_SONAME +
-                     " lacks a function: " + ::dlerror();
+        ical.error = library.Problem();
     return ical;
 }
 

@@ -13,20 +13,6 @@ namespace qv {
 
 namespace {
 
-// Answers the question whether to create a missing data file with Yes (the user asked for the
-// change) and passes everything else on.
-class CreatingPrompter final : public Prompter {
-public:
-    explicit CreatingPrompter(Prompter& inner) : inner_(inner) {}
-    bool AskYesNo(const std::string&, MessageIcon) override { return true; }
-    void ShowMessage(const std::string& text, MessageIcon icon) override {
-        inner_.ShowMessage(text, icon);
-    }
-
-private:
-    Prompter& inner_;
-};
-
 // Merges all `entries` into one data file's lines, each placed as the editor places a new
 // entry. The merges before the last go through in-memory copies of the file.
 bool MergeEntries(LineReader& source, LineWriter& out,
@@ -60,18 +46,17 @@ EntryBatchResult AddEntries(const DataDirectory& directory, Prompter& prompter,
         byFile[entry->kind == EntryKind::Reminder ? 0 : entry->month].push_back(&*entry);
 
     EntryBatchResult result;
-    CreatingPrompter creating(prompter);
     for (const auto& fileAndEntries : byFile) {
         // Named copies: a lambda may not capture a structured binding with every compiler.
         const int month = fileAndEntries.first;
         const std::vector<const NewEntry*>& fileEntries = fileAndEntries.second;
         const EntryKind kind = month == 0 ? EntryKind::Reminder : EntryKind::SpecialEvent;
         const FileChange change = ChangeDataFile(
-            directory, kind, month, creating,
+            directory, kind, month, prompter,
             [&](LineReader& source, LineWriter& out) {
                 return MergeEntries(source, out, fileEntries);
             },
-            ops);
+            ops, MissingFile::Create); // the user asked for the change: no question
         if (change.status != FileChange::Status::Done) {
             const std::string reason = change.status == FileChange::Status::Declined
                                            ? "it could not be opened or created"

@@ -2,33 +2,15 @@
 
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
+#include "store/EntryWalk.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 
 #include <cerrno>
-#include <optional>
 
 namespace qv {
 
 namespace {
-
-bool SameEntry(const StoredEntry& entry, std::string_view continuation) {
-    if (continuation.substr(0, 1) != std::string_view(entry.firstLine).substr(0, 1))
-        return false;
-    if (entry.kind == EntryKind::Reminder)
-        return true;
-    // The day view finds a birthday or event line by its day alone.
-    return continuation.substr(3, 2) == std::string_view(entry.firstLine).substr(3, 2);
-}
-
-// The kind of a line that belongs in the file: reminders in the reminder file, birthdays and
-// events in a month file.
-std::optional<EntryKind> KindOf(char letter, bool reminderFile) {
-    const std::optional<EntryKind> kind = KindOfLetter(letter);
-    if (!kind || (*kind == EntryKind::Reminder) != reminderFile)
-        return std::nullopt;
-    return kind;
-}
 
 // Appends the entries of one file. Returns an error text, empty on success.
 std::string ReadFileEntries(const std::string& path, int fileMonth,
@@ -38,26 +20,14 @@ std::string ReadFileEntries(const std::string& path, int fileMonth,
     if (!file.Open(path))
         return file.Error() == ENOENT ? std::string() : path + ": " + DescribeError(file.Error());
 
-    const bool reminderFile = fileMonth == 0;
-    bool entryOpen = false; // whether continuation lines may join entries.back()
+    EntryWalk walk(fileMonth);
     file.ForEachLine([&](std::string_view line) {
-        if (line.empty())
-            return false; // the first empty line ends the data
-        const std::optional<EntryKind> kind = KindOf(line[0], reminderFile);
-        if (!kind || line.size() <= record::kHeadLength) {
-            entryOpen = false;
-            return true;
-        }
-        if (record::IsContinuation(line)) {
-            if (entryOpen && SameEntry(entries.back(), line))
-                entries.back().continuationLines.emplace_back(line);
-            else
-                entryOpen = false; // a continuation without its first line
-            return true;
-        }
-        entries.push_back(StoredEntry{*kind, fileMonth, std::string(line), {}});
-        entryOpen = true;
-        return true;
+        const EntryWalk::Step step = walk.Take(line);
+        if (step == EntryWalk::Step::First)
+            entries.push_back(StoredEntry{walk.Kind(), fileMonth, std::string(line), {}});
+        else if (step == EntryWalk::Step::More)
+            entries.back().continuationLines.emplace_back(line);
+        return step != EntryWalk::Step::End;
     });
     if (file.Error() != 0)
         return path + ": " + DescribeError(file.Error());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ struct Parameter {
 struct ContentLine {
     std::string name; // upper case, without its group
     std::vector<Parameter> parameters;
-    std::string value;
+    std::string_view value; // within the unfolded line, which outlives it
 
     const Parameter* Find(std::string_view key) const {
         for (const Parameter& parameter : parameters)
@@ -89,7 +90,7 @@ std::optional<ContentLine> ParseContentLine(std::string_view line) {
         return std::nullopt;
     const std::string_view head = line.substr(0, headEnd);
     ContentLine content;
-    content.value = std::string(line.substr(headEnd + 1));
+    content.value = line.substr(headEnd + 1);
 
     std::vector<std::string_view> pieces;
     bool quoted = false;
@@ -158,30 +159,83 @@ std::string DecodeQuotedPrintable(std::string_view text) {
     return out;
 }
 
+// `bytes` converted from `charset` by the C library's iconv; nothing when it does not know the
+// charset or the bytes are not text in it. Only plain charset names are asked for.
+std::optional<std::string> ConvertCharset(std::string_view bytes, const std::string& charset) {
+    if (charset.empty() || charset.size() > 40 ||
+        charset.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:") != std::string::npos)
+        return std::nullopt;
+    const iconv_t converter = ::iconv_open("UTF-8", charset.c_str());
+    // iconv_open reports a failure as (iconv_t)-1.
+    if (converter == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
+        return std::nullopt;
+    struct Closer {
+        iconv_t converter;
+        ~Closer() { ::iconv_close(converter); }
+    } closer{converter};
+
+    std::string out(bytes.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data()); // iconv does not write through it
+    std::size_t inLeft = bytes.size();
+    std::size_t written = 0;
+    for (bool flushing = false;;) {
+        char* next = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        const std::size_t done = flushing ? ::iconv(converter, nullptr, nullptr, &next, &outLeft)
+                                          : ::iconv(converter, &in, &inLeft, &next, &outLeft);
+        written = static_cast<std::size_t>(next - out.data());
+        if (done == static_cast<std::size_t>(-1)) {
+            if (errno != E2BIG)
+                return std::nullopt; // not text in that charset, or cut off
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (flushing)
+            break;
+        flushing = true; // a charset with shift states ends in its initial state
+    }
+    out.resize(written);
+    return out;
+}
+
+bool IsWindows1252(const std::string& name) {
+    return name == "ISO-8859-1" || name == "ISO8859-1" || name == "LATIN1" ||
+           name == "WINDOWS-1252" || name == "CP1252";
+}
+
 // The value's bytes as UTF-8 by its CHARSET parameter. Latin-1 is read as Windows-1252, its
-// superset, as browsers do; an unknown or missing charset means UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252.
-std::string ToUtf8(std::string_view bytes, const ContentLine& line, bool textIsUnicode) {
+// superset, as browsers do; any other charset the C library knows is converted by it. A missing
+// charset, UTF-8, one the library does not know and bytes that are not text in the charset
+// named mean UTF-8 when the bytes are valid UTF-8, else Windows-1252; the last two set
+// `unreadCharset` to the charset's name.
+std::string ToUtf8(std::string_view bytes, const ContentLine& line, bool textIsUnicode,
+                   std::string* unreadCharset = nullptr) {
     if (textIsUnicode && !line.IsQuotedPrintable())
         return std::string(bytes); // a UTF-16 file, already converted as a whole
     const Parameter* charset = line.Find("CHARSET");
     if (charset != nullptr) {
         const std::string name = UpperCase(charset->value);
-        if (name == "ISO-8859-1" || name == "ISO8859-1" || name == "LATIN1" ||
-            name == "WINDOWS-1252" || name == "CP1252") {
+        if (IsWindows1252(name)) {
             std::string converted;
             text::AppendWindows1252AsUtf8(converted, bytes);
             return converted;
+        }
+        if (name != "UTF-8" && name != "UTF8" && name != "US-ASCII" && name != "ASCII") {
+            if (std::optional<std::string> converted = ConvertCharset(bytes, name))
+                return std::move(*converted);
+            if (unreadCharset != nullptr && unreadCharset->empty())
+                *unreadCharset = charset->value;
         }
     }
     return text::Decode(bytes);
 }
 
 // The decoded value of a property, before text escapes are resolved.
-std::string DecodedValue(const ContentLine& line, bool textIsUnicode) {
+std::string DecodedValue(const ContentLine& line, bool textIsUnicode,
+                         std::string* unreadCharset = nullptr) {
     if (line.IsQuotedPrintable())
-        return ToUtf8(DecodeQuotedPrintable(line.value), line, textIsUnicode);
-    return ToUtf8(line.value, line, textIsUnicode);
+        return ToUtf8(DecodeQuotedPrintable(line.value), line, textIsUnicode, unreadCharset);
+    return ToUtf8(line.value, line, textIsUnicode, unreadCharset);
 }
 
 // Splits a structured value (N) at the semicolons that are not escaped.
@@ -276,7 +330,7 @@ std::string JoinNameParts(const std::vector<std::string>& components, bool comma
 }
 
 std::string SizeText(std::size_t bytes) {
-    constexpr std::size_t kMiB = 1024 * 1024;
+    constexpr std::size_t kMiB = std::size_t{1024} * 1024;
     if (bytes >= kMiB && bytes % kMiB == 0)
         return std::to_string(bytes / kMiB) + " MiB";
     return std::to_string(bytes) + " bytes";
@@ -287,6 +341,39 @@ VCardReadResult Failure(VCardError error, std::string message) {
     result.error = error;
     result.message = std::move(message);
     return result;
+}
+
+// A name value longer than this, even quoted-printable, makes a name longer than any line the
+// almanac shows: only its beginning is decoded, to name the contact, so that a huge value costs
+// no further copies.
+constexpr std::size_t kLongestNameValue = std::size_t{4} * 1024 * 1024;
+
+ContentLine NameBeginning(const ContentLine& line) {
+    ContentLine beginning = line;
+    if (beginning.value.size() > kLongestNameValue)
+        beginning.value = beginning.value.substr(0, 4096);
+    return beginning;
+}
+
+// Whether the line names a property the reader uses; a line without a colon names none.
+bool IsUsedProperty(std::string_view line) {
+    const std::size_t nameEnd = line.find_first_of(";:");
+    if (nameEnd == std::string_view::npos)
+        return false;
+    std::string_view name = TrimSpaces(line.substr(0, nameEnd));
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name.remove_prefix(dot + 1);
+    static constexpr std::string_view kUsed[] = {"BEGIN",
+                                                 "END",
+                                                 "VERSION",
+                                                 "FN",
+                                                 "N",
+                                                 "BDAY",
+                                                 "ANNIVERSARY",
+                                                 "X-ANNIVERSARY",
+                                                 "X-EVOLUTION-ANNIVERSARY"};
+    return std::any_of(std::begin(kUsed), std::end(kUsed),
+                       [&](std::string_view used) { return EqualsIgnoringCase(name, used); });
 }
 
 // Turns unfolded lines into contacts, one card after the other.
@@ -301,6 +388,10 @@ public:
     // False when the text turned out not to be a vCard file.
     bool Take(std::string_view logicalLine, std::size_t lineNumber) {
         if (TrimSpaces(logicalLine).empty())
+            return true;
+        // Inside a card, the many properties nothing here uses (TEL, EMAIL, PHOTO, ...) are
+        // passed over without parsing their parameters.
+        if (inCard_ && !IsUsedProperty(logicalLine))
             return true;
         const std::optional<ContentLine> line = ParseContentLine(logicalLine);
         const bool begin =
@@ -339,8 +430,27 @@ private:
         version_ = Version::V30;
         nesting_ = 0;
         formattedName_.clear();
+        formattedNameCharset_.clear();
+        formattedNameTooLong_ = false;
+        namePartsTooLong_ = false;
         nameParts_.reset();
+        nameCharset_.clear();
         birthdays_.clear();
+        anniversaries_.clear();
+    }
+
+    // Of several dates (4.0 alternatives), the first usable one counts; else the first
+    // one's problem.
+    static void FirstUsable(const std::vector<BirthdayReading>& readings,
+                            std::optional<VCardBirthday>& date, std::string& problem) {
+        for (const BirthdayReading& reading : readings) {
+            if (reading.birthday) {
+                date = reading.birthday;
+                return;
+            }
+        }
+        if (!readings.empty())
+            problem = readings.front().problem;
     }
 
     void TakeProperty(const ContentLine& line) {
@@ -348,25 +458,36 @@ private:
             const std::string_view value = TrimSpaces(line.value);
             version_ = value == "2.1" ? Version::V21 : value == "4.0" ? Version::V40 : Version::V30;
         } else if (line.name == "FN") {
-            if (formattedName_.empty())
-                formattedName_ = CleanName(Unescape(DecodedValue(line, textIsUnicode_), false));
+            if (formattedName_.empty()) {
+                formattedNameTooLong_ = line.value.size() > kLongestNameValue;
+                formattedName_ = CleanName(Unescape(
+                    DecodedValue(NameBeginning(line), textIsUnicode_, &formattedNameCharset_),
+                    false));
+            }
         } else if (line.name == "N") {
-            if (!nameParts_)
-                nameParts_ = SplitComponents(DecodedValue(line, textIsUnicode_));
+            if (!nameParts_) {
+                namePartsTooLong_ = line.value.size() > kLongestNameValue;
+                nameParts_ = SplitComponents(
+                    DecodedValue(NameBeginning(line), textIsUnicode_, &nameCharset_));
+            }
         } else if (line.name == "BDAY") {
-            TakeBirthday(line);
+            TakeDate(line, "birthday", birthdays_);
+        } else if (line.name == "ANNIVERSARY" || line.name == "X-ANNIVERSARY" ||
+                   line.name == "X-EVOLUTION-ANNIVERSARY") {
+            TakeDate(line, "anniversary", anniversaries_);
         }
     }
 
-    void TakeBirthday(const ContentLine& line) {
+    void TakeDate(const ContentLine& line, const std::string& what,
+                  std::vector<BirthdayReading>& dates) {
         const std::string value = Unescape(DecodedValue(line, textIsUnicode_), false);
         if (TrimSpaces(value).empty())
             return; // an empty BDAY is no birthday, not a faulty one
         const Parameter* valueType = line.Find("VALUE");
         if (valueType != nullptr && EqualsIgnoringCase(valueType->value, "text")) {
             BirthdayReading reading;
-            reading.problem = "the birthday is text, not a date: \"" + CleanName(value) + "\"";
-            birthdays_.push_back(std::move(reading));
+            reading.problem = "the " + what + " is text, not a date: \"" + CleanName(value) + "\"";
+            dates.push_back(std::move(reading));
             return;
         }
         std::optional<int> omittedYear;
@@ -374,23 +495,21 @@ private:
             omit != nullptr && omit->value.size() == 4 &&
             omit->value.find_first_not_of("0123456789") == std::string::npos)
             omittedYear = std::stoi(omit->value);
-        birthdays_.push_back(ReadVCardBirthday(value, omittedYear));
+        dates.push_back(ReadVCardBirthday(value, omittedYear));
     }
 
     void FinishCard() {
         VCardContact contact;
         contact.name = formattedName_;
-        if (contact.name.empty() && nameParts_)
+        contact.unreadCharset = formattedNameCharset_;
+        contact.nameTooLong = formattedNameTooLong_;
+        if (contact.name.empty() && nameParts_) {
             contact.name = JoinNameParts(*nameParts_, version_ != Version::V21);
-        // Several birthdays (4.0 alternatives): the first usable one counts.
-        for (const BirthdayReading& reading : birthdays_) {
-            if (reading.birthday) {
-                contact.birthday = reading.birthday;
-                break;
-            }
+            contact.unreadCharset = nameCharset_;
+            contact.nameTooLong = namePartsTooLong_;
         }
-        if (!contact.birthday && !birthdays_.empty())
-            contact.birthdayProblem = birthdays_.front().problem;
+        FirstUsable(birthdays_, contact.birthday, contact.birthdayProblem);
+        FirstUsable(anniversaries_, contact.anniversary, contact.anniversaryProblem);
         contacts_.push_back(std::move(contact));
         inCard_ = false;
     }
@@ -402,8 +521,13 @@ private:
     Version version_ = Version::V30;
     int nesting_ = 0;
     std::string formattedName_;
+    std::string formattedNameCharset_; // a charset its value could not be read in
     std::optional<std::vector<std::string>> nameParts_;
+    std::string nameCharset_;
+    bool formattedNameTooLong_ = false;
+    bool namePartsTooLong_ = false;
     std::vector<BirthdayReading> birthdays_;
+    std::vector<BirthdayReading> anniversaries_;
     std::vector<VCardContact> contacts_;
 };
 

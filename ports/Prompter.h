@@ -4,7 +4,8 @@
 
 namespace qv {
 
-enum class MessageIcon { None, Stop, Exclamation, Information };
+// Stop marks an error; a question the user may answer either way takes Question.
+enum class MessageIcon { None, Stop, Exclamation, Information, Question };
 
 // Asks the user and tells the user things; the desktop program shows message boxes, the
 // command-line tool writes to the terminal, tests script the answers.

@@ -1,6 +1,7 @@
 #include "publish/DavMultistatus.h"
 
-#include <dlfcn.h>
+#include "ports/SharedLibrary.h"
+
 #include <expat.h>
 
 #include <climits>
@@ -22,32 +23,20 @@ struct ExpatLibrary {
     decltype(&XML_GetCurrentLineNumber) lineNumber = nullptr;
 };
 
-template <typename Function> bool Bind(void* handle, const char* name, Function& function) {
-    void* symbol = ::dlsym(handle, name);
-    function = reinterpret_cast<Function>(symbol);
-    return symbol != nullptr;
-}
-
 ExpatLibrary OpenExpat() {
     ExpatLibrary expat;
-    void* handle = ::dlopen(QUORVANE_LIBEXPAT_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        expat.error = std::string("the XML library ") + QUORVANE_LIBEXPAT_SONAME +
-                      " cannot be loaded: " + ::dlerror();
-        return expat;
-    }
-    const bool bound = Bind(handle, "XML_ParserCreateNS", expat.create) &&
-                       Bind(handle, "XML_ParserFree", expat.free) &&
-                       Bind(handle, "XML_SetElementHandler", expat.setElementHandler) &&
-                       Bind(handle, "XML_SetCharacterDataHandler", expat.setTextHandler) &&
-                       Bind(handle, "XML_SetUserData", expat.setUserData) &&
-                       Bind(handle, "XML_Parse", expat.parse) &&
-                       Bind(handle, "XML_GetErrorCode", expat.errorCode) &&
-                       Bind(handle, "XML_ErrorString", expat.errorString) &&
-                       Bind(handle, "XML_GetCurrentLineNumber", expat.lineNumber);
+    SharedLibrary library(QUORVANE_LIBEXPAT_SONAME, "the XML library");
+    const bool bound = library.Loaded() && library.Bind("XML_ParserCreateNS", expat.create) &&
+                       library.Bind("XML_ParserFree", expat.free) &&
+                       library.Bind("XML_SetElementHandler", expat.setElementHandler) &&
+                       library.Bind("XML_SetCharacterDataHandler", expat.setTextHandler) &&
+                       library.Bind("XML_SetUserData", expat.setUserData) &&
+                       library.Bind("XML_Parse", expat.parse) &&
+                       library.Bind("XML_GetErrorCode", expat.errorCode) &&
+                       library.Bind("XML_ErrorString", expat.errorString) &&
+                       library.Bind("XML_GetCurrentLineNumber", expat.lineNumber);
     if (!bound)
-        expat.error = std::string("the XML library ") + QUORVANE_LIBEXPAT_SONAME +
-                      " lacks a function: " + ::dlerror();
+        expat.error = library.Problem();
     return expat;
 }
 

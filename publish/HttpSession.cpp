@@ -1,8 +1,9 @@
 #include "publish/HttpSession.h"
 
+#include "ports/SharedLibrary.h"
+
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstring>
 
@@ -27,34 +28,21 @@ struct CurlLibrary {
     decltype(&curl_slist_free_all) listFree = nullptr;
 };
 
-template <typename Function> bool Bind(void* handle, const char* name, Function& function) {
-    void* symbol = ::dlsym(handle, name);
-    function = reinterpret_cast<Function>(symbol);
-    return symbol != nullptr;
-}
-
 CurlLibrary OpenCurl() {
     CurlLibrary curl;
-    // Kept open for the rest of the run.
-    void* handle = ::dlopen(QUORVANE_LIBCURL_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        curl.error = std::string("the HTTP library ") + QUORVANE_LIBCURL_SONAME +
-                     " cannot be loaded: " + ::dlerror();
-        return curl;
-    }
-    const bool bound = Bind(handle, "curl_global_init", curl.globalInit) &&
-                       Bind(handle, "curl_easy_init", curl.init) &&
-                       Bind(handle, "curl_easy_setopt", curl.setopt) &&
-                       Bind(handle, "curl_easy_perform", curl.perform) &&
-                       Bind(handle, "curl_easy_getinfo", curl.getinfo) &&
-                       Bind(handle, "curl_easy_cleanup", curl.cleanup) &&
-                       Bind(handle, "curl_easy_reset", curl.reset) &&
-                       Bind(handle, "curl_easy_strerror", curl.strerror) &&
-                       Bind(handle, "curl_slist_append", curl.listAppend) &&
-                       Bind(handle, "curl_slist_free_all", curl.listFree);
+    SharedLibrary library(QUORVANE_LIBCURL_SONAME, "the HTTP library");
+    const bool bound = library.Loaded() && library.Bind("curl_global_init", curl.globalInit) &&
+                       library.Bind("curl_easy_init", curl.init) &&
+                       library.Bind("curl_easy_setopt", curl.setopt) &&
+                       library.Bind("curl_easy_perform", curl.perform) &&
+                       library.Bind("curl_easy_getinfo", curl.getinfo) &&
+                       library.Bind("curl_easy_cleanup", curl.cleanup) &&
+                       library.Bind("curl_easy_reset", curl.reset) &&
+                       library.Bind("curl_easy_strerror", curl.strerror) &&
+                       library.Bind("curl_slist_append", curl.listAppend) &&
+                       library.Bind("curl_slist_free_all", curl.listFree);
     if (!bound) {
-        curl.error = std::string("the HTTP library ") + QUORVANE_LIBCURL_SONAME +
-                     " lacks a function: " + ::dlerror();
+        curl.error = library.Problem();
         return curl;
     }
     if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)

@@ -1,11 +1,11 @@
 #include "settings/AutostartEntry.h"
 
 #include "store/DataFileAccess.h"
+#include "store/FileReplace.h"
+#include "text/TextEncoding.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,44 +13,77 @@ namespace qv {
 
 namespace {
 
-// An Exec argument quoted by the desktop entry rules: inside double quotes, '"', '`', '$' and
-// '\' take a backslash; then, as for every string value, each backslash is written twice.
+// One Exec argument as the desktop entry rules ask: an argument holding a reserved character
+// goes inside double quotes, where a double quote, a backtick, a dollar sign and a backslash
+// take a backslash; a '%' is written twice (a field code otherwise); then, as in every string
+// value, each backslash is doubled.
 std::string ExecArgument(const std::string& argument) {
-    const bool plain = argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`=%") == std::string::npos;
-    if (plain && !argument.empty())
-        return argument;
-    std::string quoted = "\"";
+    const bool plain = argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`=") == std::string::npos;
+    std::string quoted;
+    if (!plain || argument.empty())
+        quoted += '"';
     for (const char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
+        if (!plain && (c == '"' || c == '`' || c == '$' || c == '\\'))
             quoted += '\\';
+        if (c == '%')
+            quoted += '%';
         quoted += c;
     }
-    quoted += '"';
+    if (!plain || argument.empty())
+        quoted += '"';
     std::string escaped;
     for (const char c : quoted) {
         if (c == '\\')
             escaped += '\\';
-        if (c == '%')
-            escaped += '%'; // a field code otherwise
         escaped += c;
     }
     return escaped;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<std::size_t>(wrote);
+// The path as the user can read it in a message: control characters as \xNN.
+std::string Visible(const std::string& path) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0x0F];
+        } else {
+            shown += c;
+        }
     }
-    return true;
+    return shown;
 }
 
 } // namespace
+
+std::string NotifyExecValue(const std::string& program, std::string& error) {
+    for (const char c : program) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            // A line break would end the Exec line and could start another key: nothing of such
+            // a path is written.
+            error = "The login notice cannot be set up: the program's path " + Visible(program) +
+                    " holds a control character.";
+            return {};
+        }
+    }
+    if (!text::IsValidUtf8(program)) {
+        error = "The login notice cannot be set up: the program's path " + program +
+                " is not valid UTF-8, which a desktop entry must be.";
+        return {};
+    }
+    error.clear();
+    if (program.find('%') == std::string::npos)
+        return ExecArgument(program) + " --notify";
+    // A launcher looks for the program under the Exec line's first word as it is written, with
+    // the '%' doubled, and finds nothing: a shell that exists starts the program instead, its
+    // path given as an argument, where the doubled '%' is read back as one.
+    return ExecArgument("/bin/sh") + " -c " + ExecArgument("exec \"$0\" --notify") + " " +
+           ExecArgument(program);
+}
 
 AutostartEntry::AutostartEntry(std::string configHome, std::string program)
     : configHome_(std::move(configHome)), program_(std::move(program)) {
@@ -68,13 +101,14 @@ bool AutostartEntry::Exists() const {
 }
 
 std::string AutostartEntry::Text() const {
+    std::string unused;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Quorvane reminders\n"
            "Comment=Tells at login about today's birthdays, events and reminders\n"
            "Exec=" +
-           ExecArgument(program_) +
-           " --notify\n"
+           NotifyExecValue(program_, unused) +
+           "\n"
            "Icon=quorvane\n"
            "Terminal=false\n"
            "NoDisplay=true\n"
@@ -82,26 +116,18 @@ std::string AutostartEntry::Text() const {
 }
 
 bool AutostartEntry::Install(std::string& error) const {
+    if (NotifyExecValue(program_, error).empty())
+        return false;
     const std::string folder = configHome_ + "/autostart";
     ::mkdir(configHome_.c_str(), 0700); // an existing folder is fine
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         error = "Unable to create " + folder + ": " + DescribeError(errno) + ".";
         return false;
     }
-    // Written beside the entry and renamed over it, so that a half-written entry never runs.
-    const std::string scratch = Path() + ".new";
-    const int fd =
-        ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        error = "Unable to write " + Path() + ": " + DescribeError(errno) + ".";
-        return false;
-    }
-    const bool written = WriteAll(fd, Text());
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written || std::rename(scratch.c_str(), Path().c_str()) != 0) {
-        const int failure = written ? errno : writeError;
-        ::unlink(scratch.c_str());
-        error = "Unable to write " + Path() + ": " + DescribeError(failure) + ".";
+    // Replaced whole, so that a half-written entry never runs.
+    const FileResult written = ReplaceWholeFile(Path(), Text(), 0644);
+    if (!written.Ok()) {
+        error = written.Message();
         return false;
     }
     return true;

@@ -19,7 +19,8 @@ public:
     std::string Text() const;
 
     // Writes the entry (creating the autostart folder when needed); false with a message in
-    // `error` when the folder or the file cannot be written, and no file is left behind.
+    // `error` when the folder or the file cannot be written or the program's path cannot be
+    // written faithfully (see NotifyExecValue), and no file is left behind.
     bool Install(std::string& error) const;
     // Removes the entry file and nothing else; false with a message in `error` when it is there
     // and cannot be removed.
@@ -31,6 +32,11 @@ private:
     std::string configHome_;
     std::string program_;
 };
+
+// The Exec value that runs `program` with "--notify", quoted and escaped as the desktop entry
+// rules ask. Empty, with the reason in `error`, for a path an entry cannot hold faithfully: one
+// with a control character (a line break would start a line of its own) or not UTF-8.
+std::string NotifyExecValue(const std::string& program, std::string& error);
 
 // The configuration folder that autostart entries go under: $XDG_CONFIG_HOME when set to an
 // absolute path, else $HOME/.config.

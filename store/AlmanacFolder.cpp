@@ -47,6 +47,7 @@ int CreateAlmanac(const DataDirectory& directory) {
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            ::fchmod(fd, 0600); // whatever the umask: the almanac is private
             ::close(fd);
         } else if (errno != EEXIST) {
             return errno;
@@ -71,6 +72,15 @@ int CopyAlmanac(const DataDirectory& from, const DataDirectory& to) {
             return error ? error.value() : EIO;
     }
     return 0;
+}
+
+unsigned DataFileMode(const DataDirectory& directory) {
+    for (const std::string& path : DataFilePaths(directory)) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return (info.st_mode & 0666) | 0600; // the owner always writes a new file
+    }
+    return 0600;
 }
 
 bool AlmanacIsEmpty(const DataDirectory& directory) {

@@ -14,6 +14,11 @@ int CreateAlmanac(const DataDirectory& directory);
 // names there (a file `from` lacks is made empty). 0 on success, else the errno value.
 int CopyAlmanac(const DataDirectory& from, const DataDirectory& to);
 
+// The mode a new data file of the folder gets: the read and write bits of its first data file
+// that is there, plus the owner's (so a folder its owner shares with a group stays shared), else
+// 0600.
+unsigned DataFileMode(const DataDirectory& directory);
+
 // True when none of the data files holds anything (missing files count as empty): the almanac
 // has no entry yet.
 bool AlmanacIsEmpty(const DataDirectory& directory);

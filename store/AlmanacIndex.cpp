@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -29,21 +30,35 @@ AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atom
     AlmanacIndex index;
     index.directory_ = directory;
 
+    // The text takes about the files' size twice (as stored and folded): room for it is made
+    // at once instead of growing by copying.
+    std::int64_t total = 0;
     for (int file = 0; file <= DataDirectory::kMonths; ++file) {
         const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
-        const std::string path =
-            month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month);
-        index.stamps_.push_back(StampOf(path));
+        index.stamps_.push_back(
+            StampOf(month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month)));
+        total += index.stamps_.back().size;
+    }
+    try {
+        index.raw_.reserve(static_cast<std::size_t>(total));
+        index.folded_.reserve(static_cast<std::size_t>(total));
+    } catch (const std::bad_alloc&) {
+        // Reading goes on growing the text as it comes; memory may still suffice.
+    }
+
+    for (int file = 0; file <= DataDirectory::kMonths; ++file) {
+        const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
+        const std::string& path = index.stamps_[static_cast<std::size_t>(file)].path;
         const std::size_t first = index.entries_.size();
         ForEachEntry(
             path, month,
-            [&](EntryKind kind, const std::vector<std::string>& lines, std::size_t count) {
+            [&](EntryKind kind, std::span<const std::string_view> lines) {
                 index.entries_.push_back({index.raw_.size(), index.folded_.size(), kind, month,
                                           record::Day(lines.front())});
-                for (std::size_t i = 0; i < count; ++i) {
-                    index.raw_ += lines[i];
+                for (const std::string_view line : lines) {
+                    index.raw_ += line;
                     index.raw_ += '\n';
-                    text::AppendDecodedFolded(index.folded_, record::Text(lines[i]));
+                    text::AppendDecodedFolded(index.folded_, record::Text(line));
                     index.folded_ += '\n';
                 }
             },
@@ -94,12 +109,46 @@ bool AlmanacIndex::UpToDate() const {
     });
 }
 
-std::vector<std::uint32_t> AlmanacIndex::Find(std::string_view text) const {
-    std::vector<std::uint32_t> found;
+// The text folded as the index holds the entries; empty when it can match nothing (lines are
+// matched one by one: a text with a line break matches none).
+std::string AlmanacIndex::FoldedNeedle(std::string_view text) {
     std::string needle;
     text::AppendFolded(needle, text::Decode(text));
-    // Lines are matched one by one: a needle with a line break matches none.
-    if (needle.empty() || needle.find('\n') != std::string::npos)
+    if (needle.find('\n') != std::string::npos)
+        needle.clear();
+    return needle;
+}
+
+bool AlmanacIndex::Narrows(std::string_view text, std::string_view previousText) {
+    const std::string needle = FoldedNeedle(text);
+    const std::string previousNeedle = FoldedNeedle(previousText);
+    // Every entry holding the needle holds each piece of it, the previous needle among them when
+    // it begins the needle. Folding can change a text's end (an accent typed after a letter
+    // joins it), so the folded texts are compared, not the typed ones.
+    return !needle.empty() && !previousNeedle.empty() && needle.starts_with(previousNeedle);
+}
+
+std::vector<std::uint32_t>
+AlmanacIndex::FindWithin(std::string_view text, std::string_view previousText,
+                         const std::vector<std::uint32_t>& previous) const {
+    if (!Narrows(text, previousText))
+        return Find(text);
+    const std::string needle = FoldedNeedle(text);
+    std::vector<std::uint32_t> found;
+    for (const std::uint32_t entry : previous) {
+        const std::size_t begin = entries_[entry].foldedBegin;
+        const std::size_t end =
+            entry + 1 < entries_.size() ? entries_[entry + 1].foldedBegin : folded_.size();
+        if (::memmem(folded_.data() + begin, end - begin, needle.data(), needle.size()) != nullptr)
+            found.push_back(entry);
+    }
+    return found;
+}
+
+std::vector<std::uint32_t> AlmanacIndex::Find(std::string_view text) const {
+    std::vector<std::uint32_t> found;
+    const std::string needle = FoldedNeedle(text);
+    if (needle.empty())
         return found;
     const char* const begin = folded_.data();
     const char* const end = begin + folded_.size();

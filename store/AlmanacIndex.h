@@ -34,6 +34,12 @@ public:
     // The numbers of the entries holding `text` (case-insensitively), in calendar order
     // (month, day), reminders last. An empty text finds nothing.
     std::vector<std::uint32_t> Find(std::string_view text) const;
+    // The same as Find(text), given that `previous` is what Find(previousText) gave: when the
+    // text only grows the previous one (the user typed on), just those entries are searched.
+    std::vector<std::uint32_t> FindWithin(std::string_view text, std::string_view previousText,
+                                          const std::vector<std::uint32_t>& previous) const;
+    // Whether FindWithin searches only the previous results for `text`.
+    static bool Narrows(std::string_view text, std::string_view previousText);
 
     EntryKind Kind(std::size_t entry) const { return entries_[entry].kind; }
     int Month(std::size_t entry) const { return entries_[entry].month; }
@@ -57,6 +63,7 @@ private:
     };
     static FileStamp StampOf(const std::string& path);
     void PutInDayOrder(std::size_t first);
+    static std::string FoldedNeedle(std::string_view text);
 
     DataDirectory directory_;
     std::string raw_;    // each entry's lines, each ending in '\n'

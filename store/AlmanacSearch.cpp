@@ -3,13 +3,16 @@
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/DayLoader.h"
+#include "store/EntryWalk.h"
 #include "store/EntryWriter.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 #include "text/CaseFold.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 
 namespace qv {
 
@@ -29,18 +32,15 @@ std::string MonthAndDay(int month, int day) {
     return TwoDigits(month) + "/" + TwoDigits(day);
 }
 
-// Groups the lines of one data file into entries: a first line of the file's kinds (birthdays
-// and events in a month file, reminders in the reminder file) and the continuation lines of its
-// head that follow. As when a day is read, an empty line ends the data, and a line without text
-// or of another kind ends the entry. With a matcher, only the entries where one of the lines'
-// texts matches are handed out.
+// Groups the lines of one data file into entries by the day view's rule (store/EntryWalk.h).
+// With a matcher, only the entries where one of the lines' texts matches are handed out.
 class EntryScanner {
 public:
     using OnEntry = EntryVisitor;
 
     EntryScanner(int month, const text::CaseInsensitiveMatcher* matcher,
                  const std::atomic<bool>* cancel, OnEntry onEntry)
-        : month_(month), matcher_(matcher), cancel_(cancel), onEntry_(std::move(onEntry)) {}
+        : walk_(month), matcher_(matcher), cancel_(cancel), onEntry_(std::move(onEntry)) {}
 
     void Run(LineReader& file) {
         std::size_t linesSinceCheck = 0;
@@ -50,55 +50,52 @@ public:
                 if (cancel_->load(std::memory_order_relaxed))
                     return false;
             }
-            if (line.empty())
+            const EntryWalk::Step step = walk_.Take(line);
+            if (step != EntryWalk::Step::More)
+                Finish();
+            if (step == EntryWalk::Step::End)
                 return false;
-            Take(line);
+            if (step == EntryWalk::Step::First)
+                kind_ = walk_.Kind();
+            if (step == EntryWalk::Step::First || step == EntryWalk::Step::More)
+                Keep(line);
             return true;
         });
         Finish();
     }
 
 private:
-    void Take(std::string_view line) {
-        const std::optional<EntryKind> kind = KindOfLetter(line[0]);
-        const bool wanted = kind && line.size() > record::kHeadLength &&
-                            (month_ == 0) == (*kind == EntryKind::Reminder);
-        if (!wanted) {
-            Finish();
-            return;
-        }
-        if (record::IsContinuation(line)) {
-            if (!inEntry_ || record::HeadKey(line) != record::HeadKey(lines_.front()))
-                return Finish();
-        } else {
-            Finish();
-            inEntry_ = true;
-            kind_ = *kind;
-        }
-        if (lineCount_ < lines_.size())
-            lines_[lineCount_].assign(line);
-        else
-            lines_.emplace_back(line);
-        ++lineCount_;
+    void Keep(std::string_view line) {
+        // The lines go end to end into one buffer: one copy of a few bytes per line.
+        bytes_.append(line);
+        ends_.push_back(bytes_.size());
         matched_ = matched_ || matcher_ == nullptr || matcher_->Matches(record::Text(line));
     }
 
     void Finish() {
-        if (inEntry_ && matched_)
-            onEntry_(kind_, lines_, lineCount_);
-        inEntry_ = false;
+        if (!ends_.empty() && matched_) {
+            views_.clear();
+            std::size_t begin = 0;
+            for (const std::size_t end : ends_) {
+                views_.emplace_back(bytes_.data() + begin, end - begin);
+                begin = end;
+            }
+            onEntry_(kind_, views_);
+        }
         matched_ = false;
-        lineCount_ = 0;
+        bytes_.clear();
+        ends_.clear();
     }
 
-    int month_;
+    EntryWalk walk_;
     const text::CaseInsensitiveMatcher* matcher_;
     const std::atomic<bool>* cancel_;
     OnEntry onEntry_;
-    std::vector<std::string> lines_; // the current entry's lines; reused to spare allocations
-    std::size_t lineCount_ = 0;
-    EntryKind kind_ = EntryKind::Birthday;
-    bool inEntry_ = false;
+    // The current entry's lines, reused to spare allocations.
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::string_view> views_;
+    EntryKind kind_ = EntryKind::Birthday; // the current entry's
     bool matched_ = false;
 };
 
@@ -134,6 +131,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 } // namespace
 
 AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::function<void(const FoundEntry&)>& onFound,
                                   const std::atomic<bool>* cancel) {
     AlmanacSearchResult result;
     const text::CaseInsensitiveMatcher matcher(text);
@@ -142,27 +140,41 @@ AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_vi
     for (int month = 0; month <= DataDirectory::kMonths && !Cancelled(cancel); ++month) {
         const int fileMonth = month < DataDirectory::kMonths ? month + 1 : 0; // reminders last
         std::vector<FoundEntry> found;
-        const auto keep = [&](EntryKind kind, const std::vector<std::string>& lines,
-                              std::size_t count) {
+        const auto keep = [&](EntryKind kind, std::span<const std::string_view> lines) {
             FoundEntry entry;
             entry.kind = kind;
             entry.month = fileMonth;
-            entry.lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+            entry.lines.assign(lines.begin(), lines.end());
             entry.when = DescribeWhen(entry.lines.front());
             found.push_back(std::move(entry));
         };
         ScanFile(fileMonth == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(fileMonth),
                  fileMonth, &matcher, cancel, keep, result.unreadable);
-        // A month file is kept in day order, but nothing relies on that: a stable sort by day
-        // keeps the file's order among the entries of one day.
-        if (fileMonth != 0)
-            std::stable_sort(found.begin(), found.end(),
-                             [](const FoundEntry& a, const FoundEntry& b) {
-                                 return record::Day(a.lines.front()) < record::Day(b.lines.front());
-                             });
-        std::move(found.begin(), found.end(), std::back_inserter(result.entries));
+        // A month file is kept in day order, but nothing relies on that: the entries are handed
+        // out day by day (a day field reads 0..99), in the file's order within one day.
+        if (fileMonth == 0) {
+            for (const FoundEntry& entry : found)
+                onFound(entry);
+            continue;
+        }
+        std::array<std::vector<std::uint32_t>, 100> byDay;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            byDay[static_cast<std::size_t>(record::Day(found[i].lines.front()))].push_back(
+                static_cast<std::uint32_t>(i));
+        for (const std::vector<std::uint32_t>& day : byDay)
+            for (const std::uint32_t i : day)
+                onFound(found[i]);
     }
     result.cancelled = Cancelled(cancel);
+    return result;
+}
+
+AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::atomic<bool>* cancel) {
+    std::vector<FoundEntry> entries;
+    AlmanacSearchResult result = SearchAlmanac(
+        directory, text, [&](const FoundEntry& entry) { entries.push_back(entry); }, cancel);
+    result.entries = std::move(entries);
     return result;
 }
 

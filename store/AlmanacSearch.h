@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,9 @@ struct AlmanacSearchResult {
     bool cancelled = false;
 };
 
-// Takes one entry of a data file: its kind and the first `count` of `lines` (the first line,
-// then its continuation lines).
-using EntryVisitor =
-    std::function<void(EntryKind kind, const std::vector<std::string>& lines, std::size_t count)>;
+// Takes one entry of a data file: its kind and its lines (the first line, then its continuation
+// lines), valid during the call.
+using EntryVisitor = std::function<void(EntryKind kind, std::span<const std::string_view> lines)>;
 
 // Calls `visit` for every entry of the data file at `path`, in file order: birthdays and events
 // of a month file (`month` 1..12), reminders of the reminder file (`month` 0). A missing file has
@@ -42,10 +42,17 @@ void ForEachEntry(const std::string& path, int month, const EntryVisitor& visit,
                   std::vector<std::string>& unreadable, const std::atomic<bool>* cancel = nullptr);
 
 // Searches every entry of the twelve month files and the reminder file in `directory` for
-// `text`, regardless of case (see text::FoldCharacter) and of each line's encoding; an entry
-// matches when any of its lines' texts does. An empty text finds nothing. When `cancel` is
+// `text`, regardless of case and accent spelling (see text/CaseFold.h) and of each line's encoding;
+// an entry matches when any of its lines' texts does. An empty text finds nothing. When `cancel` is
 // given and becomes true, the search stops early and says so.
 AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::atomic<bool>* cancel = nullptr);
+
+// Searches as above but hands each entry found to `found` as soon as its file is read, in the
+// same order, so that only one file's entries are held at a time; the result's `entries` stay
+// empty.
+AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_view text,
+                                  const std::function<void(const FoundEntry&)>& found,
                                   const std::atomic<bool>* cancel = nullptr);
 
 // When the entry whose first line is `firstLine` happens, from its head: "12/13/1950" or

@@ -1,7 +1,11 @@
 #include "store/DataFileAccess.h"
 
 #include "ports/Prompter.h"
+#include "store/AlmanacFolder.h"
+#include "store/DataDirectory.h"
+#include "store/FolderLock.h"
 #include "store/LineReader.h"
+#include "store/SafeReplace.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +39,8 @@ std::string DescribeError(int error) {
         return "it is a symbolic link that leads to no file";
     case kNotARegularFile:
         return "it is not a regular file (a pipe, a device or a socket)";
+    case kForeignLinkTarget:
+        return "it is a symbolic link to a file of another user";
     default:
         return std::strerror(error);
     }
@@ -42,7 +48,7 @@ std::string DescribeError(int error) {
 
 bool OpenDataFileForReading(const std::string& path, const std::string& question,
                             const std::string& createDirectory, Prompter& prompter,
-                            LineReader& file) {
+                            LineReader& file, bool ask) {
     // Folders, pipes and devices are refused here, without waiting on them.
     if (file.Open(path))
         return true;
@@ -51,13 +57,18 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
                              MessageIcon::Stop);
         return false;
     }
-    if (!prompter.AskYesNo(question, MessageIcon::Stop))
+    if (ask && !prompter.AskYesNo(question, MessageIcon::Question))
         return false;
     if (!createDirectory.empty())
-        ::mkdir(createDirectory.c_str(), 0777); // one level; an existing folder is fine
-    // Never truncate: a file that appeared meanwhile is simply opened.
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
+        ::mkdir(createDirectory.c_str(), 0700); // one level; an existing folder is fine
+    // A new data file gets the mode its companions have, whatever the umask. Never truncate: a
+    // file that appeared meanwhile is simply opened.
+    const mode_t mode = DataFileMode(DataDirectory(FolderOf(path)));
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd >= 0)
+        ::fchmod(fd, mode);
+    else if (errno == EEXIST)
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         prompter.ShowMessage("Unable to create " + path + ": " + DescribeError(errno) + ".",
                              MessageIcon::Stop);

@@ -3,6 +3,7 @@
 #include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
+#include "store/FolderLock.h"
 #include "store/LineReader.h"
 
 #include <cctype>
@@ -19,8 +20,8 @@ std::string DataFileFor(const DataDirectory& directory, EntryKind kind, int mont
 }
 
 FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int month,
-                          Prompter& prompter, const RewriteTransform& transform,
-                          const FileOps& ops) {
+                          Prompter& prompter, const RewriteTransform& transform, const FileOps& ops,
+                          MissingFile missing) {
     FileChange change;
     change.path = DataFileFor(directory, kind, month);
     if (change.path.empty()) {
@@ -34,10 +35,18 @@ FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int mo
             kind == EntryKind::Reminder ? std::string() : directory.Path();
         LineReader probe;
         if (!OpenDataFileForReading(change.path, MissingFileQuestion(change.path), createFolder,
-                                    prompter, probe)) {
+                                    prompter, probe, missing == MissingFile::Ask)) {
             change.status = FileChange::Status::Declined;
             return change;
         }
+    }
+    // A link that leads to another user's file is refused with the names of all concerned.
+    std::string refusal;
+    if ((change.error = CheckLinkTargetOwner(change.path, FolderOf(directory.ScratchFilePath()),
+                                             &refusal)) != 0) {
+        prompter.ShowMessage(refusal, MessageIcon::Stop);
+        change.status = FileChange::Status::Declined;
+        return change;
     }
     const RewriteResult rewrite =
         RewriteDataFile(change.path, directory.ScratchFilePath(), transform, ops);

@@ -16,7 +16,8 @@ struct FileChange {
     enum class Status {
         Done,     // the data file was replaced with its new content
         Declined, // the file was missing and the user did not want it created (or it could not
-                  // be opened or created; the user has been told why)
+                  // be opened or created, or it links to another user's file; the user has been
+                  // told why)
         NotFound, // the entry to remove was not in the file: the file stays as it was
         Failed,   // the rewrite failed: the file stays as it was
     };
@@ -26,12 +27,19 @@ struct FileChange {
     std::string path;  // the data file; empty when the month was not one of 1..12
 };
 
+// What a change does when its data file is missing.
+enum class MissingFile {
+    Ask,    // asks the user whether to create it
+    Create, // creates it without a question: the user asked for this change to be written
+};
+
 // The data file that holds entries of `kind`: the reminder file, or the month file of `month`.
 // Empty for a birthday or event month outside 1..12.
 std::string DataFileFor(const DataDirectory& directory, EntryKind kind, int month);
 
 // The one way a data file is changed. Opens the data file of `kind` and `month`; a missing one
-// is created only after the user agrees (a month file together with the data directory). Then
+// is created (a month file together with the data directory) only after the user agrees, or
+// without a question when `missing` is MissingFile::Create. Then
 // it is rewritten safely through `transform`; a transform that gives up (returns false) without
 // a write error fails with ECANCELED. A declined or failed change leaves the file as it was and
 // leaves no scratch file behind; nothing is shown to the user but the question, the reason a
@@ -39,7 +47,8 @@ std::string DataFileFor(const DataDirectory& directory, EntryKind kind, int mont
 // NotSyncedMessage.
 FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int month,
                           Prompter& prompter, const RewriteTransform& transform,
-                          const FileOps& ops = SystemFileOps());
+                          const FileOps& ops = SystemFileOps(),
+                          MissingFile missing = MissingFile::Ask);
 
 // Why a change failed, for the user ("the disk is full", ...).
 std::string FailureReason(int error);

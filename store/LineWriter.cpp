@@ -46,22 +46,23 @@ bool LineWriter::Flush() {
 }
 
 bool LineWriter::WriteAll(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ops_.write(fd_, data, size);
+    error_ = qv::WriteAll(fd_, std::string_view(data, size), ops_);
+    return error_ == 0;
+}
+
+int WriteAll(int fd, std::string_view content, const FileOps& ops) {
+    while (!content.empty()) {
+        const ssize_t written = ops.write(fd, content.data(), content.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            error_ = errno != 0 ? errno : EIO;
-            return false;
+            return errno != 0 ? errno : EIO;
         }
-        if (written == 0) { // no progress and no reason: treat it as a full disk
-            error_ = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        if (written == 0) // no progress and no reason: treat it as a full disk
+            return ENOSPC;
+        content.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return 0;
 }
 
 } // namespace qv

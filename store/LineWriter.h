@@ -19,6 +19,10 @@ struct FileOps {
 // The real system calls.
 const FileOps& SystemFileOps();
 
+// Writes all of `content`, continuing short and interrupted writes: the one write loop of the
+// program. 0 or the errno value of the failure.
+int WriteAll(int fd, std::string_view content, const FileOps& ops);
+
 // Writes data file lines, each followed by CR LF, through a buffer into an open descriptor.
 // Every write is checked: short writes and interrupted calls are continued, and the first
 // failure is kept (Error() gives its errno value); nothing is written after it.

@@ -3,60 +3,22 @@
 #include "store/DataDirectory.h"
 #include "store/LineReader.h"
 
+#include "store/FileReplace.h"
+#include "store/FolderLock.h"
+
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <new>
-#include <sys/file.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-// An open folder, locked exclusively against other copies of the program while it lives.
-class FolderLock {
-public:
-    FolderLock() = default;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() {
-        if (fd_ >= 0)
-            ::close(fd_); // closing releases the lock
-    }
-
-    // With `wait` false, a lock another process holds fails with EWOULDBLOCK.
-    int Acquire(const std::string& folder, bool wait = true) {
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0)
-            return errno;
-        while (::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR)
-                continue;
-            // A file system without locks still gets the safe rename, only unlocked.
-            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
-                break;
-            return errno;
-        }
-        return 0;
-    }
-    int Descriptor() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -67,19 +29,13 @@ bool Unchanged(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-// Removes `path` unless it is absent; the errno value of a failure, else 0.
-int RemoveIfPresent(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
-        return 0;
-    return errno;
-}
-
 // The file a data file path names: the path itself, or the final target of a symbolic link.
-int ResolveDataFile(const std::string& path, std::string& target) {
+int ResolveDataFile(const std::string& path, std::string& target, bool& linked) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return errno;
-    if (!S_ISLNK(info.st_mode)) {
+    linked = S_ISLNK(info.st_mode);
+    if (!linked) {
         target = path;
         return 0;
     }
@@ -90,32 +46,22 @@ int ResolveDataFile(const std::string& path, std::string& target) {
     return 0;
 }
 
+std::string UserName(uid_t uid) {
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return found->pw_name;
+    return "user " + std::to_string(uid);
+}
+
 // Where a rewrite makes its scratch file: the data folder's own scratch name, or a unique name
 // beside a linked data file's target.
 struct ScratchPlace {
-    std::string path; // the scratch file itself, or the folder (ending in '/') for a unique name
+    std::string path; // the scratch file itself, or the prefix of a unique name
     bool ownName = true;
 };
-
-// Creates the scratch file afresh; sets `path` to the file created, the only one a failure
-// may remove.
-int CreateScratchFile(const ScratchPlace& place, std::string& path, int& fd) {
-    if (place.ownName) {
-        path = place.path;
-        if (const int error = RemoveIfPresent(path))
-            return error;
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        return fd < 0 ? errno : 0;
-    }
-    // Outside the data folder a file called Temp.fil may be the user's own: the scratch file
-    // gets a name nobody has (mkostemp creates it with O_EXCL).
-    std::string unique = place.path + DataDirectory::kScratchFileName + ".XXXXXX";
-    fd = ::mkostemp(unique.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    path = std::move(unique);
-    return 0;
-}
 
 // One pass: the new content into the scratch file, then the rename. `changed` is set, and
 // nothing replaced, when the data file changed on the disk during the pass.
@@ -148,64 +94,79 @@ int RewriteOnce(const std::string& target, const ScratchPlace& place, int folder
         return 0;
     }
 
-    std::string scratch;
-    int fd = -1;
-    if (const int error = CreateScratchFile(place, scratch, fd))
+    FileReplacement replacement;
+    replacement.target = target;
+    replacement.scratch = place.path;
+    replacement.scratchName = place.ownName ? ScratchName::Exact : ScratchName::Unique;
+    replacement.mode = before.st_mode & 07777;
+    replacement.setOwner = ::geteuid() == 0 && (before.st_uid != 0 || before.st_gid != 0);
+    replacement.owner = before.st_uid;
+    replacement.group = before.st_gid;
+    replacement.folderFd = folderFd;
+    replacement.ops = &ops;
+    replacement.fill = [&](int fd, const FileOps& writeOps) {
+        int error = 0;
+        try {
+            LineWriter out(fd, writeOps);
+            const bool completed = transform(source, out);
+            if (source.Error() != 0)
+                error = source.Error();
+            else if (!out.Flush())
+                error = out.Error();
+            else if (!completed)
+                error = out.Error() != 0 ? out.Error() : ECANCELED;
+        } catch (const std::bad_alloc&) {
+            error = ENOMEM; // the scratch file still goes, and the data file stays
+        }
         return error;
-
-    int error = 0;
-    try {
-        LineWriter out(fd, ops);
-        const bool completed = transform(source, out);
-        if (source.Error() != 0)
-            error = source.Error();
-        else if (!out.Flush())
-            error = out.Error();
-        else if (!completed)
-            error = out.Error() != 0 ? out.Error() : ECANCELED;
-    } catch (const std::bad_alloc&) {
-        error = ENOMEM; // the scratch file still goes, and the data file stays
-    }
-    if (error == 0 && ops.fsync(fd) != 0)
-        error = errno != 0 ? errno : EIO;
-    if (error == 0) {
-        if (::fchmod(fd, before.st_mode & 07777) != 0)
-            error = errno;
-        else if (::geteuid() == 0 && (before.st_uid != 0 || before.st_gid != 0))
-            (void)!::fchown(fd, before.st_uid, before.st_gid); // keep the owner's file theirs
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0) {
+    };
+    replacement.beforeRename = [&] {
         struct stat now {};
         if (::stat(target.c_str(), &now) != 0)
-            error = errno;
-        else if (!Unchanged(opened, now))
-            changed = true;
-    }
-    if (error == 0 && !changed && ops.rename(scratch.c_str(), target.c_str()) != 0)
-        error = errno != 0 ? errno : EIO;
-    if (error != 0 || changed) {
-        ::unlink(scratch.c_str());
-        return error;
-    }
-    // The new file is in place; flushing the folder makes the rename itself durable. Its
-    // failure cannot undo the replace, but the change may be lost in a power cut: it is told.
-    if (folderFd >= 0 && ops.fsync(folderFd) != 0)
-        syncError = errno != 0 ? errno : EIO;
-    return 0;
+            return errno;
+        if (Unchanged(opened, now))
+            return 0;
+        changed = true;
+        return kDataFileKeptChanging;
+    };
+    const FileResult replaced = ReplaceFile(replacement);
+    syncError = replaced.syncError;
+    return changed ? 0 : replaced.error;
 }
 
 } // namespace
 
+int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dataFolder,
+                         std::string* message) {
+    struct stat link {};
+    if (::lstat(dataFilePath.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return 0;
+    struct stat target {
+    }, folder{};
+    if (::stat(dataFilePath.c_str(), &target) != 0 || ::stat(dataFolder.c_str(), &folder) != 0)
+        return 0; // a link that leads nowhere fails on its own
+    const uid_t user = ::geteuid();
+    if (target.st_uid == user || target.st_uid == folder.st_uid)
+        return 0;
+    if (message != nullptr) {
+        char resolved[PATH_MAX];
+        const std::string targetPath =
+            ::realpath(dataFilePath.c_str(), resolved) != nullptr ? resolved : dataFilePath;
+        *message = "Unable to save " + dataFilePath + ": it is a symbolic link to " + targetPath +
+                   ", which belongs to " + UserName(target.st_uid) + ", neither to you (" +
+                   UserName(user) + ") nor to the owner of the data folder (" +
+                   UserName(folder.st_uid) + ").";
+    }
+    return kForeignLinkTarget;
+}
+
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform, const FileOps& ops) {
-    // A file grown over the size limit must fail its write, not end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     RewriteResult result;
+    result.path = dataFilePath;
     std::string target;
-    if ((result.error = ResolveDataFile(dataFilePath, target)) != 0)
+    bool linked = false;
+    if ((result.error = ResolveDataFile(dataFilePath, target, linked)) != 0)
         return result;
 
     // The one lock is on the folder the file lives in, where the rename happens.
@@ -213,13 +174,26 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     FolderLock lock;
     if ((result.error = lock.Acquire(targetFolder)) != 0)
         return result;
+    timespec lockedAt{};
+    ::clock_gettime(CLOCK_REALTIME, &lockedAt);
+    // Checked under the lock, on the file that is about to be replaced.
+    if (linked &&
+        (result.error = CheckLinkTargetOwner(dataFilePath, FolderOf(scratchPath), nullptr)) != 0)
+        return result;
+
     ScratchPlace place{scratchPath, true};
     struct stat lockedInfo {
     }, dataFolderInfo{};
     if (::fstat(lock.Descriptor(), &lockedInfo) != 0 ||
         ::stat(FolderOf(scratchPath).c_str(), &dataFolderInfo) != 0 ||
-        !SameFile(lockedInfo, dataFolderInfo))
-        place = ScratchPlace{targetFolder + "/", false};
+        !SameFile(lockedInfo, dataFolderInfo)) {
+        // Outside the data folder a file called Temp.fil may be the user's own: the scratch file
+        // gets a name nobody has, and what a killed rewrite left there goes first.
+        const std::string prefix = std::string(DataDirectory::kScratchFileName) + ".";
+        if (lock.Held())
+            RemoveStaleScratchFiles(targetFolder, prefix, lockedAt);
+        place = ScratchPlace{targetFolder + "/" + prefix, false};
+    }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool changed = false;
@@ -240,7 +214,29 @@ int RemoveStaleScratchFile(const std::string& scratchPath) {
     FolderLock lock;
     if (const int error = lock.Acquire(FolderOf(scratchPath), false))
         return error == EWOULDBLOCK ? 0 : error; // a rewrite is under way: its file is not stale
-    return RemoveIfPresent(scratchPath);
+    if (::unlink(scratchPath.c_str()) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+void RemoveStaleScratchFiles(const DataDirectory& directory) {
+    RemoveStaleScratchFile(directory.ScratchFilePath());
+    const std::string prefix = std::string(DataDirectory::kScratchFileName) + ".";
+    for (int month = 0; month <= DataDirectory::kMonths; ++month) {
+        const std::string path =
+            month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month);
+        std::string target;
+        bool linked = false;
+        if (ResolveDataFile(path, target, linked) != 0 || !linked)
+            continue;
+        FolderLock lock;
+        const std::string folder = FolderOf(target);
+        if (lock.Acquire(folder, false) != 0 || !lock.Held())
+            continue; // a rewrite is under way there, or nothing tells that none is
+        timespec lockedAt{};
+        ::clock_gettime(CLOCK_REALTIME, &lockedAt);
+        RemoveStaleScratchFiles(folder, prefix, lockedAt);
+    }
 }
 
 } // namespace qv

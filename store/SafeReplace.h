@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/FileReplace.h"
 #include "store/LineWriter.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 namespace qv {
 
+class DataDirectory;
 class LineReader;
 
 // Produces the new content of a data file from its current content: reads `source` line by
@@ -15,12 +17,9 @@ class LineReader;
 // It runs a second time, on a fresh source, when the data file changed on the disk meanwhile.
 using RewriteTransform = std::function<bool(LineReader& source, LineWriter& out)>;
 
-struct RewriteResult {
+// The file operations' result (errno, path, folder flush) and whether the file was replaced.
+struct RewriteResult : FileResult {
     bool replaced = false;
-    int error = 0; // errno of the failure when not replaced
-    // errno of a failed flush of the folder after the rename: the new file is in place, but the
-    // change may not survive a power cut. 0 when the flush succeeded.
-    int syncError = 0;
 };
 
 // Rewrites one data file safely. While an exclusive lock on the folder that holds the data file
@@ -40,7 +39,8 @@ struct RewriteResult {
 // exactly as it was; the result tells the errno value. A read error on the data file is a
 // failure too: a shortened copy never replaces it. A data file without write permission (no
 // write bit at all, or none for this user) is refused with EACCES, for root as well; one that is
-// not a regular file with EISDIR or kNotARegularFile.
+// not a regular file with EISDIR or kNotARegularFile; a link whose target belongs to another user
+// (see CheckLinkTargetOwner) with kForeignLinkTarget.
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform,
                               const FileOps& ops = SystemFileOps());
@@ -48,8 +48,20 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
 // Removes a scratch file a killed rewrite left at `scratchPath`, under the folder's lock; a
 // rewrite under way (the lock is held) is left alone. The errno value of a failure, else 0.
 int RemoveStaleScratchFile(const std::string& scratchPath);
+// The same for a whole data folder: its own scratch file, and the uniquely named ones a killed
+// rewrite of a linked data file left beside the link's target.
+void RemoveStaleScratchFiles(const DataDirectory& directory);
+
+// A data file that is a symbolic link is rewritten at its target only when the target belongs
+// to the running user or to the owner of `dataFolder`, so that a privileged run never rewrites
+// someone else's file through a link another user made. kForeignLinkTarget (with the reason in
+// `message`, naming the target's owner, the user and the folder's owner) when it does not.
+int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dataFolder,
+                         std::string* message);
 
 // errno value reported when the data file kept changing while it was being rewritten.
 inline constexpr int kDataFileKeptChanging = EAGAIN;
+// errno value reported for a linked data file whose target belongs to another user.
+inline constexpr int kForeignLinkTarget = EREMCHG;
 
 } // namespace qv

@@ -2,8 +2,22 @@
 
 #include "text/TextEncoding.h"
 
+// Only ICU's C interface is used, through pointers looked up at run time: the headers give the
+// types and the versioned names of the library the program was built against.
+#define U_SHOW_CPLUSPLUS_API 0
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/uversion.h>
+
+#include <dlfcn.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace qv::text {
@@ -112,72 +126,393 @@ char32_t FoldCharacter(char32_t c) {
     return c;
 }
 
-void AppendFolded(std::string& out, std::string_view utf8) {
+namespace {
+
+// A function's name as the library exports it ("u_strFoldCase_72"): ICU's headers rename every
+// function to its versioned name.
+#define QV_ICU_NAME2(name) #name
+#define QV_ICU_NAME(name) QV_ICU_NAME2(name)
+
+// ICU's common library, opened on first use. Folding and normalization need nothing else.
+struct Icu {
+    decltype(&u_strFromUTF8) fromUtf8 = nullptr;
+    decltype(&u_strToUTF8) toUtf8 = nullptr;
+    decltype(&u_strFoldCase) foldCase = nullptr;
+    decltype(&unorm2_normalize) normalize = nullptr;
+    decltype(&unorm2_hasBoundaryBefore) hasBoundaryBefore = nullptr;
+    const UNormalizer2* nfc = nullptr;
+    const UNormalizer2* nfd = nullptr;
+
+    static const Icu* Get() {
+        static const Icu icu = Load();
+        return icu.nfc != nullptr ? &icu : nullptr;
+    }
+
+private:
+    static Icu Load() {
+        Icu icu;
+        // Kept open for the rest of the run: the normalizer instances live in the library.
+        void* library =
+            ::dlopen("libicuuc.so." QV_ICU_NAME(U_ICU_VERSION_MAJOR_NUM), RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr)
+            return icu;
+        const auto find = [library](const char* name, auto& pointer) {
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(
+                ::dlsym(library, name));
+            return pointer != nullptr;
+        };
+        decltype(&unorm2_getNFCInstance) nfcInstance = nullptr;
+        decltype(&unorm2_getNFDInstance) nfdInstance = nullptr;
+        if (!find(QV_ICU_NAME(u_strFromUTF8), icu.fromUtf8) ||
+            !find(QV_ICU_NAME(u_strToUTF8), icu.toUtf8) ||
+            !find(QV_ICU_NAME(u_strFoldCase), icu.foldCase) ||
+            !find(QV_ICU_NAME(unorm2_normalize), icu.normalize) ||
+            !find(QV_ICU_NAME(unorm2_hasBoundaryBefore), icu.hasBoundaryBefore) ||
+            !find(QV_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
+            !find(QV_ICU_NAME(unorm2_getNFDInstance), nfdInstance))
+            return icu;
+        UErrorCode error = U_ZERO_ERROR;
+        const UNormalizer2* nfd = nfdInstance(&error);
+        const UNormalizer2* nfc = nfcInstance(&error);
+        if (U_FAILURE(error) || nfd == nullptr || nfc == nullptr)
+            return icu;
+        icu.nfd = nfd;
+        icu.nfc = nfc;
+        return icu;
+    }
+};
+
+// Runs one ICU call that writes into `out`, growing `out` once when the call asks for more room.
+template <typename Call> bool IntoBuffer(std::u16string& out, std::size_t room, Call call) {
+    out.resize(std::max<std::size_t>(room, 16));
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = call(out.data(), static_cast<int32_t>(out.size()), &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(static_cast<std::size_t>(length));
+        error = U_ZERO_ERROR;
+        length = call(out.data(), length, &error);
+    }
+    if (U_FAILURE(error))
+        return false;
+    out.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
+// Decomposes, folds and composes `utf8` with ICU, appending the UTF-8 result to `out`. False,
+// with `out` unchanged, when ICU refuses the text.
+bool AppendIcuFolded(const Icu& icu, std::string& out, std::string_view utf8) {
+    thread_local std::u16string text, other;
+    const auto size = static_cast<int32_t>(utf8.size());
+    const bool done =
+        IntoBuffer(text, utf8.size(),
+                   [&](UChar* to, int32_t room, UErrorCode* error) {
+                       int32_t length = 0;
+                       icu.fromUtf8(to, room, &length, utf8.data(), size, error);
+                       return length;
+                   }) &&
+        IntoBuffer(other, text.size() * 3,
+                   [&](UChar* to, int32_t room, UErrorCode* error) {
+                       return icu.normalize(icu.nfd, text.data(), static_cast<int32_t>(text.size()),
+                                            to, room, error);
+                   }) &&
+        IntoBuffer(text, other.size() * 3,
+                   [&](UChar* to, int32_t room, UErrorCode* error) {
+                       return icu.foldCase(to, room, other.data(),
+                                           static_cast<int32_t>(other.size()), U_FOLD_CASE_DEFAULT,
+                                           error);
+                   }) &&
+        IntoBuffer(other, text.size(), [&](UChar* to, int32_t room, UErrorCode* error) {
+            return icu.normalize(icu.nfc, text.data(), static_cast<int32_t>(text.size()), to, room,
+                                 error);
+        });
+    if (!done)
+        return false;
+    const std::size_t start = out.size();
+    out.resize(start + other.size() * 3);
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = 0;
+    icu.toUtf8(out.data() + start, static_cast<int32_t>(other.size() * 3), &length, other.data(),
+               static_cast<int32_t>(other.size()), &error);
+    if (U_FAILURE(error)) {
+        out.resize(start);
+        return false;
+    }
+    out.resize(start + static_cast<std::size_t>(length));
+    return true;
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void AppendAsciiFolded(std::string& out, std::string_view ascii) {
+    const std::size_t start = out.size();
+    out.resize(start + ascii.size());
+    char* to = out.data() + start;
+    for (const char c : ascii)
+        *to++ = kAsciiFold[static_cast<unsigned char>(c)];
+}
+
+// The built-in folding, character by character, for a system without ICU.
+void AppendSimplyFolded(std::string& out, std::string_view utf8) {
     std::size_t i = 0;
-    while (i < utf8.size()) {
+    while (i < utf8.size())
+        AppendUtf8(out, FoldCharacter(ReadUtf8(utf8, i)));
+}
+
+// Eight bytes at a time: most lines are ASCII, and most of their bytes are not the needle's.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t LoadWord(const unsigned char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The high bit of each byte of `word` that is zero (and, rarely, of a byte after one: every
+// candidate is checked).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - kOnes) & ~word & kHighBits;
+}
+
+} // namespace
+
+CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const unsigned char* p,
+                                                                        std::size_t size) const {
+    const std::size_t n = needle_.size();
+    const std::size_t anchor = anchor_;
+    const auto lower = static_cast<unsigned char>(needle_[anchor]);
+    const auto upper =
+        static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
+    // A match counts when all its bytes are ASCII and so is the byte after it: a combining mark
+    // there could join its last letter into another character.
+    const auto at = [&](std::size_t j) {
+        if (j < anchor)
+            return false;
+        const std::size_t start = j - anchor;
+        if (start + n > size || (start + n < size && p[start + n] >= 0x80))
+            return false;
+        for (std::size_t k = 0; k < n; ++k)
+            if (p[start + k] >= 0x80 || kAsciiFold[p[start + k]] != needle_[k])
+                return false;
+        return true;
+    };
+    // One pass: the line is ASCII up to a match, as the bytes before it were all tested. The
+    // needle's rarest letter is looked for, so that few places need a closer look.
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has the instructions (every x86-64 does).
+    const __m128i lowerBytes = _mm_set1_epi8(static_cast<char>(lower));
+    const __m128i upperBytes = _mm_set1_epi8(static_cast<char>(upper));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return InPlace::NotAscii;
+        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lowerBytes), _mm_cmpeq_epi8(bytes, upperBytes))));
+        while (candidates != 0) {
+            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(candidates));
+            candidates &= candidates - 1;
+            if (at(j))
+                return InPlace::Found;
+        }
+    }
+#endif
+    for (; i + 8 <= size; i += 8) {
+        const std::uint64_t word = LoadWord(p + i);
+        if ((word & kHighBits) != 0)
+            return InPlace::NotAscii;
+        std::uint64_t candidates =
+            ZeroBytes(word ^ (kOnes * lower)) | ZeroBytes(word ^ (kOnes * upper));
+        while (candidates != 0) {
+            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
+            candidates &= candidates - 1;
+            if ((p[j] == lower || p[j] == upper) && at(j))
+                return InPlace::Found;
+        }
+    }
+    for (; i < size; ++i) {
+        if (p[i] >= 0x80)
+            return InPlace::NotAscii;
+        if ((p[i] == lower || p[i] == upper) && at(i))
+            return InPlace::Found;
+    }
+    return InPlace::NotFound;
+}
+
+bool UnicodeMatchingAvailable() {
+    return Icu::Get() != nullptr;
+}
+
+namespace {
+
+// Folds text whose characters all lie below U+0100 (Western European text, and most legacy
+// lines once decoded) by table: those characters are composed already, none is a combining mark,
+// and their full folding is a capital's small letter, the micro sign's Greek mu or sharp s's
+// "ss". False, with `out` unchanged, for any other text.
+bool AppendLatin1Folded(std::string& out, std::string_view utf8) {
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte < 0x80) {
             out += kAsciiFold[byte];
-            ++i;
             continue;
         }
-        AppendUtf8(out, FoldCharacter(ReadUtf8(utf8, i)));
+        if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size()) {
+            out.resize(start);
+            return false;
+        }
+        const auto next = static_cast<unsigned char>(utf8[++i]);
+        if (byte == 0xC2) {
+            if (next == 0xB5)
+                out += "\xCE\xBC"; // micro sign: Greek mu
+            else
+                out += {static_cast<char>(byte), static_cast<char>(next)};
+        } else if (next == 0x9F) {
+            out += "ss";
+        } else {
+            const bool capital = next <= 0x9E && next != 0x97; // U+00C0..U+00DE but the sign ×
+            out += {static_cast<char>(byte), static_cast<char>(capital ? next + 0x20 : next)};
+        }
     }
+    return true;
+}
+
+} // namespace
+
+void AppendFolded(std::string& out, std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        AppendAsciiFolded(out, utf8);
+        return;
+    }
+    if (AppendLatin1Folded(out, utf8))
+        return;
+    const Icu* icu = Icu::Get();
+    if (icu == nullptr || !AppendIcuFolded(*icu, out, utf8))
+        AppendSimplyFolded(out, utf8);
 }
 
 void AppendDecodedFolded(std::string& out, std::string_view bytes) {
-    // Most text is ASCII: it is folded by table straight into place, without decoding.
+    // Most text is ASCII: it is folded by table straight into place while it is tested, and
+    // only a line with another byte is decoded and folded again.
     const std::size_t start = out.size();
     out.resize(start + bytes.size());
     char* to = out.data() + start;
+    unsigned high = 0;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            out.resize(start);
-            AppendFolded(out, Decode(bytes));
-            return;
-        }
-        *to++ = kAsciiFold[byte];
+        high |= byte;
+        *to++ = kAsciiFold[byte & 0x7F];
+    }
+    if ((high & 0x80) != 0) {
+        out.resize(start);
+        AppendFolded(out, Decode(bytes));
     }
 }
 
 CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
     AppendFolded(needle_, Decode(needle));
-    asciiNeedle_ = std::all_of(needle_.begin(), needle_.end(),
-                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    asciiNeedle_ = IsAscii(needle_);
+    if (asciiNeedle_) {
+        // Letters from the most to the least common in names and words; other bytes (digits,
+        // punctuation) count as rare, a space as the most common of all.
+        static constexpr std::string_view kCommonFirst = " etaoinshrdlcumwfgypbvkjxqz";
+        const auto rarity = [](char c) {
+            const std::size_t rank = kCommonFirst.find(c);
+            return rank == std::string_view::npos ? kCommonFirst.size() : rank;
+        };
+        for (std::size_t k = 1; k < needle_.size(); ++k)
+            if (rarity(needle_[k]) > rarity(needle_[anchor_]))
+                anchor_ = k;
+    }
 }
 
 bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
     if (needle_.empty())
         return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
     if (asciiNeedle_) {
-        // An ASCII line is searched in place, folding byte by byte; a line with any other byte
-        // takes the decoding path below (one of its characters may fold to ASCII).
-        const std::size_t n = needle_.size();
-        const char first = needle_[0];
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        const std::size_t size = bytes.size();
-        bool ascii = true;
-        for (std::size_t i = 0; i < size; ++i) {
-            const unsigned char c = p[i];
-            if (c >= 0x80) {
-                ascii = false;
-                break;
-            }
-            if (kAsciiFold[c] != first || i + n > size)
-                continue;
-            std::size_t k = 1;
-            while (k < n && p[i + k] < 0x80 && kAsciiFold[p[i + k]] == needle_[k])
-                ++k;
-            if (k == n)
-                return true;
-        }
-        if (ascii)
-            return false;
+        // An ASCII line is searched in place; a line with any other byte takes the folding path
+        // below (one of its characters may fold to ASCII: the Kelvin sign to k, sharp s to ss;
+        // a combining mark may join a letter into another character).
+        const InPlace inPlace = FindAsciiNeedle(p, size);
+        if (inPlace != InPlace::NotAscii)
+            return inPlace == InPlace::Found;
+    } else if (IsAscii(bytes)) {
+        return false; // ASCII folds to ASCII: it never holds a needle with another character
     }
     scratch_.clear();
     AppendDecodedFolded(scratch_, bytes);
     return ::memmem(scratch_.data(), scratch_.size(), needle_.data(), needle_.size()) != nullptr;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>>
+CaseInsensitiveMatcher::FindAll(std::string_view utf8) const {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    if (needle_.empty())
+        return found;
+    // The text is folded a piece at a time, each piece a character with the combining marks
+    // that follow it (where normalization may join characters), and every folded byte remembers
+    // the piece it came from, so that a match in the folded text maps back to the text.
+    if (IsAscii(utf8)) { // folded byte for byte: a match is where the folded text has it
+        std::string folded;
+        AppendAsciiFolded(folded, utf8);
+        for (std::size_t at = 0;; ++at) {
+            at = folded.find(needle_, at);
+            if (at == std::string::npos)
+                return found;
+            found.emplace_back(at, at + needle_.size());
+        }
+    }
+    const Icu* icu = Icu::Get();
+    std::string folded;
+    std::vector<std::pair<std::size_t, std::size_t>> origin; // per folded byte: its piece
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        ReadUtf8(utf8, i);
+        while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) >= 0x80) {
+            std::size_t next = i;
+            const char32_t c = ReadUtf8(utf8, next);
+            if (icu == nullptr || icu->hasBoundaryBefore(icu->nfc, static_cast<UChar32>(c)))
+                break;
+            i = next;
+        }
+        AppendFolded(folded, utf8.substr(start, i - start));
+        origin.resize(folded.size(), {start, i});
+    }
+    for (std::size_t at = 0; at + needle_.size() <= folded.size(); ++at) {
+        const auto* hit = static_cast<const char*>(
+            ::memmem(folded.data() + at, folded.size() - at, needle_.data(), needle_.size()));
+        if (hit == nullptr)
+            break;
+        at = static_cast<std::size_t>(hit - folded.data());
+        const std::pair<std::size_t, std::size_t> range{origin[at].first,
+                                                        origin[at + needle_.size() - 1].second};
+        if (found.empty() || found.back().first != range.first)
+            found.push_back(range);
+    }
+    return found;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>>
+CaseInsensitiveMatcher::FindFirst(std::string_view utf8, std::size_t from) const {
+    for (const auto& range : FindAll(utf8))
+        if (range.first >= from)
+            return range;
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>>
+CaseInsensitiveMatcher::FindLast(std::string_view utf8, std::size_t before) const {
+    std::optional<std::pair<std::size_t, std::size_t>> last;
+    for (const auto& range : FindAll(utf8))
+        if (range.first < before)
+            last = range;
+    return last;
 }
 
 } // namespace qv::text

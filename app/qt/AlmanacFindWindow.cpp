@@ -117,7 +117,7 @@ AlmanacFindWindow::AlmanacFindWindow(std::function<DataDirectory()> directory, G
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
     connect(pause_, &QTimer::timeout, this, &AlmanacFindWindow::SearchNow);
-    connect(box_, &QLineEdit::textChanged, pause_, qOverload<>(&QTimer::start));
+    connect(box_, &QLineEdit::textChanged, this, &AlmanacFindWindow::TextChanged);
     connect(results_, &QTreeView::activated, this,
             [this](const QModelIndex& index) { GoToRow(index.row()); });
 }
@@ -136,6 +136,19 @@ void AlmanacFindWindow::ShowRaised() {
     box_->selectAll();
 }
 
+void AlmanacFindWindow::TextChanged() {
+    const QByteArray text = box_->text().toUtf8();
+    const bool narrowsFewResults =
+        index_ != nullptr && model_.Index() == index_ && model_.Found().size() <= kNarrowAtOnce &&
+        AlmanacIndex::Narrows(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+            std::string_view(shownText_.constData(), static_cast<std::size_t>(shownText_.size())));
+    if (narrowsFewResults)
+        SearchNow();
+    else
+        pause_->start();
+}
+
 void AlmanacFindWindow::SearchNow() {
     pause_->stop();
     const DataDirectory directory = directory_();
@@ -145,8 +158,15 @@ void AlmanacFindWindow::SearchNow() {
         return;
     }
     const QByteArray text = box_->text().toUtf8();
-    model_.SetResults(index_, index_->Find(std::string_view(
-                                  text.constData(), static_cast<std::size_t>(text.size()))));
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    // Typing on narrows the results shown: only they need searching again.
+    std::vector<std::uint32_t> found =
+        model_.Index() == index_ ? index_->FindWithin(view(text), view(shownText_), model_.Found())
+                                 : index_->Find(view(text));
+    model_.SetResults(index_, std::move(found));
+    shownText_ = text;
     const int count = model_.rowCount();
     if (box_->text().isEmpty())
         status_->clear();

@@ -29,6 +29,8 @@ public:
     void SetResults(std::shared_ptr<const AlmanacIndex> index, std::vector<std::uint32_t> found);
     // The first line of the entry shown in `row`.
     std::string_view FirstLine(int row) const;
+    const std::shared_ptr<const AlmanacIndex>& Index() const { return index_; }
+    const std::vector<std::uint32_t>& Found() const { return found_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +57,9 @@ public:
 
     // The pause between the last keystroke and the search.
     static constexpr int kPauseMs = 40;
+    // Typing on with at most this many results shown searches at once, without the pause: only
+    // those results are searched again.
+    static constexpr std::size_t kNarrowAtOnce = 100000;
 
     // Shows the window with the keyboard focus in the search box.
     void ShowRaised();
@@ -75,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void TextChanged();
     void StartBuild(const DataDirectory& directory);
     void TakeIndex(std::shared_ptr<const AlmanacIndex> index);
     void GoToRow(int row);
@@ -87,6 +93,7 @@ private:
     QTimer* pause_;
     AlmanacResultsModel model_;
     std::shared_ptr<const AlmanacIndex> index_;
+    QByteArray shownText_; // the text whose results the model holds
     std::thread builder_;
     std::atomic<bool> cancelBuild_{false};
     bool building_ = false;

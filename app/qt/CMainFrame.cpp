@@ -4,6 +4,7 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/DayCommands.h"
 #include "controls/qt/CommandActions.h"
+#include "controls/qt/DataFolderWatcher.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/UpcomingDays.h"
 #include "dayview/qt/CQuorvaneView.h"
@@ -13,6 +14,7 @@
 #include "exchange/qt/ConflictBar.h"
 #include "exchange/qt/ExchangeCommands.h"
 #include "navigation/DateBarModel.h"
+#include "navigation/qt/CCalendarDlg.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
@@ -110,6 +113,58 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     midnightWatch->setObjectName(QStringLiteral("midnightWatch"));
     connect(midnightWatch, &QTimer::timeout, this, &CMainFrame::FollowMidnight);
     midnightWatch->start(kMidnightCheckMilliseconds);
+    folderWatcher_ = new DataFolderWatcher(this);
+    connect(folderWatcher_, &DataFolderWatcher::changed, this, &CMainFrame::ShowChangedFiles);
+}
+
+void CMainFrame::FollowDataFolder() {
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << QString::fromLatin1(DataDirectory::MonthFileName(month));
+    names << QString::fromLatin1(DataDirectory::kReminderFileName);
+    folderWatcher_->Watch(QString::fromStdString(app_.Document().Directory().Path()), names);
+}
+
+void CMainFrame::UndoOrRedo(bool redo) {
+    Prompter& prompter = app_.Document().Prompts();
+    const bool changed = redo ? history_.Redo(prompter) : history_.Undo(prompter);
+    UpdateUndoActions();
+    if (changed)
+        ShowChangedFiles(); // at once, not only when the folder's watcher tells
+}
+
+void CMainFrame::UpdateUndoActions() {
+    // An "&" in an entry's text is shown as it is, not taken for the menu's key letter.
+    const auto name = [](const std::string& text) {
+        return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    };
+    const QString undo = name(history_.UndoName());
+    const QString redo = name(history_.RedoName());
+    actions_->Undo()->setText(undo.isEmpty() ? QStringLiteral("&Undo")
+                                             : QStringLiteral("&Undo ") + undo);
+    actions_->Redo()->setText(redo.isEmpty() ? QStringLiteral("&Redo")
+                                             : QStringLiteral("&Redo ") + redo);
+    actions_->Undo()->setEnabled(history_.CanUndo());
+    actions_->Redo()->setEnabled(history_.CanRedo());
+}
+
+void CMainFrame::ShowChangedFiles() {
+    FollowDataFolder();
+    const CQuorvaneDoc& document = app_.Document();
+    const DataDirectory& folder = document.Directory();
+    // Only a day that was read whole is read again, and only while its files are there: a
+    // change made elsewhere never raises a question or a message box on its own (a missing
+    // file is asked about when the user next moves to a day).
+    const bool readable =
+        document.CurrentLoad().status == LoadedDay::Status::Loaded &&
+        QFileInfo(QString::fromStdString(folder.MonthFilePath(document.CurrentDate().month)))
+            .isFile() &&
+        QFileInfo(QString::fromStdString(folder.ReminderFilePath())).isFile();
+    if (view_ != nullptr && readable)
+        view_->ReloadDay();
+    RefreshUpcomingDays();
+    if (CCalendarDlg* calendar = quorvBar_->Calendar(); calendar != nullptr)
+        calendar->RefreshMarks();
 }
 
 void CMainFrame::FollowMidnight() {
@@ -146,9 +201,13 @@ void CMainFrame::BuildMenu() {
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
     date->addSeparator();
     date->addAction(actions_->FindInAlmanac());
+    date->addSeparator();
+    date->addAction(actions_->Quit());
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
     edit->setObjectName(QStringLiteral("menuEdit"));
+    edit->addActions({actions_->Undo(), actions_->Redo()});
+    edit->addSeparator();
     edit->addAction(actions_->Copy());
     edit->addSeparator();
     edit->addActions({actions_->Find(), actions_->FindNext(), actions_->FindPrevious()});
@@ -282,6 +341,15 @@ void CMainFrame::ServeWindowCommands() {
     CommandActions::Serve(actions_->Options(), this, [this] { OnViewOptions(); });
     CommandActions::Serve(actions_->HelpTopics(), this, [this] { app_.OnHelpTopics(); });
     CommandActions::Serve(actions_->About(), this, [this] { app_.OnAppAbout(); });
+    CommandActions::Serve(actions_->Undo(), this, [this] { UndoOrRedo(false); });
+    CommandActions::Serve(actions_->Redo(), this, [this] { UndoOrRedo(true); });
+    UpdateUndoActions(); // nothing to take back yet
+    // Quit goes the way of the close button, so the layout and the settings are saved alike.
+    CommandActions::Serve(actions_->Quit(), this, [this] { close(); });
+    // An import is one step of the undo history: the files are taken as they were before it
+    // (this runs first, being connected first) and compared after it.
+    connect(actions_->ImportBirthdays(), &QAction::triggered, this,
+            [this] { importBefore_ = TakeSnapshot(app_.Document().Directory()); });
     // An import changes the data files: the day is read again from them.
     exchangeCommands_ = new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
                                              actions_->ExportCalendar(), this, [this] {
@@ -293,6 +361,13 @@ void CMainFrame::ServeWindowCommands() {
             quorvBar_->GoToDate();
             RefreshUpcomingDays();
         });
+    connect(actions_->ImportBirthdays(), &QAction::triggered, this, [this] {
+        if (!importBefore_)
+            return;
+        history_.Record(*importBefore_, "Import Birthdays");
+        importBefore_.reset();
+        UpdateUndoActions();
+    });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
 }
 
@@ -360,6 +435,8 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     // connected first) the upcoming days are read again.
     for (QAction* change : {actions_->NewItem(), actions_->EditItem(), actions_->DeleteItem()})
         connect(change, &QAction::triggered, dayCommands_.get(), [this] { RefreshUpcomingDays(); });
+    dayCommands_->SetHistory(&history_, [this] { UpdateUndoActions(); });
+    FollowDataFolder();
 }
 
 void CMainFrame::UpdateQuorvBarCheck() {
@@ -394,6 +471,8 @@ void CMainFrame::OnViewOptions() {
         return;
     app_.Display().confirmDelete = dialog.ConfirmDelete();
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
+    app_.ShowingConfiguredFolder();
+    FollowDataFolder();
     quorvBar_->GoToDate();
     if (upcoming_ != nullptr)
         upcoming_->SetDayCount(dialog.UpcomingDays());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editor/UndoHistory.h"
 #include "settings/WindowPlacement.h"
 #include "store/CalendarDate.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QMenu;
@@ -16,6 +18,7 @@ namespace qv {
 class Choosers;
 class AlmanacFindWindow;
 class CommandActions;
+class DataFolderWatcher;
 class DayFindBar;
 class CQuorvaneApp;
 class CQuorvaneView;
@@ -87,6 +90,12 @@ public:
     // shows on no day left.
     bool GoToEntry(std::string_view firstLine);
 
+    // Watches the document's data folder from now on (after it was set or changed): a change
+    // made there by anyone shows in the day, the upcoming days and the calendar's marks.
+    void FollowDataFolder();
+    // The watcher of the data folder.
+    DataFolderWatcher* FolderWatcher() const { return folderWatcher_; }
+
     // The size and restored position the window would save now.
     WindowPlacement CurrentPlacement() const;
     // Saves the bar's layout, the window's size and position and the display settings.
@@ -113,6 +122,11 @@ private:
     // text keeps its width; narrows it again when the panel goes.
     void MakeRoomForUpcomingDays(bool shown);
     void CorrectOuterSize();
+    // Edit menu: takes back or makes again the last change; the menu texts name the next ones.
+    void UndoOrRedo(bool redo);
+    void UpdateUndoActions();
+    // The data files changed: the day, the upcoming days and the calendar's marks are read again.
+    void ShowChangedFiles();
     // Moves a window showing today on to the new today once the date has changed.
     void FollowMidnight();
 
@@ -123,19 +137,23 @@ private:
     CommandActions* actions_ = nullptr; // a child of the window, so found by the action names
     ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
     PublishCommands* publishCommands_ = nullptr;      // a child of the window
-    ExchangeCommands* exchangeCommands_ = nullptr;    // a child of the window
     CalendarImportCommand* calendarImport_ = nullptr; // a child of the window
     ConflictBar* conflictBar_ = nullptr;              // over the view
     Choosers* choosers_ = nullptr;
-    std::unique_ptr<DayCommands> dayCommands_; // goes before the date bar and the view
-    DayFindBar* findBar_ = nullptr;            // a child of the view
-    AlmanacFindWindow* almanacFind_ = nullptr; // a child of the window
-    UpcomingDaysPanel* upcoming_ = nullptr;    // a child of the window
+    std::unique_ptr<DayCommands> dayCommands_;   // goes before the date bar and the view
+    DayFindBar* findBar_ = nullptr;              // a child of the view
+    AlmanacFindWindow* almanacFind_ = nullptr;   // a child of the window
+    UpcomingDaysPanel* upcoming_ = nullptr;      // a child of the window
+    DataFolderWatcher* folderWatcher_ = nullptr; // a child of the window
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
     // How much showing the upcoming days widened the window; hiding the panel gives it back.
     int widenedForUpcoming_ = 0;
     bool startMaximized_ = false;
+    // The changes made to the entries in this run.
+    UndoHistory history_;
+    // The data files as they were when an import began.
+    std::optional<FolderSnapshot> importBefore_;
     // Today as last seen by FollowMidnight, which a timer runs every minute.
     CalendarDate lastToday_;
 };

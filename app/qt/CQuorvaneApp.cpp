@@ -6,6 +6,7 @@
 #include "controls/ProgramLinks.h"
 #include "controls/qt/CAboutDlg.h"
 #include "controls/qt/CLinkLabel.h"
+#include "dayview/DayDisplay.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Clock.h"
@@ -64,19 +65,23 @@ bool CQuorvaneApp::InitInstance() {
     document_ = std::make_unique<CQuorvaneDoc>(prompter_, clock_);
     document_->SetDirectory(DataDirectory(dataDirectory));
     // A scratch file left by a rewrite that was killed holds up to a whole data file's size; it
-    // goes now rather than at the next save. (A rewrite under way elsewhere keeps its own.)
-    RemoveStaleScratchFile(document_->Directory().ScratchFilePath());
+    // goes now rather than at the next save, in the data folder and beside linked files'
+    // targets. (A rewrite under way elsewhere keeps its own.)
+    RemoveStaleScratchFiles(document_->Directory());
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CQuorvaneView(*document_, display_, displayFont_, frame_.get());
     frame_->SetView(view_);
-    if (fileToOpen_.empty())
+    if (noUsableFolder_)
+        view_->ShowNoFileText(kNoFileText); // reading would only repeat the message just shown
+    else if (fileToOpen_.empty())
         view_->OnInitialUpdate();
     else
         ShowDataFile(fileToOpen_);
 
+    UpdateCaptionNote();
     frame_->ShowAsSaved();
-    frame_->setWindowTitle(QStringLiteral("Quorvane - ") +
-                           QString::fromStdString(clock_.Today().ShortDate()));
+    // The day shown (an opened data file shows a day of its month, not today).
+    view_->SetCaption("Quorvane - " + document_->CurrentDate().ShortDate());
     // Let the main window paint before the splash goes, so that there is no moment with neither
     // window on the screen.
     QApplication::processEvents();
@@ -105,8 +110,10 @@ std::string CQuorvaneApp::PrepareDataDirectory() {
     Choosers& choosers = choosers_ != nullptr ? *choosers_ : qtChoosers;
     const std::optional<QString> chosen = choosers.ChooseFolder(
         nullptr, QStringLiteral("Choose the Quorvane data folder"), QDir::homePath());
-    if (!chosen)
+    if (!chosen) {
+        noUsableFolder_ = true;
         return start.path; // nothing is made anywhere; the day says there is no file
+    }
     std::string folder = DataDirectory::Normalise(chosen->toStdString());
     StoreDataDirectory(settings_, folder);
     return folder;
@@ -115,7 +122,31 @@ std::string CQuorvaneApp::PrepareDataDirectory() {
 bool CQuorvaneApp::ShowDataFile(const std::string& path) {
     const OpenedDataFile opened = OpenedDataFile::Of(path, clock_.Today());
     document_->SetDirectory(DataDirectory(opened.folder));
+    otherFolder_ = opened.folder != DataDirectory::Normalise(StoredDataDirectory(settings_));
+    UpdateCaptionNote();
+    frame_->FollowDataFolder();
     return frame_->QuorvBar()->Model().PickDate(opened.date);
+}
+
+void CQuorvaneApp::ShowingConfiguredFolder() {
+    otherFolder_ = false;
+    UpdateCaptionNote();
+}
+
+void CQuorvaneApp::UpdateCaptionNote() {
+    if (view_ == nullptr)
+        return;
+    std::string note;
+    if (demo_) {
+        note = " - demo";
+    } else if (otherFolder_) {
+        // The folder's own name, as "other/": enough to tell it from the usual almanac.
+        std::string folder = document_->Directory().Path();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        note = " - " + folder.substr(folder.find_last_of('/') + 1) + "/";
+    }
+    view_->SetCaptionNote(note);
 }
 
 void CQuorvaneApp::OnAppAbout() {

@@ -48,6 +48,11 @@ public:
     // Shows the almanac of the folder holding the data file `path` (absolute) for this run, at
     // the file's month; the data directory setting is not changed.
     bool ShowDataFile(const std::string& path);
+    // The demo almanac is shown: the caption says so.
+    void SetDemo(bool demo) { demo_ = demo; }
+    // The configured data folder is shown again (the options set it): the caption's note about
+    // another folder goes.
+    void ShowingConfiguredFolder();
 
     // The program-wide settings. The options dialog changes them; the main window writes them
     // back when it closes.
@@ -104,6 +109,14 @@ private:
     std::string defaultDataDirectory_;
     Choosers* choosers_ = nullptr;
     std::string fileToOpen_;
+    // The data folder could not be made and the user chose no other: the user has been told,
+    // and the first day shows how to set a folder up instead of failing to read it again.
+    bool noUsableFolder_ = false;
+    bool demo_ = false;
+    // A data file from another folder than the configured one is shown.
+    bool otherFolder_ = false;
+    // Tells the view the caption's note: " - demo", " - folder/" or none.
+    void UpdateCaptionNote();
     std::function<bool(const QUrl&)> helpOpener_;
 };
 

@@ -3,6 +3,7 @@
 #include "controls/qt/CommandActions.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/PrintModule.h"
+#include "editor/UndoHistory.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
@@ -58,13 +59,26 @@ void DayCommands::UpdateSelectionCommands(bool selected) {
         action->setEnabled(selected);
 }
 
+template <typename Command> auto DayCommands::Recorded(Command command) {
+    if (history_ == nullptr)
+        return command();
+    const FolderSnapshot before = TakeSnapshot(view_.GetDocument().Directory());
+    auto result = command();
+    history_->Record(before);
+    if (recorded_)
+        recorded_();
+    return result;
+}
+
 bool DayCommands::NewOrEdit() {
-    return bar_.Model().NewOrEdit(
-        [this] { return !operations_.EditSelectedEntry(view_.SelectedText()).Failed(); });
+    return Recorded([this] {
+        return bar_.Model().NewOrEdit(
+            [this] { return !operations_.EditSelectedEntry(view_.SelectedText()).Failed(); });
+    });
 }
 
 EntryChange DayCommands::DeleteItem() {
-    return operations_.DeleteSelectedEntry(view_.SelectedText());
+    return Recorded([this] { return operations_.DeleteSelectedEntry(view_.SelectedText()); });
 }
 
 void DayCommands::Copy() {

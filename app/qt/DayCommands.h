@@ -20,6 +20,7 @@ class CommandActions;
 class CQuorvaneDoc;
 class CQuorvaneView;
 class CQuorvBar;
+class UndoHistory;
 
 // The day view's commands in the desktop program: new, edit and delete item, copy, print and
 // send to file. It serves those command actions, whichever menu, button or key triggers them.
@@ -58,6 +59,13 @@ public:
 
     EntryOperations& Operations() { return operations_; }
 
+    // Records every change made by the commands in `history` and calls `recorded` after each
+    // (none: nothing is recorded).
+    void SetHistory(UndoHistory* history, std::function<void()> recorded) {
+        history_ = history;
+        recorded_ = std::move(recorded);
+    }
+
     static constexpr const char* kSaveFilter = "Text File (*.*)";
 
 private:
@@ -67,6 +75,8 @@ private:
     std::optional<std::string> ChooseSaveFile() override;
 
     void UpdateSelectionCommands(bool selected);
+    // Runs `command`, recording what it changed in the history.
+    template <typename Command> auto Recorded(Command command);
 
     CQuorvaneView& view_;
     CQuorvBar& bar_;
@@ -77,6 +87,8 @@ private:
     PrintDialogHook printDialog_;
     PrintModule printModule_;
     QMenu* popup_ = nullptr;
+    UndoHistory* history_ = nullptr;
+    std::function<void()> recorded_;
 };
 
 } // namespace qv

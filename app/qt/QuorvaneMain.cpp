@@ -153,6 +153,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
         return 1;
     SystemClock clock;
     CQuorvaneApp app(*settings, prompter, clock);
+    app.SetDemo(arguments.demo);
     if (!arguments.file.empty())
         app.SetFileToOpen(
             QFileInfo(QString::fromStdString(arguments.file)).absoluteFilePath().toStdString());

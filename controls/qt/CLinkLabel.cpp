@@ -5,8 +5,11 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 
 namespace qv {
@@ -17,6 +20,8 @@ CLinkLabel::CLinkLabel(QWidget* parent)
     prompter_ = ownPrompter_.get();
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reachable with Tab and opened with Enter or Space, like a button, for keyboard users.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CLinkLabel::~CLinkLabel() = default;
@@ -53,6 +58,29 @@ void CLinkLabel::paintEvent(QPaintEvent*) {
     painter.setFont(PaintFont());
     painter.setPen(QColor(0, 0, 255));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+    if (hasFocus()) { // the style's focus frame, so that the keyboard user sees where Tab went
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+void CLinkLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            OpenTarget();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -66,18 +94,26 @@ bool CLinkLabel::OpenTarget() {
 }
 
 bool OpenLinkTarget(const QString& target, const CLinkLabel::Opener& opener, Prompter* prompter) {
+    bool handedOn = false;
     bool opened = false;
     if (links::IsWebAddress(target.toStdString())) {
         const QUrl url(target, QUrl::StrictMode);
-        opened = url.isValid() && opener(url);
+        handedOn = url.isValid();
+        opened = handedOn && opener(url);
     } else if (!target.isEmpty()) {
         // A local file: only an existing file is handed on, never a folder or anything else.
         const QFileInfo file(target);
-        opened = file.isFile() && opener(QUrl::fromLocalFile(file.absoluteFilePath()));
+        handedOn = file.isFile();
+        opened = handedOn && opener(QUrl::fromLocalFile(file.absoluteFilePath()));
     }
-    if (!opened && prompter != nullptr)
-        prompter->ShowMessage(links::kOpenFailedMessage + target.toStdString(), MessageIcon::Stop);
-    return opened;
+    if (opened || prompter == nullptr)
+        return opened;
+    std::string message = links::kOpenFailedMessage + target.toStdString();
+    // The target was fine and nothing on the desktop took it: the user can mend that.
+    if (handedOn)
+        message += links::kNoBrowserHint;
+    prompter->ShowMessage(message, MessageIcon::Stop);
+    return false;
 }
 
 } // namespace qv

@@ -14,7 +14,8 @@ namespace qv {
 class Prompter;
 
 // A line of blue text that opens its target (a web address or a local file) with the desktop's
-// default handler when clicked. It paints its own text in the font of another control.
+// default handler when clicked, or with Enter or Space once Tab has given it the focus. It paints
+// its own text in the font of another control.
 class CLinkLabel : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFont PaintFont() const;

@@ -44,6 +44,17 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     sendToFile_->setIcon(ThemeIcon("document-save-as"));
     sendToFile_->setToolTip(ButtonPictures::ToolTip(Glyph::SendToFile));
 
+    // Their texts change to name what they take back or make again ("Undo Delete ...").
+    undo_ = Add(QStringLiteral("&Undo"), "actionUndo");
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo_->setStatusTip(QStringLiteral("Takes back the last change to the entries"));
+    undo_->setIcon(ThemeIcon("edit-undo"));
+
+    redo_ = Add(QStringLiteral("&Redo"), "actionRedo");
+    redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    redo_->setStatusTip(QStringLiteral("Makes the last change taken back again"));
+    redo_->setIcon(ThemeIcon("edit-redo"));
+
     copy_ = Add(QStringLiteral("&Copy\tCtrl+C"), "actionCopy");
     copy_->setShortcuts(QKeySequence::Copy); // Ctrl+C and Ctrl+Insert on this desktop
     copy_->setIcon(ThemeIcon("edit-copy"));
@@ -96,8 +107,8 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     todaysDate_->setToolTip(QStringLiteral("Show the current date (Alt+T in the day text)"));
 
     // No icon: a checkable menu item with an icon would show the icon instead of the check.
-    toggleCalendar_ = Add(QStringLiteral("&Calender"), "actionCalendar");
-    toggleCalendar_->setStatusTip(QStringLiteral("Shows the Calender"));
+    toggleCalendar_ = Add(QStringLiteral("&Calendar"), "actionCalendar");
+    toggleCalendar_->setStatusTip(QStringLiteral("Shows the Calendar"));
     toggleCalendar_->setCheckable(true);
 
     showCalendar_ = Add(QStringLiteral("Calendar"), "actionShowCalendar");
@@ -126,6 +137,12 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
     about_ = Add(QStringLiteral("&About Quorvane"), "actionAbout");
     about_->setStatusTip(QStringLiteral("Shows the program's version, licence and help link"));
     about_->setIcon(ThemeIcon("help-about"));
+
+    quit_ = Add(QStringLiteral("&Quit"), "actionQuit");
+    // The standard key, also where the platform's key bindings do not know one.
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit_->setStatusTip(QStringLiteral("Closes Quorvane"));
+    quit_->setIcon(ThemeIcon("application-exit"));
 }
 
 QAction* CommandActions::Add(const QString& text, const char* name) {

@@ -22,6 +22,9 @@ public:
     QAction* Print() const { return print_; }
     QAction* SendToFile() const { return sendToFile_; }
     QAction* Copy() const { return copy_; }
+    // Take back and make again the last change to the data files; their texts name the change.
+    QAction* Undo() const { return undo_; }
+    QAction* Redo() const { return redo_; }
 
     // Bringing entries in from a contacts or calendar file and the almanac out to a calendar
     // file.
@@ -51,6 +54,8 @@ public:
     QAction* Options() const { return options_; }
     QAction* HelpTopics() const { return helpTopics_; }
     QAction* About() const { return about_; }
+    // Closes the main window as its close button does, which ends the program.
+    QAction* Quit() const { return quit_; }
 
     // Makes `work` carry out the command while `context` lives, and enables the command.
     template <typename Work> static void Serve(QAction* action, const QObject* context, Work work) {
@@ -67,6 +72,8 @@ private:
     QAction* print_;
     QAction* sendToFile_;
     QAction* copy_;
+    QAction* undo_;
+    QAction* redo_;
     QAction* importBirthdays_;
     QAction* importCalendar_;
     QAction* exportCalendar_;
@@ -84,6 +91,7 @@ private:
     QAction* options_;
     QAction* helpTopics_;
     QAction* about_;
+    QAction* quit_;
 };
 
 } // namespace qv

@@ -13,6 +13,8 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
         return QMessageBox::Warning;
     case MessageIcon::Information:
         return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
     case MessageIcon::None:
         break;
     }

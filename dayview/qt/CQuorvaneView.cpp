@@ -9,6 +9,7 @@
 #include "store/CQuorvaneDoc.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -63,6 +64,36 @@ void CQuorvaneView::OnInitialUpdate() {
     ShowDay(document_, document_.ClockSource().Today());
 }
 
+bool CQuorvaneView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) {
+            event->ignore(); // the window's shortcut runs
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void CQuorvaneView::ReloadDay() {
+    const QString before = toPlainText();
+    const QTextCursor cursor = textCursor();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    const int scrolledDown = verticalScrollBar()->value();
+    const int scrolledRight = horizontalScrollBar()->value();
+    ShowDay(document_, document_.CurrentDate());
+    if (toPlainText() != before)
+        return;
+    QTextCursor kept(document());
+    kept.setPosition(anchor);
+    kept.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(kept);
+    verticalScrollBar()->setValue(scrolledDown);
+    horizontalScrollBar()->setValue(scrolledRight);
+}
+
 void CQuorvaneView::ApplyDisplayFormat() {
     clear();
     setFont(font_);
@@ -114,7 +145,14 @@ void CQuorvaneView::ShowNoFileText(const std::string& text) {
 }
 
 void CQuorvaneView::SetCaption(const std::string& caption) {
-    window()->setWindowTitle(QString::fromStdString(caption));
+    caption_ = caption;
+    window()->setWindowTitle(QString::fromStdString(caption_ + captionNote_));
+}
+
+void CQuorvaneView::SetCaptionNote(const std::string& note) {
+    captionNote_ = note;
+    if (!caption_.empty())
+        window()->setWindowTitle(QString::fromStdString(caption_ + captionNote_));
 }
 
 std::string CQuorvaneView::SelectedText() const {

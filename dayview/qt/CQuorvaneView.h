@@ -31,6 +31,9 @@ public:
 
     // First display: loads today's entries.
     void OnInitialUpdate();
+    // Reads the shown day again (its files changed). When its text comes out the same, the
+    // caret, the selection and the scroll position stay where the user left them.
+    void ReloadDay();
 
     // Clears the text and applies the display font, the two tab stops, the text colour and the
     // background colour.
@@ -41,6 +44,9 @@ public:
     static double TwipsToPixels(int twips, double dotsPerInch) {
         return twips * dotsPerInch / 1440;
     }
+
+    // What the caption says after the day ("" or " - demo"); it follows every caption set.
+    void SetCaptionNote(const std::string& note);
 
     // The selected text, with CR LF line breaks; the entry commands act on the entry it names.
     std::string SelectedText() const;
@@ -57,6 +63,9 @@ protected:
     // The arrow keys prepare a date in the date bar, Enter loads it, P prints, Alt+C, Alt+T
     // and Alt+E open the calendar, go to today and create or edit an entry.
     void keyPressEvent(QKeyEvent* event) override;
+    // Undo and Redo are the window's (they take back changes to the entries): the read-only
+    // text has no typing of its own to undo and must not keep the keys.
+    bool event(QEvent* event) override;
 
 private:
     void ApplyFormatIfPending();
@@ -68,6 +77,8 @@ private:
     const DisplaySettings& display_;
     const QFont& font_;
     bool formatPending_ = true;
+    std::string caption_; // the caption last set, without the note
+    std::string captionNote_;
 };
 
 } // namespace qv

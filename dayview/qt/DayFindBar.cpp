@@ -1,5 +1,7 @@
 #include "dayview/qt/DayFindBar.h"
 
+#include "text/CaseFold.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -25,6 +28,49 @@ QToolButton* MakeButton(const QString& text, const char* icon, const char* name,
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus); // the keys stay in the box
     return button;
+}
+
+// The number of UTF-16 units in the first `bytes` bytes of `utf8`.
+int Utf16Length(const QByteArray& utf8, std::size_t bytes) {
+    return static_cast<int>(
+        QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(bytes)).size());
+}
+
+// Selects the match of `matcher` nearest `position` in `direction`: forward the first one that
+// starts at or after it, backward the last one that starts before it; a null cursor when the
+// rest of the day holds none. Each line (block) is matched on its own, as the almanac's search
+// matches each stored line, with the matcher every find of the program shares.
+QTextCursor FindFrom(QTextDocument& document, const text::CaseInsensitiveMatcher& matcher,
+                     int position, bool forward) {
+    QTextBlock block = document.findBlock(position);
+    bool first = true;
+    for (; block.isValid(); block = forward ? block.next() : block.previous(), first = false) {
+        const QString text = block.text();
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        std::optional<std::pair<std::size_t, std::size_t>> range;
+        if (forward) {
+            const std::size_t from =
+                first ? static_cast<std::size_t>(
+                            text.left(position - block.position()).toUtf8().size())
+                      : 0;
+            range = matcher.FindFirst(bytes, from);
+        } else {
+            const std::size_t before =
+                first ? static_cast<std::size_t>(
+                            text.left(position - block.position()).toUtf8().size())
+                      : bytes.size() + 1;
+            range = matcher.FindLast(bytes, before);
+        }
+        if (!range)
+            continue;
+        QTextCursor found(&document);
+        found.setPosition(block.position() + Utf16Length(utf8, range->first));
+        found.setPosition(block.position() + Utf16Length(utf8, range->second),
+                          QTextCursor::KeepAnchor);
+        return found;
+    }
+    return QTextCursor();
 }
 
 } // namespace
@@ -114,19 +160,15 @@ bool DayFindBar::Find(Direction direction, bool fromSelectionStart) {
     status_->clear();
     if (wanted.isEmpty())
         return false;
-    QTextDocument::FindFlags flags; // no FindCaseSensitively: case is ignored
-    if (direction == Direction::Backward)
-        flags |= QTextDocument::FindBackward;
-    QTextCursor from = view_.textCursor();
-    if (fromSelectionStart)
-        from.setPosition(from.selectionStart());
-    QTextDocument* document = view_.document();
-    QTextCursor found = document->find(wanted, from, flags);
-    if (found.isNull()) { // round the day's end
-        QTextCursor edge(document);
-        edge.movePosition(direction == Direction::Forward ? QTextCursor::Start : QTextCursor::End);
-        found = document->find(wanted, edge, flags);
-    }
+    const text::CaseInsensitiveMatcher matcher(wanted.toStdString());
+    const bool forward = direction == Direction::Forward;
+    const QTextCursor selection = view_.textCursor();
+    const int from =
+        fromSelectionStart || !forward ? selection.selectionStart() : selection.selectionEnd();
+    QTextDocument& document = *view_.document();
+    QTextCursor found = FindFrom(document, matcher, from, forward);
+    if (found.isNull()) // round the day's end
+        found = FindFrom(document, matcher, forward ? 0 : document.characterCount() - 1, forward);
     if (found.isNull()) {
         status_->setText(QStringLiteral("Not found"));
         return false;

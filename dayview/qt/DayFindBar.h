@@ -12,7 +12,7 @@ namespace qv {
 // previous and next buttons and a close button. Typing finds the text from where the selection
 // starts; Enter and the buttons (and the window's F3 and Shift+F3) find the next and previous
 // match, going round the day's end; Escape closes the bar and gives the keys back to the text.
-// Matching ignores case, in every script Qt knows.
+// Matching is the almanac search's (text/CaseFold.h): case and the spelling of accents are ignored.
 class DayFindBar : public QWidget {
     Q_OBJECT
 public:

@@ -120,21 +120,53 @@ QComboBox* CEntryEditorDlg::MakeList(List list) {
 }
 
 void CEntryEditorDlg::BuildLayout() {
-    // One row of date boxes: label, then the boxes separated by " /".
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(12);
+    columns->addLayout(BuildKindGroups(), 0);
+    columns->addWidget(BuildTextBox(), 1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    outer->addSpacing(6);
+    outer->addLayout(BuildButtons());
+    resize(640, 440);
+}
+
+// One row of date boxes: its lead (a label or a check box), then the boxes separated by " /".
+void CEntryEditorDlg::AddDateRow(QGridLayout* grid, int row, QWidget* lead,
+                                 std::initializer_list<Box> boxes) {
+    grid->addWidget(lead, row, 0);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(4);
+    bool first = true;
+    for (const Box box : boxes) {
+        if (!first)
+            line->addWidget(MakeLabel(QStringLiteral("/"), box));
+        line->addWidget(MakeBox(box));
+        first = false;
+    }
+    line->addStretch(1);
+    grid->addLayout(line, row, 1);
+}
+
+// The date boxes of all three groups line up under each other: every group's lead column is as
+// wide as the widest lead of any of them.
+void CEntryEditorDlg::AlignLeadColumns(std::initializer_list<QGridLayout*> grids) {
+    int leadWidth = 0;
+    for (QGridLayout* grid : grids)
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (QLayoutItem* item = grid->itemAtPosition(row, 0);
+                item != nullptr && item->widget() != nullptr &&
+                grid->itemAtPosition(row, 1) != item)
+                leadWidth = std::max(leadWidth, item->widget()->sizeHint().width());
+    for (QGridLayout* grid : grids)
+        grid->setColumnMinimumWidth(0, leadWidth);
+}
+
+QVBoxLayout* CEntryEditorDlg::BuildKindGroups() {
     const auto dateRow = [this](QGridLayout* grid, int row, QWidget* lead,
                                 std::initializer_list<Box> boxes) {
-        grid->addWidget(lead, row, 0);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(4);
-        bool first = true;
-        for (const Box box : boxes) {
-            if (!first)
-                line->addWidget(MakeLabel(QStringLiteral("/"), box));
-            line->addWidget(MakeBox(box));
-            first = false;
-        }
-        line->addStretch(1);
-        grid->addLayout(line, row, 1);
+        AddDateRow(grid, row, lead, boxes);
     };
     const auto group = [this](const QString& title, EntryKind kind) {
         auto* radio = new QRadioButton(title, this);
@@ -184,16 +216,7 @@ void CEntryEditorDlg::BuildLayout() {
     days->addStretch(1);
     reminder->addLayout(days, 4, 0, 1, 2);
 
-    // The date boxes of all three groups line up under each other.
-    int leadWidth = 0;
-    for (QGridLayout* grid : {birthday, event, reminder})
-        for (int row = 0; row < grid->rowCount(); ++row)
-            if (QLayoutItem* item = grid->itemAtPosition(row, 0);
-                item != nullptr && item->widget() != nullptr &&
-                grid->itemAtPosition(row, 1) != item)
-                leadWidth = std::max(leadWidth, item->widget()->sizeHint().width());
-    for (QGridLayout* grid : {birthday, event, reminder})
-        grid->setColumnMinimumWidth(0, leadWidth);
+    AlignLeadColumns({birthday, event, reminder});
 
     for (auto* radio : {birthdayRadio, eventRadio, reminderRadio}) {
         left->addWidget(radio);
@@ -204,7 +227,10 @@ void CEntryEditorDlg::BuildLayout() {
         left->addSpacing(4);
     }
     left->addStretch(1);
+    return left;
+}
 
+QPlainTextEdit* CEntryEditorDlg::BuildTextBox() {
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("entryText"));
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -216,12 +242,10 @@ void CEntryEditorDlg::BuildLayout() {
         if (!syncing_)
             form_.EditText();
     });
+    return text_;
+}
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(12);
-    columns->addLayout(left, 0);
-    columns->addWidget(text_, 1);
-
+QHBoxLayout* CEntryEditorDlg::BuildButtons() {
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     apply_ = new QPushButton(QStringLiteral("&Apply"), this);
@@ -251,12 +275,7 @@ void CEntryEditorDlg::BuildLayout() {
             [this] { Finish(form_.PressDelete(TextLines())); });
     connect(apply_, &QPushButton::clicked, this, [this] { Finish(form_.Apply(TextLines())); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(columns, 1);
-    outer->addSpacing(6);
-    outer->addLayout(buttons);
-    resize(640, 440);
+    return buttons;
 }
 
 void CEntryEditorDlg::Sync() {

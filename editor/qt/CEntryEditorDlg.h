@@ -4,12 +4,16 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QVBoxLayout;
 
 namespace qv {
 
@@ -55,7 +60,15 @@ private:
     QLabel* MakeLabel(const QString& text, EntryEditorForm::Box follows);
     QCheckBox* MakeCheck(const QString& text, EntryEditorForm::Check check);
     QComboBox* MakeList(EntryEditorForm::List list);
+    // The dialog's layout: the three kinds' groups on the left, the text on the right, the
+    // status line and the buttons below.
     void BuildLayout();
+    QVBoxLayout* BuildKindGroups();
+    void AddDateRow(QGridLayout* grid, int row, QWidget* lead,
+                    std::initializer_list<EntryEditorForm::Box> boxes);
+    static void AlignLeadColumns(std::initializer_list<QGridLayout*> grids);
+    QPlainTextEdit* BuildTextBox();
+    QHBoxLayout* BuildButtons();
 
     // Shows the form's state in the widgets.
     void Sync();

@@ -3,13 +3,15 @@
 #include "controls/qt/CommandActions.h"
 #include "exchange/BirthdayImport.h"
 #include "exchange/CalendarExport.h"
-#include "exchange/StoredEntries.h"
 #include "exchange/VCardReader.h"
-#include "exchange/WholeFileReplace.h"
-#include "exchange/qt/CImportBirthdaysDlg.h"
+#include "exchange/qt/ImportContactsDialog.h"
+#include "ports/Clock.h"
 #include "ports/Prompter.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/CalendarDate.h"
 #include "store/DataFileAccess.h"
+#include "store/FileReplace.h"
 
 #include <QFileDialog>
 
@@ -40,7 +42,7 @@ ExchangeCommands::ExchangeCommands(CQuorvaneDoc& doc, QAction* importAction, QAc
             window_, QStringLiteral("Export to Calendar"), QStringLiteral("quorvane.ics"),
             QStringLiteral("iCalendar files (*.ics);;All files (*)")));
     };
-    runPreview_ = [](CImportBirthdaysDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
+    runPreview_ = [](ImportContactsDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     CommandActions::Serve(importAction, this, [this] { ImportBirthdays(); });
     CommandActions::Serve(exportAction, this, [this] { ExportCalendar(); });
 }
@@ -55,26 +57,30 @@ void ExchangeCommands::ImportBirthdays() {
         prompter.ShowMessage(read.message + "\nNothing was imported.", MessageIcon::Stop);
         return;
     }
-    const StoredEntriesResult almanac = ReadStoredEntries(doc_.Directory().Path());
-    if (!almanac.Ok()) {
-        prompter.ShowMessage("Unable to read " + almanac.error + ".\nNothing was imported.",
+    std::vector<BirthdayCandidate> candidates =
+        PlanBirthdayImport(read.contacts, doc_.ClockSource().Today().year);
+    if (const std::string error = MarkPresentEntries(doc_.Directory().Path(), candidates);
+        !error.empty()) {
+        prompter.ShowMessage("Unable to read " + error + ".\nNothing was imported.",
                              MessageIcon::Stop);
         return;
     }
-    CImportBirthdaysDlg dialog(PlanBirthdayImport(read.contacts, almanac.entries), window_);
+    ImportContactsDialog dialog(std::move(candidates), window_);
     if (!runPreview_(dialog))
         return;
     const std::vector<NewEntry> entries = dialog.ChosenEntries();
     if (entries.empty())
         return;
     const BirthdayImportResult result = qv::ImportBirthdays(doc_.Directory(), prompter, entries);
-    if (result.added > 0 && dayChanged_)
+    // Entries another program added meanwhile count as done: they are in the almanac.
+    const int added = result.added + result.addedAnniversaries;
+    if (added > 0 && dayChanged_)
         dayChanged_();
     if (!result.Ok())
-        prompter.ShowMessage(
-            "Added " + std::to_string(result.added) + " of " + std::to_string(entries.size()) +
-                " birthdays. The others could not be added:\n" + result.error + ".",
-            MessageIcon::Stop);
+        prompter.ShowMessage("Added " + std::to_string(added + result.present) + " of " +
+                                 std::to_string(entries.size()) +
+                                 " entries. The others could not be added:\n" + result.error + ".",
+                             MessageIcon::Stop);
 }
 
 void ExchangeCommands::ExportCalendar() {
@@ -90,7 +96,9 @@ void ExchangeCommands::ExportCalendar() {
                              MessageIcon::Stop);
         return;
     }
-    if (const int error = ReplaceWholeFile(*path, exported.calendar); error != 0)
+    if (const int error =
+            ReplaceWholeFile(*path, exported.calendar, DataFileMode(doc_.Directory())).error;
+        error != 0)
         prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) +
                                  ".\nThe file was left as it was.",
                              MessageIcon::Stop);

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace qv {
 
-class CImportBirthdaysDlg;
+class ImportContactsDialog;
 class CQuorvaneDoc;
 
 // The Date menu's import of birthdays from a contacts file and export of the almanac to a
@@ -22,7 +22,7 @@ public:
     // Asks for a file to read or to write; nothing when the user cancelled.
     using FileChooser = std::function<std::optional<std::string>()>;
     // Shows the preview; true when the user chose to import.
-    using PreviewRunner = std::function<bool(CImportBirthdaysDlg& dialog)>;
+    using PreviewRunner = std::function<bool(ImportContactsDialog& dialog)>;
 
     // Serves `importAction` and `exportAction`. `dayChanged` runs after an import changed the
     // data files, to show the day again. The dialogs are shown over `window`.

@@ -26,6 +26,27 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
     setObjectName(QStringLiteral("calendarPicker"));
     setModal(false);
 
+    // The month and year in the window itself: without a window manager there is no title bar.
+    caption_ = new QLabel;
+    caption_->setObjectName(QStringLiteral("monthCaption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    QFont captionFont = caption_->font();
+    captionFont.setBold(true);
+    caption_->setFont(captionFont);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption_);
+    layout->addWidget(BuildDayGrid());
+    layout->addLayout(BuildNavigationRow());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    picker_.SetDate(start);
+    ShowMonth();
+    // The keyboard starts on the loaded day (the picture buttons light up only when used).
+    FocusDay(start.day, true);
+}
+
+QGroupBox* CCalendarDlg::BuildDayGrid() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
@@ -54,14 +75,11 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
         grid->setRowMinimumHeight(row, cells_[0]->sizeHint().height());
     auto* frame = new QGroupBox;
     frame->setLayout(grid);
-    // The month and year in the window itself: without a window manager there is no title bar.
-    caption_ = new QLabel;
-    caption_->setObjectName(QStringLiteral("monthCaption"));
-    caption_->setAlignment(Qt::AlignCenter);
-    QFont captionFont = caption_->font();
-    captionFont.setBold(true);
-    caption_->setFont(captionFont);
+    return frame;
+}
 
+// The move buttons, with OK between the backward and the forward ones.
+QHBoxLayout* CCalendarDlg::BuildNavigationRow() {
     struct NavigationButton {
         ButtonPicture::Glyph glyph;
         CalendarPickerModel::Move move;
@@ -101,17 +119,7 @@ CCalendarDlg::CCalendarDlg(DateBarModel& bar, const CalendarDate& start, QWidget
             row->addStretch();
         }
     }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caption_);
-    layout->addWidget(frame);
-    layout->addLayout(row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    picker_.SetDate(start);
-    ShowMonth();
-    // The keyboard starts on the loaded day (the picture buttons light up only when used).
-    FocusDay(start.day, true);
+    return row;
 }
 
 void CCalendarDlg::ShowMonth() {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace qv {
@@ -38,6 +40,8 @@ public:
     bool Navigate(CalendarPickerModel::Move move);
     // A clicked day: the date bar takes it and loads it.
     void PickCell(int index);
+    // The data files changed: the marks of the shown month are read again.
+    void RefreshMarks() { ShowMarks(); }
 
     // OK: the window is closed for good.
     void accept() override;
@@ -52,6 +56,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The weekday heads and the six rows of day cells, in a frame.
+    QGroupBox* BuildDayGrid();
+    QHBoxLayout* BuildNavigationRow();
     void ShowMonth();
     void ShowSelection();
     // Reads which days of the shown month have entries: the files may have changed since.

@@ -54,7 +54,7 @@ _quorvane_cli() {
     case $command in
         show) options="--demo --format" ;;
         add) options="--until --only-on --any-month" ;;
-        import-contacts) options="--dry-run --format" ;;
+        import-contacts) options="--dry-run --format --no-anniversaries" ;;
         import-ical|merge-conflicts) options="--dry-run" ;;
         publish) options="--to --user --dry-run --ca-file" ;;
         search) options="--format" ;;

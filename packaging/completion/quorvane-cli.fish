@@ -31,5 +31,6 @@ complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l to -x -d 't
 complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l user -x -d 'the user name on the server'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l dry-run -d 'only list what would change'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from publish" -l ca-file -r -F -d 'certificates to trust'
+complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts" -l no-anniversaries -d 'only the birthdays'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from import-contacts" -k -a '(__fish_complete_suffix .vcf)'
 complete -c quorvane-cli -n "__fish_seen_subcommand_from import-ical export-ical" -k -a '(__fish_complete_suffix .ics)'

@@ -1,14 +1,17 @@
+#include "exchange/StoredEntries.h"
 #include "store/AlmanacIndex.h"
 #include "store/AlmanacSearch.h"
 #include "store/DataDirectory.h"
 #include "store/RecordLine.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/MatchPairs.h"
 #include "tests/support/TempDir.h"
 #include "text/CaseFold.h"
 #include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace qv;
@@ -147,6 +150,181 @@ TEST(AlmanacSearch, SkipsMissingFilesAndNamesUnreadableOnes) {
 
     std::atomic<bool> cancel{true};
     EXPECT_TRUE(SearchAlmanac(DataDirectory(dir.Path()), "aunt", &cancel).cancelled);
+}
+
+// Every reader of whole files groups the lines as the day view does: a further line joins the
+// entry above when kind and day match, whatever its month and year fields say.
+TEST(AlmanacSearch, GroupsLinesAsTheDayViewDoes) {
+    test::TempDir dir;
+    dir.Write("march.qrv",
+              test::CrLfLines({
+                  "B03151950 Alice", "B03151960CSecond line of Bob", "S03151990 Concert",
+                  "S04151990CMoved to April", // another month field, same day
+                  "S03161990CStray line",     // another day: belongs to no entry
+                  "B03171950 Carol",
+                  "S03171950CNot a birthday's line", // another kind
+              }));
+    dir.Write("remind.qrv", test::CrLfLines({"R0601     Team lunch", "R0701    CBring slides"}));
+    const DataDirectory directory(dir.Path());
+    const AlmanacIndex index = AlmanacIndex::Build(directory);
+    struct Case {
+        const char* query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"bob", {"03/15/1950|birthday|Alice|2"}},
+        {"april", {"03/15/1990|event|Concert|2"}},
+        {"stray", {}},
+        {"birthday's", {}},
+        {"slides", {"06/01|reminder|Team lunch|2"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(SearchAlmanac(directory, c.query)), c.expected) << c.query;
+        EXPECT_EQ(Describe(index, index.Find(c.query)), c.expected) << c.query;
+    }
+
+    // The export and the import's duplicate check read the same entries.
+    const StoredEntriesResult stored = ReadStoredEntries(dir.Path());
+    ASSERT_TRUE(stored.Ok()) << stored.error;
+    std::vector<std::string> grouped;
+    for (const StoredEntry& entry : stored.entries) {
+        std::string text = std::string(record::Text(entry.firstLine));
+        for (const std::string& line : entry.continuationLines)
+            text += "+" + std::string(record::Text(line));
+        grouped.push_back(text);
+    }
+    EXPECT_EQ(grouped,
+              (std::vector<std::string>{"Alice+Second line of Bob", "Concert+Moved to April",
+                                        "Carol", "Team lunch+Bring slides"}));
+
+    // The day shows Bob's line under Alice, as search does.
+    const test::CliRun show = test::RunCli({"show", "2026-03-15", "--dir", dir.Path()});
+    EXPECT_EQ(show.status, 0);
+    const std::size_t alice = show.out.find("Alice");
+    ASSERT_NE(alice, std::string::npos) << show.out;
+    const std::size_t bob = show.out.find("Second line of Bob", alice);
+    ASSERT_NE(bob, std::string::npos) << show.out;
+    EXPECT_EQ(show.out.substr(alice, bob - alice).find("Concert"), std::string::npos) << show.out;
+    const test::CliRun search = test::RunCli({"search", "Bob", "--dir", dir.Path()});
+    EXPECT_EQ(search.status, 0);
+    EXPECT_EQ(search.out, "03/15/1950\tbirthday\tAlice\n\tSecond line of Bob\n");
+}
+
+// The command-line search and the Find in Almanac index agree on every pair, in UTF-8 lines
+// and legacy lines alike (the day's find bar is tried on the same pairs in the desktop tests).
+TEST(AlmanacSearch, FindsTheMatchPairsOfEveryScript) {
+    ASSERT_TRUE(text::UnicodeMatchingAvailable());
+    for (const test::MatchPair& pair : test::kMatchPairs) {
+        const std::string label =
+            std::string(pair.script) + ": " + pair.stored + " / " + pair.query;
+        test::TempDir dir;
+        const std::string utf8Line = std::string("B03010000 ") + pair.stored;
+        const std::string legacyLine = "B03020000 " + test::ToWindows1252(pair.stored);
+        dir.Write("march.qrv", pair.legacy ? test::CrLfLines({utf8Line, legacyLine})
+                                           : test::CrLfLines({utf8Line}));
+        const std::size_t expected = pair.found ? (pair.legacy ? 2 : 1) : 0;
+        const DataDirectory directory(dir.Path());
+        EXPECT_EQ(SearchAlmanac(directory, pair.query).entries.size(), expected) << label;
+        const AlmanacIndex index = AlmanacIndex::Build(directory);
+        EXPECT_EQ(index.Find(pair.query).size(), expected) << label;
+        const test::CliRun run = test::RunCli({"search", pair.query, "--dir", dir.Path()});
+        EXPECT_EQ(run.status, pair.found ? 0 : 1) << label;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')),
+                  expected)
+            << label;
+        if (pair.found) { // legacy lines are printed as UTF-8 too
+            EXPECT_NE(run.out.find(pair.stored), std::string::npos) << label;
+        }
+    }
+}
+
+// Text below U+0100 is folded by table; each such character folds as ICU folds it in text that
+// takes ICU's path (an omega beside it sends it there).
+TEST(CaseFold, TheLatin1TableFoldsAsICUDoes) {
+    ASSERT_TRUE(text::UnicodeMatchingAvailable());
+    for (char32_t c = 0x20; c < 0x100; ++c) {
+        std::string character;
+        text::AppendUtf8(character, c);
+        std::string byTable, byIcu;
+        text::AppendFolded(byTable, character + "x");
+        text::AppendFolded(byIcu, character + "x\u03A9");
+        EXPECT_EQ(byTable + "\u03C9", byIcu) << static_cast<unsigned>(c);
+    }
+}
+
+// The in-place path tests several bytes at once: a match is found at every place of a long
+// line, and a non-ASCII byte anywhere sends the line to the folding path.
+TEST(CaseFold, FindsAtEveryPlaceOfALongLine) {
+    const text::CaseInsensitiveMatcher matcher("Zanzibar");
+    for (std::size_t at = 0; at <= 40; ++at) {
+        std::string line(48, 'a');
+        line.replace(at, 8, "ZANZIBAR");
+        EXPECT_TRUE(matcher.Matches(line)) << at;
+        line[at + 7] = 'x';
+        EXPECT_FALSE(matcher.Matches(line)) << at;
+        // A Kelvin sign or sharp s elsewhere in the line: the folding path decides.
+        std::string kelvin = std::string(48, 'a');
+        kelvin.replace(at, 8, "zanzibar");
+        kelvin.insert(at < 20 ? 40 : 2, "\u212A");
+        EXPECT_TRUE(matcher.Matches(kelvin)) << at;
+    }
+    EXPECT_TRUE(
+        text::CaseInsensitiveMatcher("kiss").Matches(std::string(30, ' ') + "\u212AI\u00DF"));
+    EXPECT_FALSE(text::CaseInsensitiveMatcher("kiss").Matches(std::string(30, ' ') + "kis"));
+}
+
+// A match found in a text maps back to whole characters of that text, also where folding
+// changes the length (sharp s is "ss") or normalization joins a letter and its accent.
+TEST(CaseFold, FindsMatchesAsRangesOfTheText) {
+    struct Case {
+        const char* text;
+        const char* query;
+        std::size_t from;
+        std::optional<std::pair<std::size_t, std::size_t>> first;
+    };
+    const Case cases[] = {
+        {"Stra\u00DFe", "s", 0, std::pair<std::size_t, std::size_t>{0, 1}},
+        {"Stra\u00DFe", "s", 1, std::pair<std::size_t, std::size_t>{4, 6}},
+        {"Stra\u00DFe", "SSE", 0, std::pair<std::size_t, std::size_t>{4, 7}},
+        {"Rene\u0301e Ren\u00E9e", "REN\u00C9E", 1, std::pair<std::size_t, std::size_t>{8, 14}},
+        {"Rene\u0301e", "ren\u00E9", 0, std::pair<std::size_t, std::size_t>{0, 6}},
+        {"Rene\u0301e", "rene", 0, std::nullopt},
+        {"\u00C5ngstr\u00F6m", "", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const text::CaseInsensitiveMatcher matcher(c.query);
+        EXPECT_EQ(matcher.FindFirst(c.text, c.from), c.first) << c.text << " / " << c.query;
+    }
+    const text::CaseInsensitiveMatcher sharp("ss");
+    EXPECT_EQ(sharp.FindLast("Strasse Stra\u00DFe", 100),
+              (std::pair<std::size_t, std::size_t>{12, 14}));
+    EXPECT_EQ(sharp.FindLast("Strasse Stra\u00DFe", 12),
+              (std::pair<std::size_t, std::size_t>{4, 6}));
+}
+
+// Typing on searches only the entries found so far, and finds what a new search would, also
+// where an accent typed after a letter changes the folded text's end.
+TEST(AlmanacSearch, NarrowingWhileTypingFindsWhatASearchFinds) {
+    test::TempDir dir;
+    WriteFixture(dir);
+    dir.Write("april.qrv", test::CrLfLines({"B04010000 Rene Smith", "B04020000 Stra\u00DFe"}));
+    const AlmanacIndex index = AlmanacIndex::Build(DataDirectory(dir.Path()));
+    const std::vector<std::vector<std::string>> typings = {
+        {"g", "gr", "gra", "gran", "grand", "grandm", "grandf"},
+        {"r", "re", "ren", "rene", "rene\u0301", "rene\u0301e"},
+        {"s", "st", "str", "stra", "stras", "strass", "strasse", "stra\u00DF"},
+        {"\u03C3", "\u03C3\u03C9"},
+    };
+    for (const std::vector<std::string>& typing : typings) {
+        std::string previous;
+        std::vector<std::uint32_t> found;
+        for (const std::string& text : typing) {
+            found = index.FindWithin(text, previous, found);
+            EXPECT_EQ(found, index.Find(text)) << text;
+            previous = text;
+        }
+        EXPECT_FALSE(found.empty()) << typing.back();
+    }
 }
 
 TEST(AlmanacSearch, NextShowingDayFollowsTheDayViewsRules) {

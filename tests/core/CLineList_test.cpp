@@ -94,6 +94,11 @@ TEST(CLineList, ListStartingInsideAnEntryFollowsTheChainWalk) {
     list.SortByYear();
     EXPECT_EQ(list.Lines(),
               (std::vector<std::string>{"B03051940 b", "B03051999Cstray", "B03051950 a"}));
+    // Entries of one year keep their file order in that walk too.
+    CLineList ties = ListOf({"B03051999Cstray", "B03051950 a", "B03051950 b"});
+    ties.SortByYear();
+    EXPECT_EQ(ties.Lines(),
+              (std::vector<std::string>{"B03051950 a", "B03051950 b", "B03051999Cstray"}));
 }
 
 TEST(CLineList, SortsALargeDayQuickly) {

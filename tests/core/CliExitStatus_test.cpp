@@ -31,7 +31,8 @@ const std::map<std::string, std::vector<std::string>>& Uses() {
         {"show", {"show", "2026-03-05"}},
         {"add", {"add", "birthday", "3/5", "X"}},
         {"delete", {"delete", "2026-03-05", "X"}},
-        {"import-contacts", {"import-contacts", Contacts()}},
+        // A real import reads each month file as it adds to it, after the contacts' list.
+        {"import-contacts", {"import-contacts", "--dry-run", Contacts()}},
         {"import-ical", {"import-ical", Calendar()}},
         {"export-ical", {"export-ical"}},
         // Every fault below stops it before anything is sent; port 9 is the discard service.

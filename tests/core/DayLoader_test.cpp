@@ -275,7 +275,7 @@ TEST_F(LoaderFixture, MissingMonthFileAsksAndCreatesOnYes) {
     EXPECT_EQ(doc.CurrentLoad().status, LoadedDay::Status::NoMonthFile);
     EXPECT_EQ(view.text, kNoFileText);
     EXPECT_TRUE(view.showingNoFileText);
-    EXPECT_EQ(view.caption, ""); // the caption stays as it was
+    EXPECT_EQ(view.caption, "Quorvane - 03/05/26"); // the day asked for, though unread
     EXPECT_FALSE(dir.Exists("march.qrv"));
 
     prompter.answers = {true, false};

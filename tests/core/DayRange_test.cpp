@@ -71,9 +71,10 @@ struct RangeCase {
 TEST(DayRange, EachDayMatchesTheDayView) {
     test::TempDir dir;
     WriteAlmanac(dir);
-    for (const char* month :
-         {"april", "may", "june", "july", "august", "september", "october", "november"})
+    for (const char* month : {"april", "may", "june", "july", "august", "september", "october"})
         dir.Write(std::string(month) + ".qrv", "");
+    // The month before a whole year's start is the last one that range reaches.
+    dir.Write("november.qrv", test::CrLfLines({"B11201950 Nora"}));
     const DataDirectory directory(dir.Path());
     const RangeCase cases[] = {
         {"across a month end", {2028, 1, 29}, 7},

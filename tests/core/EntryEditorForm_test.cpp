@@ -206,6 +206,11 @@ TEST_F(EntryEditorFormTest, RefusesADayTheMonthNeverHas) {
          {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "29"}, {Box::BirthdayYear, "1980"}},
          nullptr,
          Box::BirthdayDay},
+        {"29 February 2000",
+         EntryKind::Birthday,
+         {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "29"}, {Box::BirthdayYear, "2000"}},
+         nullptr,
+         Box::BirthdayDay},
         {"29 February 1981",
          EntryKind::Birthday,
          {{Box::BirthdayMonth, "2"}, {Box::BirthdayDay, "29"}, {Box::BirthdayYear, "1981"}},
@@ -421,11 +426,12 @@ TEST_F(EntryEditorFormTest, DeleteReportsTheKindItDeletes) {
     EntryEditorForm del(DataDirectory(dir.Path()), prompter, clock);
     del.fields = EntryEditorFields{};
     del.fields.kind = EntryKind::Reminder;
-    del.fields.replacedFirstLine = "R0601     Lunch";
+    // An old entry holding a control character can still be deleted.
+    del.fields.replacedFirstLine = "R0601     Lunch \x07";
     del.fields.startDay = 1;
     del.fields.startMonth = 6;
     del.Open();
-    step = del.PressDelete({"Lunch"});
+    step = del.PressDelete({"Lunch \x07"});
     EXPECT_TRUE(step.close);
     EXPECT_TRUE(del.Deleted());
     EXPECT_EQ(del.fields.kind, EntryKind::Reminder); // the kind of the entry to delete

@@ -4,12 +4,14 @@
 #include "dayview/DayDisplay.h"
 #include "editor/EntryEditorForm.h"
 #include "editor/EntryOperations.h"
+#include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/CalendarDate.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/DayLoader.h"
 #include "store/EntryWriter.h"
+#include "store/FileReplace.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"
 #include "store/SafeReplace.h"
@@ -25,6 +27,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <sys/file.h>
@@ -215,6 +218,247 @@ TEST(FolderLock, AStaleScratchFileGoesUnlessARewriteHoldsTheLock) {
     EXPECT_EQ(RemoveStaleScratchFile(dir.File("Temp.fil")), 0);
     EXPECT_FALSE(dir.Exists("Temp.fil"));
     EXPECT_EQ(RemoveStaleScratchFile(dir.File("Temp.fil")), 0); // none left: nothing to do
+}
+
+TEST(FolderLock, TwoRewritesOfOneFolderNeverRunTogether) {
+    // The first rewrite stops inside its transform, holding the lock; the second must not get
+    // in until it ends.
+    test::TempDir dir;
+    dir.Write("march.qrv", test::CrLfLines({"B03011950 A"}));
+    std::promise<void> firstInside, letFirstGo;
+    std::shared_future<void> go = letFirstGo.get_future().share();
+    std::thread first([&] {
+        RewriteDataFile(dir.File("march.qrv"), dir.File("Temp.fil"),
+                        [&](LineReader& source, LineWriter& out) {
+                            firstInside.set_value();
+                            go.wait();
+                            return AppendLine(source, out);
+                        });
+    });
+    firstInside.get_future().wait();
+    std::atomic<bool> secondInside{false};
+    std::thread second([&] {
+        RewriteDataFile(dir.File("march.qrv"), dir.File("Temp.fil"),
+                        [&](LineReader& source, LineWriter& out) {
+                            secondInside = true;
+                            return AppendLine(source, out);
+                        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(secondInside) << "two rewrites held the folder at once";
+    letFirstGo.set_value();
+    first.join();
+    second.join();
+    EXPECT_EQ(dir.Read("march.qrv"),
+              test::CrLfLines({"B03011950 A", "B03051950 Added", "B03051950 Added"}));
+}
+
+// --- Scratch files a killed writer left --------------------------------------------------------
+
+namespace {
+
+// Gives `path` a modification time `seconds` away from now (negative: in the past).
+void SetAge(const std::string& path, int seconds) {
+    timespec times[2]{};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Fills `folder` with names around a scratch `prefix`; only `prefix` + "Ab12Cd" is stale and
+// ours. Returns the names that must stay.
+Lines LitterAround(const test::TempDir& dir, const std::string& folder, const std::string& prefix) {
+    const Lines others = {prefix + "Ab12C",        prefix + "Ab12Cd7", prefix + "Ab_2Cd",
+                          "x" + prefix + "Ab12Cd", prefix + "Fresh1",  prefix + "Dir123",
+                          prefix + "Lnk123"};
+    dir.Write(folder + "/" + prefix + "Ab12Cd", "a whole calendar");
+    SetAge(dir.File(folder + "/" + prefix + "Ab12Cd"), -3600);
+    for (const std::string& name : others) {
+        const std::string path = dir.File(folder + "/" + name);
+        if (name == prefix + "Dir123")
+            fs::create_directory(path);
+        else if (name == prefix + "Lnk123")
+            fs::create_symlink("elsewhere", path);
+        else
+            dir.Write(folder + "/" + name, "not stale or not ours");
+        // Newer than any lock taken now: a writer that started after it is still busy.
+        SetAge(path, name == prefix + "Fresh1" ? 3600 : -3600);
+    }
+    return others;
+}
+
+} // namespace
+
+TEST(StaleScratch, ExportsAndLinkedRewritesClearWhatAKilledWriterLeftAndNothingElse) {
+    test::TempDir dir;
+    fs::create_directory(dir.File("D"));
+    fs::create_directory(dir.File("out"));
+    fs::create_directory(dir.File("real"));
+    dir.Write("real/july.qrv", test::CrLfLines({"B07041950 A"}));
+    ASSERT_EQ(::symlink("../real/july.qrv", dir.File("D/july.qrv").c_str()), 0);
+    dir.Write("real/Temp.fil", "the user's own notes");
+
+    Lines exportStays = LitterAround(dir, "out", kReplaceScratchPrefix);
+    ASSERT_TRUE(ReplaceWholeFile(dir.File("out/almanac.ics"), "BEGIN:VCALENDAR\r\n").Ok());
+    exportStays.push_back("almanac.ics");
+    std::sort(exportStays.begin(), exportStays.end());
+    EXPECT_EQ(Names(dir.File("out")), exportStays);
+
+    Lines linkedStays = LitterAround(dir, "real", "Temp.fil.");
+    EXPECT_TRUE(
+        RewriteDataFile(dir.File("D/july.qrv"), dir.File("D/Temp.fil"), AppendLine).replaced);
+    linkedStays.insert(linkedStays.end(), {"Temp.fil", "july.qrv"});
+    std::sort(linkedStays.begin(), linkedStays.end());
+    EXPECT_EQ(Names(dir.File("real")), linkedStays);
+    EXPECT_EQ(dir.Read("real/Temp.fil"), "the user's own notes");
+}
+
+TEST(StaleScratch, TheStartClearsLinkedFoldersUnlessARewriteHoldsTheirLock) {
+    test::TempDir dir;
+    fs::create_directory(dir.File("D"));
+    fs::create_directory(dir.File("real"));
+    dir.Write("real/july.qrv", "");
+    ASSERT_EQ(::symlink("../real/july.qrv", dir.File("D/july.qrv").c_str()), 0);
+    dir.Write("D/Temp.fil", "left by a killed rewrite");
+    dir.Write("real/Temp.fil.Ab12Cd", "left by a killed rewrite");
+    SetAge(dir.File("real/Temp.fil.Ab12Cd"), -3600);
+
+    // A rewrite in the target's folder holds the lock: its scratch file is not stale.
+    const int held = ::open(dir.File("real").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    RemoveStaleScratchFiles(DataDirectory(dir.File("D")));
+    EXPECT_TRUE(dir.Exists("real/Temp.fil.Ab12Cd"));
+    EXPECT_FALSE(dir.Exists("D/Temp.fil"));
+    ::close(held);
+
+    RemoveStaleScratchFiles(DataDirectory(dir.File("D")));
+    EXPECT_EQ(Names(dir.File("real")), (Lines{"july.qrv"}));
+}
+
+// --- Other people's files ----------------------------------------------------------------------
+
+TEST(ForeignFolders, ALinkToAnotherUsersFileIsNotRewritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t other = nobody->pw_uid;
+    struct Case {
+        const char* name;
+        uid_t targetOwner;
+        uid_t folderOwner;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"the target is another user's", other, 0, false},
+        {"the target is the running user's", 0, other, true},
+        {"the target is the data folder owner's", other, other, true},
+    };
+    const std::string before = "a line\nanother line\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        fs::create_directory(dir.File("U"));
+        fs::create_directory(dir.File("etc"));
+        dir.Write("etc/system.conf", before);
+        ASSERT_EQ(::chown(dir.File("etc/system.conf").c_str(), c.targetOwner, 0), 0);
+        ASSERT_EQ(::chown(dir.File("U").c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::symlink("../etc/system.conf", dir.File("U/july.qrv").c_str()), 0);
+
+        const RewriteResult direct =
+            RewriteDataFile(dir.File("U/july.qrv"), dir.File("U/Temp.fil"), AppendLine);
+        EXPECT_EQ(direct.replaced, c.rewritten);
+        EXPECT_EQ(direct.error, c.rewritten ? 0 : kForeignLinkTarget);
+        if (c.rewritten)
+            continue;
+        EXPECT_EQ(dir.Read("etc/system.conf"), before);
+
+        const CliRun run = RunTool({"add", "birthday", "07/04/1990", "X", "--dir", dir.File("U")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(dir.Read("etc/system.conf"), before);
+        EXPECT_NE(run.err.find(dir.File("etc/system.conf") + ", which belongs to nobody, neither "
+                                                             "to you (root) nor to the owner of "
+                                                             "the data folder (root)"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(Names(dir.File("U")), (Lines{"july.qrv"}));
+        EXPECT_EQ(Names(dir.File("etc")), (Lines{"system.conf"}));
+    }
+}
+
+// --- Permissions of new files ------------------------------------------------------------------
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Sets the process's umask for one scope.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t old_;
+};
+
+} // namespace
+
+TEST(FileModes, NewFilesTakeTheAlmanacsModeWhateverTheUmask) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        mode_t existing; // the mode of the data files there; 0: none there
+        mode_t made;
+    };
+    const Case cases[] = {
+        {"no data file yet, no umask", 0000, 0, 0600},
+        {"no data file yet, a strict umask", 0277, 0, 0600},
+        {"private data files, no umask", 0000, 0600, 0600},
+        {"data files shared with a group", 0077, 0640, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const Umask umask(c.umask);
+        const DataDirectory almanac(dir.File("D"));
+        fs::create_directory(dir.File("D"));
+        if (c.existing != 0) {
+            dir.Write("D/march.qrv", test::CrLfLines({"B03011950 A"}));
+            ::chmod(dir.File("D/march.qrv").c_str(), c.existing);
+        }
+        // A month file that add makes, and a calendar exported to a new file.
+        const CliRun added =
+            RunTool({"add", "birthday", "07/04/1990", "X", "--dir", almanac.Path()});
+        EXPECT_EQ(added.status, 0) << added.err;
+        EXPECT_EQ(ModeOf(dir.File("D/july.qrv")), c.made);
+        const CliRun exported =
+            RunTool({"export-ical", dir.File("out.ics"), "--dir", almanac.Path()});
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(ModeOf(dir.File("out.ics")), c.made);
+
+        // A replaced file keeps its own mode.
+        ::chmod(dir.File("D/july.qrv").c_str(), 0604);
+        ::chmod(dir.File("out.ics").c_str(), 0644);
+        EXPECT_EQ(RunTool({"add", "birthday", "07/05/1990", "Y", "--dir", almanac.Path()}).status,
+                  0);
+        EXPECT_EQ(RunTool({"export-ical", dir.File("out.ics"), "--dir", almanac.Path()}).status, 0);
+        EXPECT_EQ(ModeOf(dir.File("D/july.qrv")), 0604u);
+        EXPECT_EQ(ModeOf(dir.File("out.ics")), 0644u);
+    }
+    // The first start's files are private and writable too.
+    test::TempDir dir;
+    const Umask umask(0277);
+    ASSERT_EQ(CreateAlmanac(DataDirectory(dir.File("first"))), 0);
+    EXPECT_EQ(ModeOf(dir.File("first/june.qrv")), 0600u);
+    EXPECT_EQ(ModeOf(dir.File("first/remind.qrv")), 0600u);
 }
 
 // --- Flushing the folder ---------------------------------------------------------------------

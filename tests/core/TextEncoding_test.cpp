@@ -49,6 +49,11 @@ const DecodeCase kDecodeCases[] = {
      false,
      "a\xC2\x81"
      "b"},
+    // The last byte of the code page's own block, not a control.
+    {"legacy_y_diaeresis_0x9F",
+     "\x9F"
+     "!",
+     false, "\xC5\xB8!"},
     {"legacy_quotes_and_latin1", "\x93Z\xFCrich\x94", false,
      "\xE2\x80\x9CZ\xC3\xBCrich\xE2\x80\x9D"},
     // One stray legacy byte makes the whole line legacy, its UTF-8 pair included.

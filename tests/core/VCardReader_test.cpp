@@ -22,6 +22,12 @@ void PrintTo(const VCardContact& contact, std::ostream* out) {
     }
     if (!contact.birthdayProblem.empty())
         *out << ", problem \"" << contact.birthdayProblem << "\"";
+    if (contact.anniversary)
+        *out << ", anniversary " << contact.anniversary->month << "/" << contact.anniversary->day;
+    if (!contact.anniversaryProblem.empty())
+        *out << ", anniversary problem \"" << contact.anniversaryProblem << "\"";
+    if (!contact.unreadCharset.empty())
+        *out << ", unread charset " << contact.unreadCharset;
     *out << "}";
 }
 } // namespace qv
@@ -33,12 +39,24 @@ std::string Fixture(const std::string& name) {
 }
 
 VCardContact Contact(std::string name, std::optional<VCardBirthday> birthday = std::nullopt,
-                     std::string problem = {}) {
-    return VCardContact{std::move(name), birthday, std::move(problem)};
+                     std::string problem = {}, std::string unreadCharset = {}) {
+    VCardContact contact;
+    contact.name = std::move(name);
+    contact.birthday = birthday;
+    contact.birthdayProblem = std::move(problem);
+    contact.unreadCharset = std::move(unreadCharset);
+    return contact;
 }
 
 VCardBirthday Born(int month, int day, std::optional<int> year = std::nullopt) {
     return VCardBirthday{month, day, year};
+}
+
+VCardContact Anniversary(VCardContact contact, std::optional<VCardBirthday> date,
+                         std::string problem = {}) {
+    contact.anniversary = date;
+    contact.anniversaryProblem = std::move(problem);
+    return contact;
 }
 
 } // namespace
@@ -58,7 +76,7 @@ TEST(VCardReader, ReadsTheContactsOfRealShapedFiles) {
                      "impossible date 1962-02-29: 1962 is not a leap year"),
              Contact("Karin Lindqvist – Büro Stockholm Neue Adresse folgt", Born(8, 30, 1979)),
              Contact("Renée Groß €", Born(11, 3, 1978)),
-             Contact("José García"),
+             Anniversary(Contact("José García"), Born(6, 15, 2001)),
              Contact("Anna Maria Svensson", Born(5, 20, 1971)),
          }},
         // An address book's 3.0 export: folded lines, groups, escapes, lower-case names, the
@@ -174,6 +192,9 @@ TEST(VCardReader, ReadsOtherLineEndsAndUtf16) {
          "END:VCARD\n",
          {Contact("One"), Contact("Two")}},
         {"UTF-16 with byte order mark", utf16, {Contact("Zoë 😀", Born(7, 4))}},
+        {"a quoted-printable escape ends the value",
+         "BEGIN:VCARD\nVERSION:2.1\nFN;ENCODING=QUOTED-PRINTABLE:Andr=E9\nEND:VCARD\n",
+         {Contact("Andr\xC3\xA9")}},
         {"a CHARSET is honoured even where the bytes would be valid UTF-8",
          "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=ISO-8859-1:Fran\xC3\xA7ois\nEND:VCARD\n",
          {Contact("FranÃ§ois")}},
@@ -222,4 +243,73 @@ TEST(VCardBirthday, ReadsEveryDateFormAndRefusesDaysThatDoNotExist) {
         EXPECT_EQ(reading.birthday, c.birthday);
         EXPECT_EQ(reading.problem, c.problem);
     }
+}
+
+TEST(VCardReader, ReadsNamesInEveryCharsetTheSystemKnows) {
+    struct Case {
+        const char* charset;
+        std::string bytes;
+        std::string name;
+        std::string unread; // the charset the contact is marked with
+    };
+    const Case cases[] = {
+        {"SHIFT_JIS",
+         "\x88\xC0\x93\xA1 \x83\x8D\x83"
+         "C\x83h 1",
+         "\xE5\xAE\x89\xE8\x97\xA4 \xE3\x83\xAD\xE3\x82\xA4\xE3\x83\x89 1", ""},
+        {"EUC-JP", "\xBB\xB3\xC5\xC4 \xB2\xD6\xBB\xD2",
+         "\xE5\xB1\xB1\xE7\x94\xB0 \xE8\x8A\xB1\xE5\xAD\x90", ""},
+        {"GBK", "\xD5\xC5\xCE\xB0", "\xE5\xBC\xA0\xE4\xBC\x9F", ""},
+        {"Big5", "\xB3\xAF\xAC\xFC\xAC\xC2", "\xE9\x99\xB3\xE7\xBE\x8E\xE7\x8E\xB2", ""},
+        {"EUC-KR", "\xB1\xE8\xB9\xCE\xC1\xD8", "\xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4\x80", ""},
+        {"KOI8-R", "\xE1\xCE\xCE\xC1", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0", ""},
+        {"ISO-8859-7", "\xC5\xEB\xDD\xED\xE7", "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", ""},
+        {"windows-1251", "\xCE\xEB\xFC\xE3\xE0", "\xD0\x9E\xD0\xBB\xD1\x8C\xD0\xB3\xD0\xB0", ""},
+        {"ISO-8859-2", "\xA3ucja", "\xC5\x81ucja", ""},
+        {"WINDOWS-1250", "Dvo\xF8\xE1k", "Dvo\xC5\x99\xC3\xA1k", ""},
+        {"ISO-2022-JP", "\x1B$B0BF#\x1B(B", "\xE5\xAE\x89\xE8\x97\xA4", ""},
+        {"SHIFT_JIS;ENCODING=QUOTED-PRINTABLE", "=88=C0=93=A1", "\xE5\xAE\x89\xE8\x97\xA4", ""},
+        {"UTF-8", "Zo\xC3\xAB", "Zo\xC3\xAB", ""},
+        // Unknown charsets and bytes that are no text in the charset named: read as before
+        // (UTF-8 when valid, else Windows-1252) and marked.
+        {"X-MADE-UP", "Zo\xC3\xAB", "Zo\xC3\xAB", "X-MADE-UP"},
+        {"x-made-up", "Zo\xEB", "Zo\xC3\xAB", "x-made-up"},
+        {"../../../tmp/evil", "Zo\xEB", "Zo\xC3\xAB", "../../../tmp/evil"},
+        {"SHIFT_JIS", "Zo\x88", "Zo\xCB\x86", "SHIFT_JIS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const std::string card =
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=" + std::string(c.charset) + ":" + c.bytes +
+            "\r\nBDAY:19900102\r\nEND:VCARD\r\n";
+        const VCardReadResult result = VCardReader().ReadText(card);
+        ASSERT_TRUE(result.Ok()) << result.message;
+        EXPECT_EQ(result.contacts,
+                  std::vector<VCardContact>{Contact(c.name, Born(1, 2, 1990), "", c.unread)});
+    }
+    // A name from N: its charset counts the same way.
+    const VCardReadResult fromParts = VCardReader().ReadText(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=KOI8-R:\xEB\xCF\xD3\xD4\xC1;\xE1\xCE\xCE\xC1"
+        "\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(fromParts.Ok());
+    EXPECT_EQ(fromParts.contacts[0].name, "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 "
+                                          "\xD0\x9A\xD0\xBE\xD1\x81\xD1\x82\xD0\xB0");
+}
+
+TEST(VCardReader, ReadsAnniversariesOfEveryVersion) {
+    const VCardReadResult result = VCardReader().ReadText(
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nANNIVERSARY:19990612\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ben\r\nX-ANNIVERSARY:1985-09-01\r\nBDAY:1960-01-02\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cem\r\nX-EVOLUTION-ANNIVERSARY:--0704\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Dee\r\nANNIVERSARY;VALUE=text:long ago\r\n"
+        "ANNIVERSARY:2001-02-30\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(result.Ok()) << result.message;
+    EXPECT_EQ(result.contacts, (std::vector<VCardContact>{
+                                   Anniversary(Contact("Ann", std::nullopt), Born(6, 12, 1999)),
+                                   Anniversary(Contact("Ben", Born(1, 2, 1960)), Born(9, 1, 1985)),
+                                   Anniversary(Contact("Cem", std::nullopt), Born(7, 4)),
+                                   Anniversary(Contact("Dee", std::nullopt), std::nullopt,
+                                               "the anniversary is text, not a date: \"long ago\""),
+                               }));
 }

@@ -13,8 +13,8 @@ x_session_require_tools() {
   done
 }
 
-# Starts a virtual X server on a display number it picks itself (safe beside other test runs)
-# and exports DISPLAY. Its files go to the folder `work`; x_session_stop ends it.
+# Starts a virtual X server on a display number it picks itself (safe beside other test runs),
+# waits until it accepts a connection and exports DISPLAY. Its files go to the folder `work`; x_session_stop ends it.
 x_session_start() {
   local work="$1"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -26,6 +26,18 @@ x_session_start() {
   done
   [ -s "$work/display" ] || { echo "FAIL: the virtual X server did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  # The program must meet this X server, whatever platform the calling shell chose for Qt.
+  unset QT_QPA_PLATFORM
+  # The display number comes before the server is sure to take clients on a busy machine: the
+  # program starts only once a client has really connected.
+  for _ in $(seq 1 200); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$x_session_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "FAIL: the virtual X server on $DISPLAY accepted no connection"
+  cat "$work/xvfb.log"
+  exit 1
 }
 
 # Safe to call from an exit trap, also when the server never started.

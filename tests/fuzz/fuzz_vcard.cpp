@@ -1,7 +1,11 @@
 // Reads arbitrary text as a vCard file. Properties: a refused text has a message and no contacts;
 // every name is UTF-8 on one line with no control characters and no spaces at its ends or
 // doubled; every birthday is a day that exists, and exactly the unusable ones carry a reason.
+// Planned as an import, every entry to add is one line a day can show, its name without
+// direction controls, and every contact not added says why.
+#include "exchange/BirthdayImport.h"
 #include "exchange/VCardReader.h"
+#include "store/LineReader.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "text/TextEncoding.h"
 
@@ -40,6 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 QV_FUZZ_CHECK(*birthday.year >= 1 && *birthday.year <= 9999);
             QV_FUZZ_CHECK(contact.birthdayProblem.empty());
         }
+    }
+    for (const BirthdayCandidate& candidate : PlanBirthdayImport(result.contacts, 2026)) {
+        const bool adds = candidate.state == BirthdayCandidate::State::New ||
+                          candidate.state == BirthdayCandidate::State::Present;
+        QV_FUZZ_CHECK(adds == candidate.reason.empty());
+        if (!adds)
+            continue;
+        QV_FUZZ_CHECK(candidate.entry.lines.size() == 1);
+        const std::string& line = candidate.entry.lines.front();
+        QV_FUZZ_CHECK(line.size() <= LineReader::kMaxLineLength);
+        QV_FUZZ_CHECK(text::IsValidUtf8(line));
+        for (const char* control : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066",
+                                    "\u2067", "\u2068", "\u2069"})
+            QV_FUZZ_CHECK(line.find(control) == std::string::npos);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -83,7 +84,7 @@ private slots:
             QVERIFY(opened.empty());
             QCOMPARE(prompter.messages,
                      (std::vector<std::string>{
-                         "Can't open default browser or file not found.\nTarget page was:" +
+                         "Can't open default browser or file not found.\nTarget page was: " +
                          directory.Path() + "help/qvhelp.html"}));
         }
         QDir().mkpath(QString::fromStdString(directory.File("help")));
@@ -95,6 +96,39 @@ private slots:
         QCOMPARE(opened.size(), size_t(1));
         QCOMPARE(opened[0], QUrl::fromLocalFile(page));
         QCOMPARE(prompter.messages.size(), size_t(1));
+    }
+
+    // A keyboard user reaches the help link with Tab and opens it with Enter or Space; Enter on
+    // the link does not close the box.
+    void theHelpLinkIsReachedWithTabAndOpenedByKey() {
+        test::TempDir directory;
+        directory.Write("qvhelp.html", "<html><body>Help</body></html>");
+        test::ScriptedPrompter prompter;
+        std::vector<QUrl> opened;
+        CAboutDlg about(QString::fromStdString(directory.File("qvhelp.html")), prompter);
+        about.LocalHelpLink()->SetOpener([&opened](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        about.show();
+        about.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        auto* ok = about.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QWidget* reached = nullptr;
+        for (int tabs = 0; tabs < 4 && reached != about.LocalHelpLink(); ++tabs) {
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                                   : &about,
+                            Qt::Key_Tab);
+            reached = QApplication::focusWidget();
+        }
+        QCOMPARE(reached, about.LocalHelpLink());
+        QTest::keyClick(reached, Qt::Key_Return);
+        QTest::keyClick(reached, Qt::Key_Space);
+        QCOMPARE(opened.size(), std::size_t{2});
+        QVERIFY(about.isVisible());
+        QVERIFY(prompter.messages.empty());
+        QTest::keyClick(reached, Qt::Key_Tab); // and on to OK again
+        QCOMPARE(QApplication::focusWidget(), ok);
     }
 
     void okCloses() {

@@ -225,10 +225,12 @@ private slots:
         QString question;
         bool noIsDefault = false;
         bool stayedOpen = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         WhenEditorOpens(
             [&](CEntryEditorDlg& dialog) {
                 WhenMessageBoxOpens(QMessageBox::No, [&](QMessageBox& box) {
                     question = box.text();
+                    icon = box.icon();
                     noIsDefault = box.defaultButton() == box.button(QMessageBox::No);
                 });
                 QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
@@ -240,6 +242,7 @@ private slots:
         Frame().findChild<QAction*>("actionEditItem")->trigger();
         QVERIFY(seen);
         QCOMPARE(question, QStringLiteral("Delete the birthday \"Grandmother\" of 09/01?"));
+        QCOMPARE(icon, QMessageBox::Question); // a question, not an error
         QVERIFY(noIsDefault);
         QVERIFY(stayedOpen);
         QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({
@@ -247,6 +250,27 @@ private slots:
                                                    "B09012001 Tim",
                                                    "S09011990 Snow in town",
                                                }));
+    }
+
+    // A birthday stored without a year shows an empty year box (not "0"), and OK keeps it
+    // without a year.
+    void aYearlessBirthdayShowsAnEmptyYearBox() {
+        data_->Write("september.qrv", test::CrLfLines({"B09010000 Aunt May"}));
+        QVERIFY(Frame().QuorvBar()->Model().OnTodaysDate());
+        SelectLineWith(QStringLiteral("Aunt May"));
+        bool seen = false;
+        QString year = QStringLiteral("unread");
+        WhenEditorOpens(
+            [&year](CEntryEditorDlg& dialog) {
+                year = dialog.BoxWidget(EntryEditorForm::Box::BirthdayYear)->text();
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(year, QString());
+        QCOMPARE(data_->Read("september.qrv"), test::CrLfLines({"B09010000 Aunt May"}));
+        QVERIFY(prompter_->messages.empty());
     }
 
     void aFailedWriteKeepsTheEditorOpenWithTheText() {

@@ -6,6 +6,7 @@
 #include "navigation/DateBarModel.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "store/CQuorvaneDoc.h"
+#include "tests/support/MatchPairs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -34,6 +35,13 @@ struct Run {
     test::FixedClock clock{{2026, 12, 5}};
     CQuorvaneApp app;
 };
+
+// Types `text` into `box` a character at a time, as a keyboard with those letters would: the
+// keys carry the text itself (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* box, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 } // namespace
 
@@ -150,12 +158,65 @@ private slots:
         QVERIFY(shown.wait(5000));
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Grandaunt Liz"));
+        // Typing on narrows the few results shown at once, without the pause.
         shown.clear();
         QTest::keyClicks(window->Box(), QStringLiteral("zzz"));
-        QVERIFY(shown.wait(5000));
+        QVERIFY(!shown.isEmpty());
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("almanacSearchStatus"))->text(),
                  QStringLiteral("Nothing found"));
+    }
+
+    // Every pair of the shared table, found (or not) alike by the day's find bar and the Find
+    // in Almanac window, in UTF-8 and legacy lines.
+    void bothFindsAgreeOnTheMatchPairs_data() {
+        QTest::addColumn<int>("pair");
+        for (std::size_t i = 0; i < std::size(test::kMatchPairs); ++i)
+            QTest::addRow("%s %s", test::kMatchPairs[i].script, test::kMatchPairs[i].query)
+                << static_cast<int>(i);
+    }
+
+    void bothFindsAgreeOnTheMatchPairs() {
+        QFETCH(int, pair);
+        const test::MatchPair& match = test::kMatchPairs[pair];
+        const std::string utf8Line = std::string("B12050000 ") + match.stored;
+        const std::string legacyLine = "B12050000 " + test::ToWindows1252(match.stored);
+        data_->Write("december.qrv", match.legacy ? test::CrLfLines({utf8Line, legacyLine})
+                                                  : test::CrLfLines({utf8Line}));
+        data_->Write("march.qrv", "");
+        data_->Write("remind.qrv", "");
+        const int expected = match.found ? (match.legacy ? 2 : 1) : 0;
+        const QString stored = QString::fromUtf8(match.stored);
+        const QString query = QString::fromUtf8(match.query);
+        Run run(settings_);
+
+        // The day's find bar selects the stored text itself, then the legacy line's.
+        QTest::keyClick(run.View(), Qt::Key_F, Qt::ControlModifier);
+        auto* bar = run.View()->findChild<DayFindBar*>(QStringLiteral("dayFindBar"));
+        TypeText(bar->Box(), query);
+        QCOMPARE(bar->Box()->text(), query);
+        if (match.found) {
+            QCOMPARE(run.Selected(), stored);
+            const int first = run.View()->textCursor().selectionStart();
+            QTest::keyClick(bar->Box(), Qt::Key_F3);
+            QCOMPARE(run.Selected(), stored);
+            QCOMPARE(run.View()->textCursor().selectionStart() != first, match.legacy);
+        } else {
+            QCOMPARE(bar->Status(), QStringLiteral("Not found"));
+        }
+        QTest::keyClick(bar->Box(), Qt::Key_Escape);
+
+        // Find in Almanac lists each matching entry.
+        QTest::keyClick(run.View(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        auto* window =
+            run.Frame().findChild<AlmanacFindWindow*>(QStringLiteral("findInAlmanacWindow"));
+        QVERIFY(window != nullptr);
+        QSignalSpy shown(window, &AlmanacFindWindow::resultsShown);
+        TypeText(window->Box(), query);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(window->Model().rowCount(), expected);
+        for (int row = 0; row < expected; ++row)
+            QCOMPARE(window->Model().index(row, 2).data().toString(), stored);
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "app/qt/CMainFrame.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "dayview/qt/CQuorvaneView.h"
-#include "exchange/qt/CImportBirthdaysDlg.h"
 #include "exchange/qt/ExchangeCommands.h"
+#include "exchange/qt/ImportContactsDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
@@ -25,7 +25,7 @@ std::string Fixture(const std::string& name) {
 // The row of the preview that names `name`; -1 when none does.
 int RowOf(const QTableWidget& table, const QString& name) {
     for (int row = 0; row < table.rowCount(); ++row)
-        if (table.item(row, CImportBirthdaysDlg::kNameColumn)->text() == name)
+        if (table.item(row, ImportContactsDialog::kNameColumn)->text() == name)
             return row;
     return -1;
 }
@@ -54,7 +54,7 @@ private slots:
     void thePreviewImportsTheTickedContactsAndTheDayShowsThem() {
         Exchange().SetContactsChooser([] { return Fixture("ten-birthdays.vcf"); });
         int previews = 0;
-        Exchange().SetPreviewRunner([&](CImportBirthdaysDlg& dialog) {
+        Exchange().SetPreviewRunner([&](ImportContactsDialog& dialog) {
             ++previews;
             dialog.show();
             if (!QTest::qWaitForWindowExposed(&dialog))
@@ -99,7 +99,7 @@ private slots:
 
         // Cancelling the preview writes nothing.
         const std::string december = data_->Read("december.qrv");
-        Exchange().SetPreviewRunner([](CImportBirthdaysDlg& dialog) {
+        Exchange().SetPreviewRunner([](ImportContactsDialog& dialog) {
             dialog.show();
             dialog.reject();
             return dialog.result() == QDialog::Accepted;
@@ -108,10 +108,48 @@ private slots:
         QCOMPARE(data_->Read("december.qrv"), december);
     }
 
+    void anniversariesAreListedUntickedUnderTheirOwnHeading() {
+        test::TempDir contacts;
+        contacts.Write("c.vcf",
+                       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nBDAY:19700601\r\n"
+                       "ANNIVERSARY:19990612\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"
+                       "FN;CHARSET=X-MADE-UP:Zo\xEB\r\nX-ANNIVERSARY:20000613\r\nEND:VCARD\r\n");
+        Exchange().SetContactsChooser([&] { return contacts.File("c.vcf"); });
+        QStringList seen;
+        Exchange().SetPreviewRunner([&](ImportContactsDialog& dialog) {
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog))
+                return false;
+            QTableWidget& table = *dialog.Table();
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const QTableWidgetItem* item = table.item(row, 0);
+                seen << item->text() + (item->flags() & Qt::ItemIsUserCheckable
+                                            ? (item->checkState() == Qt::Checked ? " [x]" : " [ ]")
+                                            : QString());
+            }
+            // The user ticks Ann's anniversary.
+            table.item(RowOf(table, QStringLiteral("Anniversary: Ann")), 0)
+                ->setCheckState(Qt::Checked);
+            const QString zoeNote =
+                table.item(RowOf(table, QString::fromUtf8("Anniversary: Zo\xC3\xAB")), 2)->text();
+            if (!zoeNote.contains(QStringLiteral("charset X-MADE-UP could not be read")))
+                return false;
+            QTest::mouseClick(dialog.findChild<QPushButton*>("importButton"), Qt::LeftButton);
+            return dialog.result() == QDialog::Accepted;
+        });
+        Action("actionImportBirthdays")->trigger();
+        QCOMPARE(seen, QStringList({QStringLiteral("Ann [x]"), QString::fromUtf8("Zo\xC3\xAB"),
+                                    QStringLiteral("Anniversaries"),
+                                    QStringLiteral("Anniversary: Ann [ ]"),
+                                    QString::fromUtf8("Anniversary: Zo\xC3\xAB [ ]")}));
+        QCOMPARE(data_->Read("june.qrv"),
+                 test::CrLfLines({"B06011970 Ann", "S06121999 Anniversary: Ann"}));
+    }
+
     void aFileThatIsNoContactsFileIsReportedWithoutAPreview() {
         Exchange().SetContactsChooser([] { return Fixture("truncated.vcf"); });
         bool previewed = false;
-        Exchange().SetPreviewRunner([&](CImportBirthdaysDlg&) { return previewed = true; });
+        Exchange().SetPreviewRunner([&](ImportContactsDialog&) { return previewed = true; });
         Action("actionImportBirthdays")->trigger();
         QVERIFY(!previewed);
         QCOMPARE(prompter_->messages.size(), 1u);

@@ -9,7 +9,10 @@
 using namespace qv;
 
 namespace {
-const std::string kFailure = "Can't open default browser or file not found.\nTarget page was:";
+const std::string kFailure = "Can't open default browser or file not found.\nTarget page was: ";
+// Told when the target was fine but no program on the desktop took it.
+const std::string kNoBrowser = "\nNo program on this computer opens it: install a web browser "
+                               "and the Debian package xdg-utils (which provides xdg-open).";
 
 // A label in a window, with a font source, scripted messages and a recording opener.
 struct Fixture {
@@ -91,7 +94,8 @@ private slots:
         f.Click();
         QCOMPARE(f.opened.size(), size_t(handedOn ? 1 : 0));
         QCOMPARE(f.prompter.messages.size(), size_t(1));
-        QCOMPARE(f.prompter.messages[0], kFailure + target.toStdString());
+        QCOMPARE(f.prompter.messages[0],
+                 kFailure + target.toStdString() + (handedOn ? kNoBrowser : ""));
         QVERIFY(f.prompter.messageIcons[0] == MessageIcon::Stop);
 
         // The label stays usable.

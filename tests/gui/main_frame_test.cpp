@@ -121,9 +121,12 @@ private slots:
         QTest::newRow("find in almanac") << "&Date"
                                          << "actionFindInAlmanac"
                                          << "Find in &Almanac..." << false << true;
+        QTest::newRow("quit") << "&Date"
+                              << "actionQuit"
+                              << "&Quit" << false << true;
         QTest::newRow("calendar") << "&View"
                                   << "actionCalendar"
-                                  << "&Calender" << true << true;
+                                  << "&Calendar" << true << true;
         QTest::newRow("bar") << "&View"
                              << "actionQuorvBar"
                              << "&QuorvBar" << true << true;
@@ -214,11 +217,12 @@ private slots:
         QStringList date;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuDate")->actions())
             date << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-        QCOMPARE(date, (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-",
-                                    "actionPrint", "actionSendToFile", "-", "actionImportBirthdays",
-                                    "actionImportCalendar", "actionExportCalendar",
-                                    "actionPublishCalendar", "-", "actionPreviousDate",
-                                    "actionNextDate", "-", "actionFindInAlmanac"}));
+        QCOMPARE(
+            date,
+            (QStringList{"actionNewItem", "actionEditItem", "actionDeleteItem", "-", "actionPrint",
+                         "actionSendToFile", "-", "actionImportBirthdays", "actionImportCalendar",
+                         "actionExportCalendar", "actionPublishCalendar", "-", "actionPreviousDate",
+                         "actionNextDate", "-", "actionFindInAlmanac", "-", "actionQuit"}));
         QStringList view;
         for (QAction* action : run.Frame().findChild<QMenu*>("menuView")->actions())
             view << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
@@ -227,6 +231,8 @@ private slots:
         QCOMPARE(run.Frame().findChild<QAction*>("actionSendToFile")->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QVERIFY(run.Frame().findChild<QAction*>("actionPrint")->shortcut().isEmpty());
+        QCOMPARE(run.Frame().findChild<QAction*>("actionCalendar")->statusTip(),
+                 QStringLiteral("Shows the Calendar"));
     }
 
     void copyFollowsTheSelection() {
@@ -286,6 +292,80 @@ private slots:
         QCOMPARE(WithoutLayoutValue(WritesFrom(settings_, before)), expected);
         QCOMPARE(run.prompter.questions.size(), questions); // nothing asked
         QVERIFY(run.prompter.messages.empty());
+    }
+
+    // Quit, from the menu or with Ctrl+Q, closes the window as its close button does: the same
+    // settings are written and nothing is asked.
+    void quitClosesAsTheCloseButtonDoes() {
+        Writes byClose;
+        {
+            Run run(settings_);
+            run.Frame().move(30, 40);
+            const std::size_t before = settings_.writes.size();
+            QVERIFY(run.Frame().close());
+            byClose = WithoutLayoutValue(WritesFrom(settings_, before));
+        }
+        for (const bool byKey : {false, true}) {
+            Run run(settings_);
+            CMainFrame& frame = run.Frame();
+            frame.move(30, 40);
+            QAction* quit = frame.findChild<QAction*>("actionQuit");
+            QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+            frame.show();
+            frame.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&frame));
+            QTRY_COMPARE(frame.pos(), QPoint(30, 40));
+            const std::size_t before = settings_.writes.size();
+            const std::size_t questions = run.prompter.questions.size();
+            if (byKey)
+                QTest::keyClick(frame.View(), Qt::Key_Q, Qt::ControlModifier);
+            else
+                quit->trigger();
+            QTRY_VERIFY(!frame.isVisible());
+            QCOMPARE(WithoutLayoutValue(WritesFrom(settings_, before)), byClose);
+            QCOMPARE(run.prompter.questions.size(), questions);
+            QVERIFY(run.prompter.messages.empty());
+        }
+    }
+
+    // The caption always names the day shown, and says when the almanac is the demo or a
+    // data file's own folder rather than the configured one.
+    void theCaptionNamesTheDayShown() {
+        test::TempDir other;
+        other.Write("march.qrv", test::CrLfLines({"B03051960 Otto"}));
+        other.Write("remind.qrv", "");
+        std::string folder = other.Path();
+        folder.pop_back();
+        const QString name = QString::fromStdString(folder.substr(folder.find_last_of('/') + 1));
+        {
+            test::ScriptedPrompter prompter;
+            test::FixedClock clock({2026, 12, 5});
+            CQuorvaneApp app(settings_, prompter, clock);
+            app.SetFileToOpen(other.File("march.qrv"));
+            QVERIFY(app.InitInstance());
+            QCOMPARE(app.MainFrame()->windowTitle(),
+                     QStringLiteral("Quorvane - 03/05/26 - ") + name + QStringLiteral("/"));
+            app.MainFrame()->findChild<QAction*>("actionNextDate")->trigger();
+            QCOMPARE(app.MainFrame()->windowTitle(),
+                     QStringLiteral("Quorvane - 03/06/26 - ") + name + QStringLiteral("/"));
+        }
+        {
+            Run run(settings_);
+            run.app.SetDemo(true);
+            QCOMPARE(run.Frame().windowTitle(), QStringLiteral("Quorvane - 12/05/26"));
+            run.Frame().findChild<QAction*>("actionNextDate")->trigger();
+            QCOMPARE(run.Frame().windowTitle(), QStringLiteral("Quorvane - 12/06/26"));
+            // A month whose file is missing, its question answered No: still that day.
+            QVERIFY(!run.Frame().QuorvBar()->Model().PickDate({2026, 1, 7}));
+            QCOMPARE(run.prompter.questions.size(), std::size_t{1});
+            QCOMPARE(run.Frame().windowTitle(), QStringLiteral("Quorvane - 01/07/26"));
+        }
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock({2026, 12, 5});
+        CQuorvaneApp demo(settings_, prompter, clock);
+        demo.SetDemo(true);
+        QVERIFY(demo.InitInstance());
+        QCOMPARE(demo.MainFrame()->windowTitle(), QStringLiteral("Quorvane - 12/05/26 - demo"));
     }
 
     void closingWritesAChosenFontAndNoBlackCustomColours() {

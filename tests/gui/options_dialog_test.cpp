@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -256,6 +257,35 @@ private slots:
         QCOMPARE(written,
                  (Writes{"Settings/UpcomingDays=21", ahead == 3 ? "Settings/NoticeDaysAhead=4"
                                                                 : "Settings/NoticeDaysAhead=3"}));
+    }
+
+    void anAutostartEntryThatCannotBeWrittenUnticksTheBoxWithAMessage() {
+        test::TempDir dir;
+        dir.Write("config", "a file where the configuration folder belongs");
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.File("config")));
+        Fixture f;
+        auto* box = f.Child<QCheckBox>("autostartCheck");
+        QVERIFY(!box->isChecked());
+        box->setChecked(true);
+        QString shown;
+        bool seen = false;
+        test::WhenModalOpens<QMessageBox>(
+            [&](QMessageBox& message) {
+                shown = message.text();
+                message.accept();
+            },
+            &seen);
+        f.Press(QDialogButtonBox::Ok);
+        if (configHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configHome);
+        QVERIFY(seen);
+        QVERIFY2(shown.contains(QString::fromStdString(dir.File("config/autostart"))),
+                 qPrintable(shown));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!dir.Exists("config/autostart/quorvane-notify.desktop"));
     }
 
     void aChosenFolderEndsInTheSeparator_data() {
@@ -546,7 +576,7 @@ private slots:
         app.MainFrame()->findChild<QAction*>("actionHelpTopics")->trigger();
         QCOMPARE(opened.size(), std::size_t(1));
         QCOMPARE(prompter.messages.back(),
-                 "Can't open default browser or file not found.\nTarget page was:" +
+                 "Can't open default browser or file not found.\nTarget page was: " +
                      data.File("no-such-help.html"));
     }
 

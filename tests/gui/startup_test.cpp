@@ -181,8 +181,13 @@ private slots:
                 QCOMPARE(settings.values["Config/QuorvDir"], chosen);
                 QCOMPARE(start.prompter.questions.front(),
                          MissingFileQuestion(chosen + "december.qrv"));
+                QCOMPARE(start.prompter.questionIcons.front(), MessageIcon::Question);
             } else {
                 QVERIFY(settings.writes.empty()); // tried again at the next start
+                // One message: the unusable folder is not read again to say the same.
+                QCOMPARE(start.prompter.messages.size(), std::size_t{1});
+                QVERIFY(start.prompter.questions.empty());
+                QCOMPARE(start.app.View()->toPlainText(), QString::fromLatin1(kNoFileText));
             }
         }
     }

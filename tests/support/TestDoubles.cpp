@@ -32,8 +32,9 @@ void MemorySettings::WriteString(const std::string& section, const std::string& 
     writes.push_back(section + "/" + key + "=" + value);
 }
 
-bool ScriptedPrompter::AskYesNo(const std::string& question, MessageIcon) {
+bool ScriptedPrompter::AskYesNo(const std::string& question, MessageIcon icon) {
     questions.push_back(question);
+    questionIcons.push_back(icon);
     if (answers.empty())
         return defaultAnswer_;
     const bool answer = answers.front();

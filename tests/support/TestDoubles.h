@@ -41,6 +41,7 @@ public:
     std::deque<bool> answers;
     std::vector<std::string> defaultNoQuestions; // the questions that offered No as the default
     std::vector<std::string> questions;
+    std::vector<MessageIcon> questionIcons;
     std::vector<std::string> messages;
     std::vector<MessageIcon> messageIcons;
 
