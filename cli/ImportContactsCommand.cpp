@@ -107,6 +107,7 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
     for (BirthdayCandidate& candidate : candidates) {
         candidate.name = ForOutput(context, candidate.name);
         candidate.warning = ForOutput(context, candidate.warning);
+        candidate.reason = ForOutput(context, candidate.reason);
     }
     const std::vector<NewEntry> entries = NewEntriesTellingSkipped(context.out, candidates);
 
