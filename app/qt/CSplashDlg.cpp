@@ -69,8 +69,9 @@ QImage CSplashDlg::Picture(int size) {
         picture = reader.read();
     } else {
         // The image reads the pixels where they are; they are never written.
-        picture = QImage(reinterpret_cast<const uchar*>(pictures::kPicture128), kPictureSize,
-                         kPictureSize, qsizetype{kPictureSize} * 4, QImage::Format_ARGB32_Premultiplied);
+        picture =
+            QImage(reinterpret_cast<const uchar*>(pictures::kPicture128), kPictureSize,
+                   kPictureSize, qsizetype{kPictureSize} * 4, QImage::Format_ARGB32_Premultiplied);
     }
     if (!picture.isNull() && picture.width() != pixels)
         picture = picture.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

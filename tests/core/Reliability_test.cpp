@@ -375,7 +375,7 @@ TEST(ForeignFolders, ALinkToAnotherUsersFileIsNotRewritten) {
         EXPECT_EQ(dir.Read("etc/system.conf"), before);
 
         const CliRun run = RunTool({"add", "birthday", "07/04/1990", "X", "--dir", dir.File("U")});
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 2); // a refused change is an error
         EXPECT_EQ(dir.Read("etc/system.conf"), before);
         EXPECT_NE(run.err.find(dir.File("etc/system.conf") + ", which belongs to nobody, neither "
                                                              "to you (root) nor to the owner of "
