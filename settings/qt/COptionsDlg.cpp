@@ -44,6 +44,7 @@ QPushButton* AddButton(const QString& text, const char* name, QWidget* parent) {
 }
 } // namespace
 
+// NOLINTNEXTLINE(readability-function-size): builds the dialog row by row; to be split
 COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choosers& choosers,
                          std::function<void()> displayChanged, QWidget* parent)
     : QDialog(parent), display_(display), settings_(settings), choosers_(choosers),
