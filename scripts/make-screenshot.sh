@@ -45,7 +45,7 @@ add reminder "$today" --until "$(date -d '+5 days' +%m/%d)" "Renew the car insur
 printf '[Config]\nQuorvDir=%s/data/\nWindowSizeX=800\nWindowSizeY=560\n' "$work" >"$work/home/.config/Nevlan/Quorvane.conf"
 
 # A virtual X server on a display number it picks itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 100); do
   [ -s "$work/display" ] && break

@@ -14,10 +14,14 @@ x_session_require_tools() {
 }
 
 # Starts a virtual X server on a display number it picks itself (safe beside other test runs),
-# waits until it accepts a connection and exports DISPLAY. Its files go to the folder `work`; x_session_stop ends it.
+# waits until it accepts a connection and exports DISPLAY. Its files go to the folder `work`;
+# x_session_stop ends it.
 x_session_start() {
   local work="$1"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: by default the server resets when its last client leaves, and a client that
+  # connects while it does (the program, right after the readiness probe below) is dropped.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
   x_session_pid=$!
   local _
   for _ in $(seq 1 100); do
