@@ -3,27 +3,24 @@
 #include "exchange/EntryBatch.h"
 #include "exchange/EntrySchedule.h"
 #include "exchange/IcalLibrary.h"
+#include "exchange/ImportFile.h"
 #include "store/CalendarDate.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv {
 
 namespace {
 
 // A calendar file larger than this is refused rather than read into memory.
-constexpr off_t kLargestCalendar = off_t{256} * 1024 * 1024;
+constexpr std::size_t kLargestCalendar = std::size_t{256} * 1024 * 1024;
 // Occurrences looked at per event, counted from its start: a daily event from the 18th century
 // on stays below it; a rule that repeats faster than daily reaches it and is not checked.
 constexpr int kMostOccurrences = 100000;
@@ -668,40 +665,22 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
 CalendarImportPlan PlanCalendarImportFile(const std::string& path,
                                           const std::vector<StoredEntry>& almanac) {
     CalendarImportPlan plan;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        plan.error = path + ": " + std::strerror(errno);
+    const ImportFileText file = ReadImportFile(path, kLargestCalendar);
+    switch (file.problem) {
+    case ImportFileText::Problem::None:
+        break;
+    case ImportFileText::Problem::Unreadable:
+        plan.error = path + ": " + std::strerror(file.error);
         return plan;
-    }
-    struct stat info {};
-    std::string text;
-    if (::fstat(fd, &info) != 0) {
-        plan.error = path + ": " + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    case ImportFileText::Problem::Folder:
+    case ImportFileText::Problem::NotRegularFile:
         plan.error = path + ": not a regular file";
-    } else if (info.st_size > kLargestCalendar) {
-        plan.error = path + ": too large for a calendar file";
-    } else {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                plan.error = path + ": " + std::strerror(errno);
-                break;
-            }
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        text.resize(done);
-    }
-    ::close(fd);
-    if (!plan.error.empty())
         return plan;
-    plan = PlanCalendarImport(text, almanac);
+    case ImportFileText::Problem::TooLarge:
+        plan.error = path + ": too large for a calendar file";
+        return plan;
+    }
+    plan = PlanCalendarImport(file.text, almanac);
     if (!plan.Ok())
         plan.error = path + ": " + plan.error;
     return plan;
