@@ -1,6 +1,5 @@
 #include "exchange/CalendarImport.h"
 
-#include "exchange/EntryBatch.h"
 #include "exchange/EntrySchedule.h"
 #include "exchange/IcalLibrary.h"
 #include "exchange/ImportFile.h"
@@ -702,11 +701,6 @@ CalendarImportCounts CountCandidates(const std::vector<CalendarCandidate>& candi
         }
     }
     return counts;
-}
-
-EntryBatchResult ImportCalendarEntries(const DataDirectory& directory, Prompter& prompter,
-                                       const std::vector<NewEntry>& entries, const FileOps& ops) {
-    return AddEntries(directory, prompter, entries, ops);
 }
 
 } // namespace qv
