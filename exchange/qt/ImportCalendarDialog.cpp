@@ -63,7 +63,8 @@ std::vector<NewEntry> ImportCalendarDialog::ChosenEntries() const {
 
 void ImportCalendarDialog::UpdateSummary() {
     const CalendarImportCounts counts = CountCandidates(candidates_);
-    const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
+    // From the check boxes: a tick needs no copy of the chosen entries.
+    const int chosen = TickedRows(table_);
     summary_->setText(QStringLiteral("%1 of %2 events ticked for import; %3 already in the "
                                      "almanac, %4 the almanac cannot hold exactly.")
                           .arg(chosen)

@@ -94,7 +94,8 @@ std::vector<NewEntry> ImportContactsDialog::ChosenEntries() const {
 
 void ImportContactsDialog::UpdateSummary() {
     const BirthdayImportCounts counts = CountCandidates(candidates_);
-    const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
+    // From the check boxes: a tick needs no copy of the chosen entries.
+    const int chosen = TickedRows(table_);
     summary_->setText(
         QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "
                        "almanac, %4 without a usable birthday%5.")

@@ -41,6 +41,15 @@ void SetPreviewRow(QTableWidget* table, int row, bool usable, bool ticked, const
     table->setItem(row, 2, noteItem);
 }
 
+int TickedRows(const QTableWidget* table) {
+    int ticked = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (const QTableWidgetItem* first = table->item(row, 0);
+            first != nullptr && first->checkState() == Qt::Checked)
+            ++ticked;
+    return ticked;
+}
+
 QPushButton* LayOutPreview(QDialog* dialog, QLabel* summary, QTableWidget* table, int width,
                            int height) {
     table->resizeColumnsToContents();

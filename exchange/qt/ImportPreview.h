@@ -27,6 +27,9 @@ QTableWidget* NewPreviewTable(QWidget* parent, const QString& objectName, int ro
 void SetPreviewRow(QTableWidget* table, int row, bool usable, bool ticked, const QString& first,
                    const QString& second, const QString& note);
 
+// How many rows are ticked.
+int TickedRows(const QTableWidget* table);
+
 // Sizes the filled table's columns, lays out `summary`, `table` and the buttons in `dialog`
 // at `width` x `height`, and returns the Import button, which accepts the dialog.
 QPushButton* LayOutPreview(QDialog* dialog, QLabel* summary, QTableWidget* table, int width,
