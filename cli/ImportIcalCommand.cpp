@@ -2,6 +2,7 @@
 
 #include "cli/DataFolderCheck.h"
 #include "exchange/CalendarImport.h"
+#include "exchange/EntryBatch.h"
 #include "exchange/StoredEntries.h"
 
 #include <ostream>
@@ -54,7 +55,7 @@ CommandResult RunImportIcal(const ParsedArguments& arguments, CliContext& contex
                             << ForOutput(context, candidate.title) << '\n';
     } else if (!entries.empty()) {
         TerminalPrompter prompter(context, true);
-        const CalendarImportResult result = ImportCalendarEntries(dataDirectory, prompter, entries);
+        const EntryBatchResult result = AddEntries(dataDirectory, prompter, entries);
         added = result.added;
         if (!result.Ok())
             status = CommandResult::Error("not all entries could be added: " + result.error);

@@ -1,5 +1,6 @@
 #include "exchange/BirthdayImport.h"
 
+#include "exchange/EntryBatch.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileChange.h"
 #include "store/LineReader.h"
@@ -522,12 +523,7 @@ BirthdayImportResult ImportBirthdays(const DataDirectory& directory, Prompter& p
             continue;
         }
         if (change.status != FileChange::Status::Done) {
-            const std::string reason = change.status == FileChange::Status::Declined
-                                           ? "it could not be opened or created"
-                                       : readError != 0 ? FailureReason(readError)
-                                                        : FailureReason(change.error);
-            result.error = (change.path.empty() ? "month " + std::to_string(month) : change.path) +
-                           ": " + reason;
+            result.error = BatchChangeError(change, month, readError);
             return result;
         }
         for (const NewEntry* entry : missing)

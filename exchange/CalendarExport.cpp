@@ -1,12 +1,10 @@
 #include "exchange/CalendarExport.h"
 
 #include "exchange/EntrySchedule.h"
+#include "exchange/IcalLibrary.h"
 #include "exchange/RecurrencePlan.h"
-#include "ports/SharedLibrary.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
-
-#include <libical/ical.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,87 +16,7 @@ namespace qv {
 
 namespace {
 
-constexpr const char* kProductId = "-//Nevlan//Quorvane//EN";
-constexpr const char* kUidDomain = "@quorvane";
 constexpr const char* kCalendarName = "Quorvane";
-
-// libical is opened when a calendar is first written, not linked: it brings the ICU libraries,
-// whose loading costs every start of the command-line tool several milliseconds although only
-// this export uses them.
-struct IcalLibrary {
-    std::string error; // why it could not be opened; empty once it is
-    decltype(&icalcomponent_new_vcalendar) newCalendar = nullptr;
-    decltype(&icalcomponent_new_vevent) newEvent = nullptr;
-    decltype(&icalcomponent_add_property) addProperty = nullptr;
-    decltype(&icalcomponent_add_component) addComponent = nullptr;
-    decltype(&icalcomponent_as_ical_string_r) asText = nullptr;
-    decltype(&icalcomponent_free) freeComponent = nullptr;
-    decltype(&icalmemory_free_buffer) freeBuffer = nullptr;
-    decltype(&icalproperty_new_prodid) prodid = nullptr;
-    decltype(&icalproperty_new_version) version = nullptr;
-    decltype(&icalproperty_new_calscale) calscale = nullptr;
-    decltype(&icalproperty_new_name) name = nullptr;
-    decltype(&icalproperty_new_x) xProperty = nullptr;
-    decltype(&icalproperty_set_x_name) setXName = nullptr;
-    decltype(&icalproperty_new_uid) uid = nullptr;
-    decltype(&icalproperty_new_dtstamp) dtstamp = nullptr;
-    decltype(&icalproperty_new_dtstart) dtstart = nullptr;
-    decltype(&icalproperty_new_dtend) dtend = nullptr;
-    decltype(&icalproperty_new_rrule) rrule = nullptr;
-    decltype(&icalproperty_new_summary) summary = nullptr;
-    decltype(&icalproperty_new_description) description = nullptr;
-    decltype(&icalproperty_new_categories) categories = nullptr;
-    decltype(&icalproperty_new_transp) transp = nullptr;
-    decltype(&icalrecurrencetype_from_string) recurrenceFromString = nullptr;
-    decltype(&icaltime_from_timet_with_zone) timeFromSeconds = nullptr;
-    decltype(&icaltime_null_date) nullDate = nullptr;
-    decltype(&icaltimezone_get_utc_timezone) utcZone = nullptr;
-};
-
-IcalLibrary OpenIcal() {
-    IcalLibrary ical;
-    SharedLibrary library(QUORVANE_LIBICAL_SONAME, "the iCalendar library");
-    const bool bound = library.Loaded() &&
-                       library.Bind("icalcomponent_new_vcalendar", ical.newCalendar) &&
-                       library.Bind("icalcomponent_new_vevent", ical.newEvent) &&
-                       library.Bind("icalcomponent_add_property", ical.addProperty) &&
-                       library.Bind("icalcomponent_add_component", ical.addComponent) &&
-                       library.Bind("icalcomponent_as_ical_string_r", ical.asText) &&
-                       library.Bind("icalcomponent_free", ical.freeComponent) &&
-                       library.Bind("icalmemory_free_buffer", ical.freeBuffer) &&
-                       library.Bind("icalproperty_new_prodid", ical.prodid) &&
-                       library.Bind("icalproperty_new_version", ical.version) &&
-                       library.Bind("icalproperty_new_calscale", ical.calscale) &&
-                       library.Bind("icalproperty_new_name", ical.name) &&
-                       library.Bind("icalproperty_new_x", ical.xProperty) &&
-                       library.Bind("icalproperty_set_x_name", ical.setXName) &&
-                       library.Bind("icalproperty_new_uid", ical.uid) &&
-                       library.Bind("icalproperty_new_dtstamp", ical.dtstamp) &&
-                       library.Bind("icalproperty_new_dtstart", ical.dtstart) &&
-                       library.Bind("icalproperty_new_dtend", ical.dtend) &&
-                       library.Bind("icalproperty_new_rrule", ical.rrule) &&
-                       library.Bind("icalproperty_new_summary", ical.summary) &&
-                       library.Bind("icalproperty_new_description", ical.description) &&
-                       library.Bind("icalproperty_new_categories", ical.categories) &&
-                       library.Bind("icalproperty_new_transp", ical.transp) &&
-                       library.Bind("icalrecurrencetype_from_string", ical.recurrenceFromString) &&
-                       library.Bind("icaltime_from_timet_with_zone", ical.timeFromSeconds) &&
-                       library.Bind("icaltime_null_date", ical.nullDate) &&
-                       library.Bind("icaltimezone_get_utc_timezone", ical.utcZone);
-    if (!bound)
-        ical.error = library.Problem();
-    return ical;
-}
-
-const IcalLibrary& Ical() {
-    static const IcalLibrary library = OpenIcal();
-    return library;
-}
-
-struct ComponentDeleter {
-    void operator()(icalcomponent* component) const { Ical().freeComponent(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 // An entry's line text as UTF-8 without control characters (a tab stays).
 std::string CalendarText(std::string_view line) {
@@ -201,19 +119,19 @@ std::string ComponentText(icalcomponent* component) {
 }
 
 // A calendar without events: its properties as text, up to the closing line.
-Component CalendarFrame(bool named) {
+IcalComponent CalendarFrame(bool named) {
     const IcalLibrary& ical = Ical();
-    Component calendar(ical.newCalendar());
-    ical.addProperty(calendar.get(), ical.prodid(kProductId));
-    ical.addProperty(calendar.get(), ical.version("2.0"));
-    ical.addProperty(calendar.get(), ical.calscale("GREGORIAN"));
+    IcalComponent calendar(ical.newCalendar());
+    ical.addProperty(calendar.get(), ical.newProdid(kCalendarProductId));
+    ical.addProperty(calendar.get(), ical.newVersion("2.0"));
+    ical.addProperty(calendar.get(), ical.newCalscale("GREGORIAN"));
     if (named) {
         // Calendar programs show this name for a subscribed or imported file: the common
         // extension and its standard successor, since readers know one or the other.
-        icalproperty* title = ical.xProperty(kCalendarName);
+        icalproperty* title = ical.newXProperty(kCalendarName);
         ical.setXName(title, "X-WR-CALNAME");
         ical.addProperty(calendar.get(), title);
-        ical.addProperty(calendar.get(), ical.name(kCalendarName));
+        ical.addProperty(calendar.get(), ical.newName(kCalendarName));
     }
     return calendar;
 }
@@ -244,23 +162,24 @@ void CalendarExport::WriteEvents(
 
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const RecurrencePiece& piece = pieces[i];
-            const std::string uid =
-                key + (i == 0 ? std::string() : "-part" + std::to_string(i + 1)) + kUidDomain;
-            Component event(ical.newEvent());
-            ical.addProperty(event.get(), ical.uid(uid.c_str()));
-            ical.addProperty(event.get(), ical.dtstamp(stamp));
-            ical.addProperty(event.get(), ical.dtstart(DateValue(piece.start)));
+            const std::string uid = key +
+                                    (i == 0 ? std::string() : "-part" + std::to_string(i + 1)) +
+                                    kCalendarUidDomain;
+            IcalComponent event(ical.newEvent());
+            ical.addProperty(event.get(), ical.newUid(uid.c_str()));
+            ical.addProperty(event.get(), ical.newDtstamp(stamp));
+            ical.addProperty(event.get(), ical.newDtstart(DateValue(piece.start)));
             // Written for one-day events too: some readers take an all-day event without an
             // end for one of no length and show it on no day.
             ical.addProperty(event.get(),
-                             ical.dtend(DateValue(DaysLater(piece.start, piece.days))));
+                             ical.newDtend(DateValue(DaysLater(piece.start, piece.days))));
             ical.addProperty(event.get(),
-                             ical.rrule(ical.recurrenceFromString(piece.rule.c_str())));
-            ical.addProperty(event.get(), ical.summary(summary.c_str()));
+                             ical.newRrule(ical.recurrenceFromString(piece.rule.c_str())));
+            ical.addProperty(event.get(), ical.newSummary(summary.c_str()));
             if (!description.empty())
-                ical.addProperty(event.get(), ical.description(description.c_str()));
-            ical.addProperty(event.get(), ical.categories(Category(entry.kind)));
-            ical.addProperty(event.get(), ical.transp(ICAL_TRANSP_TRANSPARENT));
+                ical.addProperty(event.get(), ical.newDescription(description.c_str()));
+            ical.addProperty(event.get(), ical.newCategories(Category(entry.kind)));
+            ical.addProperty(event.get(), ical.newTransp(ICAL_TRANSP_TRANSPARENT));
             sink(uid, ComponentText(event.get()));
         }
     }

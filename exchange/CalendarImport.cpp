@@ -1,103 +1,28 @@
 #include "exchange/CalendarImport.h"
 
-#include "exchange/EntryBatch.h"
 #include "exchange/EntrySchedule.h"
-#include "ports/SharedLibrary.h"
+#include "exchange/IcalLibrary.h"
+#include "exchange/ImportFile.h"
 #include "store/CalendarDate.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
 
-#include <libical/ical.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv {
 
 namespace {
 
-constexpr const char* kOwnProductId = "-//Nevlan//Quorvane//EN";
-constexpr const char* kOwnUidDomain = "@quorvane";
 // A calendar file larger than this is refused rather than read into memory.
-constexpr off_t kLargestCalendar = off_t{256} * 1024 * 1024;
+constexpr std::size_t kLargestCalendar = std::size_t{256} * 1024 * 1024;
 // Occurrences looked at per event, counted from its start: a daily event from the 18th century
 // on stays below it; a rule that repeats faster than daily reaches it and is not checked.
 constexpr int kMostOccurrences = 100000;
-
-// libical is opened when a calendar is first read, not linked: it brings the ICU libraries,
-// whose loading would cost every start of the command-line tool although only the calendar
-// commands use them.
-struct IcalLibrary {
-    std::string error; // why it could not be opened; empty once it is
-    decltype(&icalparser_parse_string) parse = nullptr;
-    decltype(&icalcomponent_free) freeComponent = nullptr;
-    decltype(&icalcomponent_isa) kindOf = nullptr;
-    decltype(&icalcomponent_get_first_component) firstComponent = nullptr;
-    decltype(&icalcomponent_get_next_component) nextComponent = nullptr;
-    decltype(&icalcomponent_get_first_property) firstProperty = nullptr;
-    decltype(&icalcomponent_get_next_property) nextProperty = nullptr;
-    decltype(&icalproperty_get_property_name) propertyName = nullptr;
-    decltype(&icalproperty_get_value_as_string) valueText = nullptr;
-    decltype(&icalproperty_get_summary) summary = nullptr;
-    decltype(&icalproperty_get_description) description = nullptr;
-    decltype(&icalproperty_get_categories) categories = nullptr;
-    decltype(&icalproperty_get_uid) uid = nullptr;
-    decltype(&icalproperty_get_dtstart) dtstart = nullptr;
-    decltype(&icalproperty_get_dtend) dtend = nullptr;
-    decltype(&icalproperty_get_duration) duration = nullptr;
-    decltype(&icaldurationtype_as_int) durationSeconds = nullptr;
-    decltype(&icalproperty_get_rrule) rrule = nullptr;
-    decltype(&icalrecur_iterator_new) newIterator = nullptr;
-    decltype(&icalrecur_iterator_next) nextOccurrence = nullptr;
-    decltype(&icalrecur_iterator_free) freeIterator = nullptr;
-};
-
-IcalLibrary OpenIcal() {
-    IcalLibrary ical;
-    SharedLibrary library(QUORVANE_LIBICAL_SONAME, "the iCalendar library");
-    const bool bound = library.Loaded() && library.Bind("icalparser_parse_string", ical.parse) &&
-                       library.Bind("icalcomponent_free", ical.freeComponent) &&
-                       library.Bind("icalcomponent_isa", ical.kindOf) &&
-                       library.Bind("icalcomponent_get_first_component", ical.firstComponent) &&
-                       library.Bind("icalcomponent_get_next_component", ical.nextComponent) &&
-                       library.Bind("icalcomponent_get_first_property", ical.firstProperty) &&
-                       library.Bind("icalcomponent_get_next_property", ical.nextProperty) &&
-                       library.Bind("icalproperty_get_property_name", ical.propertyName) &&
-                       library.Bind("icalproperty_get_value_as_string", ical.valueText) &&
-                       library.Bind("icalproperty_get_summary", ical.summary) &&
-                       library.Bind("icalproperty_get_description", ical.description) &&
-                       library.Bind("icalproperty_get_categories", ical.categories) &&
-                       library.Bind("icalproperty_get_uid", ical.uid) &&
-                       library.Bind("icalproperty_get_dtstart", ical.dtstart) &&
-                       library.Bind("icalproperty_get_dtend", ical.dtend) &&
-                       library.Bind("icalproperty_get_duration", ical.duration) &&
-                       library.Bind("icaldurationtype_as_int", ical.durationSeconds) &&
-                       library.Bind("icalproperty_get_rrule", ical.rrule) &&
-                       library.Bind("icalrecur_iterator_new", ical.newIterator) &&
-                       library.Bind("icalrecur_iterator_next", ical.nextOccurrence) &&
-                       library.Bind("icalrecur_iterator_free", ical.freeIterator);
-    if (!bound)
-        ical.error = library.Problem();
-    return ical;
-}
-
-const IcalLibrary& Ical() {
-    static const IcalLibrary library = OpenIcal();
-    return library;
-}
-
-struct ComponentDeleter {
-    void operator()(icalcomponent* component) const { Ical().freeComponent(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 // --- Days ------------------------------------------------------------------------------------
 
@@ -604,7 +529,7 @@ CalendarTraits TraitsOf(const IcalLibrary& ical, icalcomponent* calendar) {
         const char* nameText = ical.propertyName(property);
         const std::string name = nameText != nullptr ? nameText : "";
         if (name == "PRODID")
-            traits.own = PropertyText(ical, property) == kOwnProductId;
+            traits.own = PropertyText(ical, property) == kCalendarProductId;
         else if (name == "X-WR-CALNAME" || name == "NAME")
             traits.birthdayCalendar =
                 traits.birthdayCalendar ||
@@ -621,8 +546,8 @@ std::vector<Event> EventsOf(const IcalLibrary& ical, icalcomponent* calendar, bo
     for (icalcomponent* component = ical.firstComponent(calendar, ICAL_VEVENT_COMPONENT);
          component != nullptr; component = ical.nextComponent(calendar, ICAL_VEVENT_COMPONENT)) {
         EventPart part = ReadPart(ical, component);
-        if (own && part.problem.empty() && part.uid.ends_with(kOwnUidDomain)) {
-            std::string key = part.uid.substr(0, part.uid.size() - std::strlen(kOwnUidDomain));
+        if (own && part.problem.empty() && part.uid.ends_with(kCalendarUidDomain)) {
+            std::string key = part.uid.substr(0, part.uid.size() - std::strlen(kCalendarUidDomain));
             if (const auto dash = key.rfind("-part"); dash != std::string::npos)
                 key.erase(dash);
             const auto [at, isNew] = ownEntries.emplace(key, events.size());
@@ -707,7 +632,7 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
         plan.error = "it is not an iCalendar file (no BEGIN:VCALENDAR)";
         return plan;
     }
-    Component root(ical.parse(calendarText.c_str()));
+    IcalComponent root(ical.parse(calendarText.c_str()));
     if (!root) {
         plan.error = "it is not an iCalendar file";
         return plan;
@@ -739,40 +664,22 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
 CalendarImportPlan PlanCalendarImportFile(const std::string& path,
                                           const std::vector<StoredEntry>& almanac) {
     CalendarImportPlan plan;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        plan.error = path + ": " + std::strerror(errno);
+    const ImportFileText file = ReadImportFile(path, kLargestCalendar);
+    switch (file.problem) {
+    case ImportFileText::Problem::None:
+        break;
+    case ImportFileText::Problem::Unreadable:
+        plan.error = path + ": " + std::strerror(file.error);
         return plan;
-    }
-    struct stat info {};
-    std::string text;
-    if (::fstat(fd, &info) != 0) {
-        plan.error = path + ": " + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    case ImportFileText::Problem::Folder:
+    case ImportFileText::Problem::NotRegularFile:
         plan.error = path + ": not a regular file";
-    } else if (info.st_size > kLargestCalendar) {
-        plan.error = path + ": too large for a calendar file";
-    } else {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                plan.error = path + ": " + std::strerror(errno);
-                break;
-            }
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        text.resize(done);
-    }
-    ::close(fd);
-    if (!plan.error.empty())
         return plan;
-    plan = PlanCalendarImport(text, almanac);
+    case ImportFileText::Problem::TooLarge:
+        plan.error = path + ": too large for a calendar file";
+        return plan;
+    }
+    plan = PlanCalendarImport(file.text, almanac);
     if (!plan.Ok())
         plan.error = path + ": " + plan.error;
     return plan;
@@ -794,11 +701,6 @@ CalendarImportCounts CountCandidates(const std::vector<CalendarCandidate>& candi
         }
     }
     return counts;
-}
-
-EntryBatchResult ImportCalendarEntries(const DataDirectory& directory, Prompter& prompter,
-                                       const std::vector<NewEntry>& entries, const FileOps& ops) {
-    return AddEntries(directory, prompter, entries, ops);
 }
 
 } // namespace qv

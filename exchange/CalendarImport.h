@@ -1,17 +1,12 @@
 #pragma once
 
-#include "exchange/EntryBatch.h"
 #include "exchange/StoredEntries.h"
-#include "store/DataFileChange.h"
 #include "store/EntryWriter.h"
 
 #include <string>
 #include <vector>
 
 namespace qv {
-
-class DataDirectory;
-class Prompter;
 
 // What importing one calendar event would do.
 struct CalendarCandidate {
@@ -60,13 +55,5 @@ struct CalendarImportCounts {
     int skipped = 0;
 };
 CalendarImportCounts CountCandidates(const std::vector<CalendarCandidate>& candidates);
-
-// The result of adding the ticked entries: as for every batch of new entries.
-using CalendarImportResult = EntryBatchResult;
-
-// Adds the imported entries to their data files through AddEntries.
-CalendarImportResult ImportCalendarEntries(const DataDirectory& directory, Prompter& prompter,
-                                           const std::vector<NewEntry>& entries,
-                                           const FileOps& ops = SystemFileOps());
 
 } // namespace qv

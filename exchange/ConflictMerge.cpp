@@ -5,6 +5,7 @@
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
 #include "store/RecordLine.h"
+#include "text/TextEncoding.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -113,6 +114,21 @@ ConflictMergePlan PlanConflictMerge(const DataDirectory& directory, const Confli
         plan.missing.push_back(std::move(added));
     }
     return plan;
+}
+
+std::string DescribeConflictMerge(const ConflictMergePlan& plan) {
+    constexpr std::size_t kMostShown = 40;
+    const ConflictCopy& copy = plan.copy;
+    std::string text = copy.name + " (" + copy.tool + ") holds " +
+                       std::to_string(plan.missing.size()) + " entr" +
+                       (plan.missing.size() == 1 ? "y" : "ies") + " that " + copy.dataFile +
+                       " lacks" + (plan.missing.empty() ? "." : ":") + "\n";
+    for (std::size_t i = 0; i < plan.missing.size() && i < kMostShown; ++i)
+        for (const std::string& line : plan.missing[i].lines)
+            text += "\n" + text::Decode(line);
+    if (plan.missing.size() > kMostShown)
+        text += "\n... and " + std::to_string(plan.missing.size() - kMostShown) + " more.";
+    return text;
 }
 
 ConflictMergeResult MergeConflictCopy(const DataDirectory& directory, Prompter& prompter,

@@ -28,6 +28,10 @@ struct ConflictMergePlan {
 // counted once.
 ConflictMergePlan PlanConflictMerge(const DataDirectory& directory, const ConflictCopy& copy);
 
+// What merging would add, told for a message: the copy's own name and the entries its data file
+// lacks, line by line as the day view reads them (the first 40 entries, then how many more).
+std::string DescribeConflictMerge(const ConflictMergePlan& plan);
+
 struct ConflictMergeResult {
     int added = 0;          // entries added to the data file
     std::string movedTo;    // where the copy went: "conflicts/<name>", empty when not moved

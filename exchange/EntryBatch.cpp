@@ -37,6 +37,14 @@ bool MergeEntries(LineReader& source, LineWriter& out,
 
 } // namespace
 
+std::string BatchChangeError(const FileChange& change, int month, int readError) {
+    const std::string reason = change.status == FileChange::Status::Declined
+                                   ? "it could not be opened or created"
+                               : readError != 0 ? FailureReason(readError)
+                                                : FailureReason(change.error);
+    return (change.path.empty() ? "month " + std::to_string(month) : change.path) + ": " + reason;
+}
+
 EntryBatchResult AddEntries(const DataDirectory& directory, Prompter& prompter,
                             const std::vector<NewEntry>& entries, const FileOps& ops) {
     // By data file: month 0 is the reminder file. A new entry goes before the entries it ties
@@ -58,11 +66,7 @@ EntryBatchResult AddEntries(const DataDirectory& directory, Prompter& prompter,
             },
             ops, MissingFile::Create); // the user asked for the change: no question
         if (change.status != FileChange::Status::Done) {
-            const std::string reason = change.status == FileChange::Status::Declined
-                                           ? "it could not be opened or created"
-                                           : FailureReason(change.error);
-            result.error = (change.path.empty() ? "month " + std::to_string(month) : change.path) +
-                           ": " + reason;
+            result.error = BatchChangeError(change, month);
             return result;
         }
         result.added += static_cast<int>(fileEntries.size());

@@ -19,6 +19,11 @@ struct EntryBatchResult {
     bool Ok() const { return error.empty(); }
 };
 
+// Why a batch could not change the data file of `month` (0: the reminder file), for its error:
+// the file's path, or "month N" before it has one, and the reason; `readError` is the errno value
+// of a failed read of the file, when that was what stopped the change.
+std::string BatchChangeError(const FileChange& change, int month, int readError = 0);
+
 // Adds the entries to their data files, each file rewritten once and safely through
 // ChangeDataFile, every entry placed as the editor places it; entries that tie keep their order.
 // A missing data file is created without asking (the user asked for the change); messages go to

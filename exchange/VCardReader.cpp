@@ -1,14 +1,11 @@
 #include "exchange/VCardReader.h"
 
+#include "exchange/ImportFile.h"
 #include "store/DataFileAccess.h"
 #include "text/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv {
 
@@ -547,56 +544,23 @@ bool IsEndOfCard(std::string_view line) {
 } // namespace
 
 VCardReadResult VCardReader::ReadFile(const std::string& path) const {
-    // Without blocking, so a pipe or a device named like a vCard file cannot hang the reader.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const ImportFileText file = ReadImportFile(path, sizeLimit_);
+    switch (file.problem) {
+    case ImportFileText::Problem::None:
+        break;
+    case ImportFileText::Problem::Unreadable:
         return Failure(VCardError::Unreadable,
-                       path + " cannot be read: " + DescribeError(errno) + ".");
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return Failure(VCardError::Unreadable,
-                       path + " cannot be read: " + DescribeError(errno) + ".");
-    if (S_ISDIR(info.st_mode))
+                       path + " cannot be read: " + DescribeError(file.error) + ".");
+    case ImportFileText::Problem::Folder:
         return Failure(VCardError::NotRegularFile, path + " is a folder, not a vCard file.");
-    if (!S_ISREG(info.st_mode))
+    case ImportFileText::Problem::NotRegularFile:
         return Failure(VCardError::NotRegularFile, path + " is not a regular file.");
-    const auto tooLarge = [&] {
+    case ImportFileText::Problem::TooLarge:
         return Failure(VCardError::TooLarge, path + " is larger than " + SizeText(sizeLimit_) +
                                                  ", too large for a vCard file.");
-    };
-    if (static_cast<unsigned long long>(info.st_size) > sizeLimit_)
-        return tooLarge();
-
-    // Read no more than the limit allows, even if the file grows meanwhile.
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t size = 0;
-    for (;;) {
-        if (size == text.size()) {
-            if (size > sizeLimit_)
-                return tooLarge();
-            text.resize(std::min(sizeLimit_ + 1, text.size() * 2 + 4096));
-        }
-        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return Failure(VCardError::Unreadable,
-                           path + " cannot be read: " + DescribeError(errno) + ".");
-        }
-        size += static_cast<std::size_t>(got);
     }
-    if (size > sizeLimit_)
-        return tooLarge();
-    text.resize(size);
 
-    VCardReadResult result = ReadText(text);
+    VCardReadResult result = ReadText(file.text);
     if (!result.Ok())
         result.message = path + ": " + result.message;
     return result;

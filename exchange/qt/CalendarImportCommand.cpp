@@ -2,6 +2,7 @@
 
 #include "controls/qt/CommandActions.h"
 #include "exchange/CalendarImport.h"
+#include "exchange/EntryBatch.h"
 #include "exchange/StoredEntries.h"
 #include "exchange/qt/ImportCalendarDialog.h"
 #include "ports/Prompter.h"
@@ -49,7 +50,7 @@ void CalendarImportCommand::ImportCalendar() {
     const std::vector<NewEntry> entries = dialog.ChosenEntries();
     if (entries.empty())
         return;
-    const CalendarImportResult result = ImportCalendarEntries(doc_.Directory(), prompter, entries);
+    const EntryBatchResult result = AddEntries(doc_.Directory(), prompter, entries);
     if (result.added > 0 && dayChanged_)
         dayChanged_();
     if (!result.Ok())

@@ -2,7 +2,6 @@
 
 #include "exchange/ConflictMerge.h"
 #include "ports/Prompter.h"
-#include "text/TextEncoding.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -79,8 +78,6 @@ void ConflictBar::Merge() {
     Refresh();
 }
 
-// What Merge would add, told in a message: the copy's own name, and the entries the data file
-// lacks, line by line. A data file's lines are text, so the message shows them as they are.
 void ConflictBar::ShowCopy() {
     if (copy_.name.empty())
         return;
@@ -89,17 +86,7 @@ void ConflictBar::ShowCopy() {
         prompter_.ShowMessage("Unable to read " + plan.error + ".", MessageIcon::Stop);
         return;
     }
-    constexpr std::size_t kMostShown = 40;
-    std::string text = copy_.name + " (" + copy_.tool + ") holds " +
-                       std::to_string(plan.missing.size()) + " entr" +
-                       (plan.missing.size() == 1 ? "y" : "ies") + " that " + copy_.dataFile +
-                       " lacks" + (plan.missing.empty() ? "." : ":") + "\n";
-    for (std::size_t i = 0; i < plan.missing.size() && i < kMostShown; ++i)
-        for (const std::string& line : plan.missing[i].lines)
-            text += "\n" + text::Decode(line);
-    if (plan.missing.size() > kMostShown)
-        text += "\n... and " + std::to_string(plan.missing.size() - kMostShown) + " more.";
-    prompter_.ShowMessage(text, MessageIcon::Information);
+    prompter_.ShowMessage(DescribeConflictMerge(plan), MessageIcon::Information);
 }
 
 void ConflictBar::Ignore() {

@@ -1,19 +1,14 @@
 #include "exchange/qt/ImportCalendarDialog.h"
 
-#include <QDialogButtonBox>
-#include <QHeaderView>
+#include "exchange/qt/ImportPreview.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace qv {
 
 namespace {
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString NoteOf(const CalendarCandidate& candidate) {
     switch (candidate.state) {
@@ -24,7 +19,7 @@ QString NoteOf(const CalendarCandidate& candidate) {
     case CalendarCandidate::State::Skipped:
         break;
     }
-    return QStringLiteral("skipped: ") + Utf8(candidate.reason);
+    return QStringLiteral("skipped: ") + PreviewText(candidate.reason);
 }
 
 } // namespace
@@ -38,47 +33,20 @@ ImportCalendarDialog::ImportCalendarDialog(std::vector<CalendarCandidate> candid
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summary"));
 
-    table_ = new QTableWidget(static_cast<int>(candidates_.size()), 3, this);
-    table_->setObjectName(QStringLiteral("events"));
-    table_->setHorizontalHeaderLabels(
+    table_ = NewPreviewTable(
+        this, QStringLiteral("events"), static_cast<int>(candidates_.size()),
         {QStringLiteral("Event"), QStringLiteral("Becomes"), QStringLiteral("Note")});
-    table_->verticalHeader()->hide();
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const CalendarCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
         const bool usable = candidate.state != CalendarCandidate::State::Skipped;
-        auto* title = new QTableWidgetItem(candidate.title.empty() ? QStringLiteral("(no title)")
-                                                                   : Utf8(candidate.title));
-        title->setFlags(usable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
-        if (usable)
-            title->setCheckState(candidate.state == CalendarCandidate::State::New ? Qt::Checked
-                                                                                  : Qt::Unchecked);
-        table_->setItem(row, kTitleColumn, title);
-        auto* becomes = new QTableWidgetItem(
-            usable ? Utf8(candidate.kindText + " " + candidate.whenText) : QString());
-        becomes->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
-        table_->setItem(row, kEntryColumn, becomes);
-        auto* note = new QTableWidgetItem(NoteOf(candidate));
-        note->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
-        table_->setItem(row, kNoteColumn, note);
+        SetPreviewRow(
+            table_, row, usable, candidate.state == CalendarCandidate::State::New,
+            candidate.title.empty() ? QStringLiteral("(no title)") : PreviewText(candidate.title),
+            usable ? PreviewText(candidate.kindText + " " + candidate.whenText) : QString(),
+            NoteOf(candidate));
     }
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    importButton_ = LayOutPreview(this, summary_, table_, 640, 420);
     connect(table_, &QTableWidget::itemChanged, this, &ImportCalendarDialog::UpdateSummary);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    importButton_ = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
-    importButton_->setObjectName(QStringLiteral("importButton"));
-    importButton_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
-    layout->addWidget(table_);
-    layout->addWidget(buttons);
-    resize(640, 420);
     UpdateSummary();
 }
 
@@ -95,7 +63,8 @@ std::vector<NewEntry> ImportCalendarDialog::ChosenEntries() const {
 
 void ImportCalendarDialog::UpdateSummary() {
     const CalendarImportCounts counts = CountCandidates(candidates_);
-    const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
+    // From the check boxes: a tick needs no copy of the chosen entries.
+    const int chosen = TickedRows(table_);
     summary_->setText(QStringLiteral("%1 of %2 events ticked for import; %3 already in the "
                                      "almanac, %4 the almanac cannot hold exactly.")
                           .arg(chosen)

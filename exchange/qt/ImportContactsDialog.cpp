@@ -1,24 +1,20 @@
 #include "exchange/qt/ImportContactsDialog.h"
 
-#include <QDialogButtonBox>
+#include "exchange/qt/ImportPreview.h"
+
 #include <QFont>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace qv {
 
 namespace {
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString NoteOf(const BirthdayCandidate& candidate) {
-    const QString warning =
-        candidate.warning.empty() ? QString() : QStringLiteral("; ") + Utf8(candidate.warning);
+    const QString warning = candidate.warning.empty()
+                                ? QString()
+                                : QStringLiteral("; ") + PreviewText(candidate.warning);
     switch (candidate.state) {
     case BirthdayCandidate::State::New:
         return QStringLiteral("new") + warning;
@@ -28,7 +24,7 @@ QString NoteOf(const BirthdayCandidate& candidate) {
     case BirthdayCandidate::State::Refused:
         break;
     }
-    return QStringLiteral("skipped: ") + Utf8(candidate.reason);
+    return QStringLiteral("skipped: ") + PreviewText(candidate.reason);
 }
 
 bool Usable(const BirthdayCandidate& candidate) {
@@ -54,13 +50,9 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
             rowCandidates_.push_back(kHeadingRow);
         rowCandidates_.push_back(static_cast<int>(i));
     }
-    table_ = new QTableWidget(static_cast<int>(rowCandidates_.size()), 3, this);
-    table_->setObjectName(QStringLiteral("contacts"));
-    table_->setHorizontalHeaderLabels(
+    table_ = NewPreviewTable(
+        this, QStringLiteral("contacts"), static_cast<int>(rowCandidates_.size()),
         {QStringLiteral("Contact"), QStringLiteral("Date"), QStringLiteral("Note")});
-    table_->verticalHeader()->hide();
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const int index = rowCandidates_[static_cast<std::size_t>(row)];
         if (index == kHeadingRow) {
@@ -74,40 +66,16 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
             continue;
         }
         const BirthdayCandidate& candidate = candidates_[static_cast<std::size_t>(index)];
-        const bool usable = Usable(candidate);
-        auto* name = new QTableWidgetItem(candidate.name.empty() ? QStringLiteral("(no name)")
-                                                                 : Utf8(candidate.name));
-        name->setFlags(usable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         // New birthdays start ticked; anniversaries only when the user asks for them.
-        if (usable)
-            name->setCheckState(candidate.state == BirthdayCandidate::State::New &&
-                                        candidate.kind == EntryKind::Birthday
-                                    ? Qt::Checked
-                                    : Qt::Unchecked);
-        table_->setItem(row, kNameColumn, name);
-        auto* when = new QTableWidgetItem(Utf8(candidate.whenText));
-        when->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
-        table_->setItem(row, kBirthdayColumn, when);
-        auto* note = new QTableWidgetItem(NoteOf(candidate));
-        note->setFlags(usable ? Qt::ItemIsEnabled : Qt::NoItemFlags);
-        table_->setItem(row, kNoteColumn, note);
+        SetPreviewRow(table_, row, Usable(candidate),
+                      candidate.state == BirthdayCandidate::State::New &&
+                          candidate.kind == EntryKind::Birthday,
+                      candidate.name.empty() ? QStringLiteral("(no name)")
+                                             : PreviewText(candidate.name),
+                      PreviewText(candidate.whenText), NoteOf(candidate));
     }
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    importButton_ = LayOutPreview(this, summary_, table_, 560, 400);
     connect(table_, &QTableWidget::itemChanged, this, &ImportContactsDialog::UpdateSummary);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    importButton_ = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
-    importButton_->setObjectName(QStringLiteral("importButton"));
-    importButton_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
-    layout->addWidget(table_);
-    layout->addWidget(buttons);
-    resize(560, 400);
     UpdateSummary();
 }
 
@@ -126,7 +94,8 @@ std::vector<NewEntry> ImportContactsDialog::ChosenEntries() const {
 
 void ImportContactsDialog::UpdateSummary() {
     const BirthdayImportCounts counts = CountCandidates(candidates_);
-    const auto chosen = static_cast<qsizetype>(ChosenEntries().size());
+    // From the check boxes: a tick needs no copy of the chosen entries.
+    const int chosen = TickedRows(table_);
     summary_->setText(
         QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "
                        "almanac, %4 without a usable birthday%5.")
