@@ -66,9 +66,9 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
             return CommandResult::Error("the demo almanac is not installed (" + *demoFolder +
                                         " is missing)");
     }
-    const std::string format = arguments.Value("--format").value_or("text");
-    if (!IsFormat(format, {"text", "json"}))
-        return CommandResult::Error("--format takes text or json, not '" + format + "'");
+    const Checked<std::string> format = ReadFormat(arguments, {"text", "json"});
+    if (!format.Ok())
+        return CommandResult::Error(format.Error());
     CalendarDate date = context.clock.Today();
     if (!arguments.positional.empty()) {
         const Checked<CalendarDate> parsed = ReadDayArgument(arguments.positional[0], date);
@@ -85,7 +85,7 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
         return folder;
     WarnOfConflictCopies(context, dataDirectory);
     TerminalPrompter prompter(context, false); // showing never creates files
-    if (format == "json")
+    if (*format == "json")
         return ShowJson(context, dataDirectory, date, prompter);
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.
