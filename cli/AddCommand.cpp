@@ -10,12 +10,10 @@
 #include "text/TextEncoding.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace qv::cli {
 
@@ -38,10 +36,6 @@ const char* DayName(int sundayFirst) {
     static const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
     return sundayFirst >= 0 && sundayFirst < 7 ? names[sundayFirst] : "";
-}
-
-Checked<TypedDate> ParseDate(const std::string& text, CalendarDate today) {
-    return ReadTypedDate(text, today);
 }
 
 int ParseDayOfMonth(std::string_view text) {
@@ -115,8 +109,7 @@ std::string MonthAndDay(const TypedDate& date) {
 }
 
 std::string When(const TypedDate& date) {
-    return TwoDigits(date.month) + "/" + TwoDigits(date.day) +
-           (date.year ? "/" + FourDigits(*date.year) : std::string());
+    return MonthAndDay(date) + (date.year ? "/" + FourDigits(*date.year) : std::string());
 }
 
 HeadResult BirthdayHead(const AddArguments& args) {
@@ -125,7 +118,7 @@ HeadResult BirthdayHead(const AddArguments& args) {
           NotWith(args, args.anyMonth, "--any-month"), CountRefusal(args, 2, "birthday DATE TEXT")})
         if (refusal)
             return HeadResult::Refused(*refusal);
-    const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
+    const Checked<TypedDate> date = ReadTypedDate(args.positional[0], args.today);
     if (!date.Ok())
         return HeadResult::Refused(date.Error());
     if (date->year && (*date->year < 1 || *date->year > 9999))
@@ -147,10 +140,10 @@ HeadResult EventHead(const AddArguments& args) {
                        args.onlyOn ? "event MM/DD --only-on WEEKDAY TEXT" : "event DATE TEXT")})
         if (refusal)
             return HeadResult::Refused(*refusal);
-    const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
+    const Checked<TypedDate> date = ReadTypedDate(args.positional[0], args.today);
     if (!date.Ok())
         return HeadResult::Refused(date.Error());
-    const std::string when = TwoDigits(date->month) + "/" + TwoDigits(date->day);
+    const std::string when = MonthAndDay(*date);
     if (!args.onlyOn) {
         if (!date->year)
             return HeadResult::Refused("an event needs its year (MM/DD/YYYY), or --only-on");
@@ -208,7 +201,7 @@ HeadResult DatedReminderHead(const AddArguments& args) {
     if (auto refusal =
             CountRefusal(args, 2, "reminder MM/DD [--until MM/DD] [--only-on WEEKDAY] TEXT"))
         return HeadResult::Refused(*refusal);
-    const Checked<TypedDate> date = ParseDate(args.positional[0], args.today);
+    const Checked<TypedDate> date = ReadTypedDate(args.positional[0], args.today);
     if (!date.Ok())
         return HeadResult::Refused(date.Error());
     // "today" and "+3" name a day of the year; its year is not kept, as for MM/DD.
@@ -219,7 +212,7 @@ HeadResult DatedReminderHead(const AddArguments& args) {
     head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + "    ";
     head.description = "reminder on " + MonthAndDay(*date);
     if (args.until) {
-        const Checked<TypedDate> until = ParseDate(*args.until, args.today);
+        const Checked<TypedDate> until = ReadTypedDate(*args.until, args.today);
         if (!until.Ok())
             return HeadResult::Refused("--until: " + until.Error());
         if (until->year && !until->counted)
@@ -256,11 +249,6 @@ HeadResult BuildHead(const AddArguments& args) {
     return HeadResult::Refused("cannot add '" + args.kind + "': say birthday, event or reminder");
 }
 
-bool FolderIsMissing(const DataDirectory& directory) {
-    struct stat info {};
-    return ::stat(directory.Path().c_str(), &info) != 0 && errno == ENOENT;
-}
-
 } // namespace
 
 CommandResult RunAdd(const ParsedArguments& arguments, CliContext& context) {
@@ -286,7 +274,7 @@ CommandResult RunAdd(const ParsedArguments& arguments, CliContext& context) {
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     // The default folder before the desktop program's first start: made as that start makes it,
     // so that the first entry can come from the terminal as well.
-    if (IsDefaultDirectory(context, arguments) && FolderIsMissing(dataDirectory))
+    if (IsDefaultDirectory(context, arguments) && IsMissing(dataDirectory.Path()))
         if (const int error = CreateAlmanac(dataDirectory); error != 0)
             return CommandResult::Error("the data folder " + dataDirectory.Path() +
                                         " could not be made: " + DescribeError(error) + ".");

@@ -15,10 +15,8 @@ std::string CliContext::Prefix() const {
 bool TerminalPrompter::AskYesNo(const std::string& question, MessageIcon) {
     // A question answered No on the user's behalf still tells what prompted it (which file is
     // missing, say): its first line, without the offer that follows.
-    if (!answer_) {
+    if (!answer_)
         err_ << prefix_ << question.substr(0, question.find('\n')) << '\n';
-        complained_ = true;
-    }
     return answer_;
 }
 
@@ -28,7 +26,6 @@ void TerminalPrompter::ShowMessage(const std::string& text, MessageIcon) {
         if (at + 1 < shown.size())
             shown.insert(at + 1, "  ");
     err_ << prefix_ << shown << '\n';
-    complained_ = true;
 }
 
 namespace {

@@ -44,14 +44,11 @@ public:
         : err_(context.err), prefix_(context.Prefix()), answer_(answer) {}
     bool AskYesNo(const std::string& question, MessageIcon icon) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
-    // A message was shown or a question answered No: the command did not go as asked.
-    bool Complained() const { return complained_; }
 
 private:
     std::ostream& err_;
     std::string prefix_;
     bool answer_;
-    bool complained_ = false;
 };
 
 // The data directory of a command: --dir, else $QUORVANE_DIR, else the desktop program's

@@ -29,6 +29,15 @@ std::string OptionUsage(const OptionSpec& option) {
     return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
 }
 
+// The command's name and its arguments, an optional one in brackets: "show [DATE]".
+std::string CommandForm(const CommandSpec& command) {
+    std::string form = command.name;
+    for (const ArgumentSpec& argument : command.arguments)
+        form += argument.arity == ArgumentSpec::Arity::One ? " " + argument.name
+                                                           : " [" + argument.name + "]";
+    return form;
+}
+
 // Two columns: the name, then its help, wrapped under the help's column.
 void AppendItem(std::string& text, const std::string& name, const std::string& help) {
     constexpr std::size_t kColumn = 24;
@@ -129,10 +138,7 @@ Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
 }
 
 std::string UsageLine(const CommandSpec& command) {
-    std::string line = "quorvane-cli " + command.name;
-    for (const ArgumentSpec& argument : command.arguments)
-        line += argument.arity == ArgumentSpec::Arity::One ? " " + argument.name
-                                                           : " [" + argument.name + "]";
+    std::string line = "quorvane-cli " + CommandForm(command);
     for (const OptionSpec& option : command.options)
         line += " [" + OptionUsage(option) + "]";
     return line + " [--dir DIR]";
@@ -146,13 +152,8 @@ std::string GlobalUsage() {
                        "Reads and changes the Quorvane almanac from the terminal.\n"
                        "\n"
                        "Commands:\n";
-    for (const CommandSpec& command : CommandTable()) {
-        std::string form = command.name;
-        for (const ArgumentSpec& argument : command.arguments)
-            form += argument.arity == ArgumentSpec::Arity::One ? " " + argument.name
-                                                               : " [" + argument.name + "]";
-        AppendItem(text, form, command.summary);
-    }
+    for (const CommandSpec& command : CommandTable())
+        AppendItem(text, CommandForm(command), command.summary);
     text += "\nOptions:\n";
     for (const OptionSpec& option : CommonOptions())
         AppendItem(text, OptionUsage(option), option.help);

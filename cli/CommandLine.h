@@ -38,7 +38,6 @@ public:
         return result;
     }
     bool Ok() const { return value_.has_value(); }
-    const T& Value() const { return *value_; }
     const T& operator*() const { return *value_; }
     const T* operator->() const { return &*value_; }
     const std::string& Error() const { return error_; }

@@ -1,8 +1,10 @@
 #include "cli/DataFolderCheck.h"
 
+#include "dayview/DayDisplay.h"
 #include "store/DataFileAccess.h"
 
 #include <cerrno>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace qv::cli {
@@ -39,6 +41,13 @@ CommandResult CheckDataFolder(const DataDirectory& directory) {
 bool IsMissing(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+CommandResult MonthFileNotRead(CliContext& context, const DataDirectory& directory, int month) {
+    if (!IsMissing(directory.MonthFilePath(month)))
+        return CommandResult::Error();
+    context.err << context.Prefix() << kNoFileText << '\n';
+    return CommandResult::NothingFound();
 }
 
 } // namespace qv::cli

@@ -17,6 +17,11 @@ CommandResult CheckDataFolder(const DataDirectory& directory);
 // there yet) rather than unreadable (an error).
 bool IsMissing(const std::string& path);
 
+// A day whose month file could not be read: nothing found, with a warning, when the file is
+// missing (that month has no entries yet); an error when it is there but unreadable (the reason
+// has been written).
+CommandResult MonthFileNotRead(CliContext& context, const DataDirectory& directory, int month);
+
 // A path as the user can read it: control characters (a line break from a damaged setting, say)
 // are shown as escapes.
 std::string Printable(const std::string& path);

@@ -41,12 +41,10 @@ CommandResult RunDelete(const ParsedArguments& arguments, CliContext& context) {
     CQuorvaneDoc doc(prompter, context.clock);
     doc.SetDirectory(dataDirectory);
     if (!ShowDay(doc, *date)) { // without a view: only what went wrong is written
-        if (doc.CurrentLoad().status != LoadedDay::Status::NoMonthFile ||
-            !IsMissing(dataDirectory.MonthFilePath(date->month)))
+        if (doc.CurrentLoad().status != LoadedDay::Status::NoMonthFile)
             return CommandResult::Error();
         // No month file: no entry of that day to delete.
-        context.err << context.Prefix() << kNoFileText << '\n';
-        return CommandResult::NothingFound();
+        return MonthFileNotRead(context, dataDirectory, date->month);
     }
 
     // TEXT must be a whole first line of an entry of that day, as a selection in the day view

@@ -178,12 +178,24 @@ std::string IniSettingsReader::GetString(const std::string& section, const std::
     return value == nullptr ? fallback : *value;
 }
 
-std::string ReadDataDirectorySetting(const std::string& path, std::ostream& err) {
-    const IniSettingsReader settings(path);
+const IniSettingsReader& SettingsFile::Reader() {
+    if (!reader_)
+        reader_.emplace(path_);
+    return *reader_;
+}
+
+std::string SettingsFile::Value(const std::string& section, const std::string& key) {
+    return Reader().GetString(section, key, "");
+}
+
+std::string SettingsFile::DataDirectory() {
+    const IniSettingsReader& settings = Reader();
     // A missing file is a fresh installation; anything else the user should hear of.
-    if (settings.Error() != 0 && settings.Error() != ENOENT)
-        err << "quorvane-cli: the settings file " << path
-            << " is not read: " << DescribeError(settings.Error()) << ".\n";
+    if (settings.Error() != 0 && settings.Error() != ENOENT && !told_) {
+        err_ << "quorvane-cli: the settings file " << path_
+             << " is not read: " << DescribeError(settings.Error()) << ".\n";
+        told_ = true;
+    }
     return settings.GetString(settings::kConfig, settings::kDataDirectory, "");
 }
 

@@ -2,7 +2,9 @@
 
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace qv {
 
@@ -32,8 +34,24 @@ private:
     int error_ = 0;
 };
 
-// The data folder the desktop program is set to, from the settings file at `path`; empty when
-// none is set. A settings file that exists but cannot be read is told of on `err`.
-std::string ReadDataDirectorySetting(const std::string& path, std::ostream& err);
+// The desktop program's settings file as a command reads it: once, when the first value is
+// asked for, so that the data folder and the publishing settings come from one reading.
+class SettingsFile {
+public:
+    SettingsFile(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {}
+
+    // One value; empty when unset or when the file cannot be read.
+    std::string Value(const std::string& section, const std::string& key);
+    // The data folder the desktop program is set to; empty when none is set. A settings file
+    // that exists but cannot be read is told of on `err`, once.
+    std::string DataDirectory();
+
+private:
+    const IniSettingsReader& Reader();
+    std::string path_;
+    std::ostream& err_;
+    std::optional<IniSettingsReader> reader_;
+    bool told_ = false;
+};
 
 } // namespace qv

@@ -101,4 +101,19 @@ bool IsFormat(const std::string& value, std::initializer_list<const char*> allow
     return false;
 }
 
+Checked<std::string> ReadFormat(const ParsedArguments& arguments,
+                                std::initializer_list<const char*> allowed) {
+    std::string format = arguments.Value("--format").value_or(*allowed.begin());
+    if (IsFormat(format, allowed))
+        return format;
+    // "--format takes lines, text or json, not 'xml'"
+    std::string names;
+    for (const char* const* name = allowed.begin(); name != allowed.end(); ++name) {
+        if (name != allowed.begin())
+            names += name + 1 == allowed.end() ? " or " : ", ";
+        names += *name;
+    }
+    return Checked<std::string>::Refused("--format takes " + names + ", not '" + format + "'");
+}
+
 } // namespace qv::cli

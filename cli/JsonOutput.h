@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cli/CommandLine.h"
 #include "dayview/DayEntries.h"
 #include "store/AlmanacSearch.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,10 @@ std::string RangeJson(const CalendarDate& first, int days, const std::vector<Day
 std::string SearchJson(std::string_view wanted, const std::vector<FoundEntry>& entries);
 std::string ImportPlanJson(std::string_view file, const std::vector<BirthdayCandidate>& candidates);
 
-// Checks --format: `allowed` lists its values; the first is the default.
+// Checks --format: `allowed` lists its values.
 bool IsFormat(const std::string& value, std::initializer_list<const char*> allowed);
+// The --format of a command, checked: `allowed` lists its values, the first being the default.
+Checked<std::string> ReadFormat(const ParsedArguments& arguments,
+                                std::initializer_list<const char*> allowed);
 
 } // namespace qv::cli

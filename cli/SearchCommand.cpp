@@ -15,9 +15,9 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
     const std::string& wanted = arguments.positional[0];
     if (wanted.empty())
         return CommandResult::Error("the text to search for is empty");
-    const std::string format = arguments.Value("--format").value_or("lines");
-    if (!IsFormat(format, {"lines", "json"}))
-        return CommandResult::Error("--format takes lines or json, not '" + format + "'");
+    const Checked<std::string> format = ReadFormat(arguments, {"lines", "json"});
+    if (!format.Ok())
+        return CommandResult::Error(format.Error());
 
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
@@ -26,7 +26,7 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
     for (const std::string& file : result.unreadable)
         context.err << context.Prefix() << file << '\n';
 
-    if (format == "json") {
+    if (*format == "json") {
         context.out << SearchJson(wanted, result.entries);
     } else {
         std::string text, decoded;

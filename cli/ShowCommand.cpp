@@ -10,7 +10,6 @@
 #include "store/DayLoader.h"
 #include "store/DaySelection.h"
 
-#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
@@ -22,11 +21,6 @@ namespace {
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool FolderIsMissing(const DataDirectory& directory) {
-    struct stat info {};
-    return ::stat(directory.Path().c_str(), &info) != 0 && errno == ENOENT;
 }
 
 // The day of an almanac that is not there yet: the default folder before the desktop program's
@@ -72,9 +66,9 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
             return CommandResult::Error("the demo almanac is not installed (" + *demoFolder +
                                         " is missing)");
     }
-    const std::string format = arguments.Value("--format").value_or("text");
-    if (!IsFormat(format, {"text", "json"}))
-        return CommandResult::Error("--format takes text or json, not '" + format + "'");
+    const Checked<std::string> format = ReadFormat(arguments, {"text", "json"});
+    if (!format.Ok())
+        return CommandResult::Error(format.Error());
     CalendarDate date = context.clock.Today();
     if (!arguments.positional.empty()) {
         const Checked<CalendarDate> parsed = ReadDayArgument(arguments.positional[0], date);
@@ -85,13 +79,13 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
 
     const DataDirectory dataDirectory =
         demoFolder ? DataDirectory(*demoFolder) : CommandDirectory(context, arguments);
-    if (!demoFolder && IsDefaultDirectory(context, arguments) && FolderIsMissing(dataDirectory))
+    if (!demoFolder && IsDefaultDirectory(context, arguments) && IsMissing(dataDirectory.Path()))
         return ShowFirstRun(context, date);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
     WarnOfConflictCopies(context, dataDirectory);
     TerminalPrompter prompter(context, false); // showing never creates files
-    if (format == "json")
+    if (*format == "json")
         return ShowJson(context, dataDirectory, date, prompter);
     // The text goes out as it is composed: a day's reminders can be many, and none of them is
     // needed again once written.
@@ -104,13 +98,8 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
             text->AddReminder(line);
             return true;
         });
-    if (loaded.status == LoadedDay::Status::NoMonthFile) {
-        // A month without a file has no entries yet: a warning. An unreadable one is an error.
-        if (!IsMissing(dataDirectory.MonthFilePath(date.month)))
-            return CommandResult::Error();
-        context.err << context.Prefix() << kNoFileText << '\n';
-        return CommandResult::NothingFound();
-    }
+    if (loaded.status == LoadedDay::Status::NoMonthFile)
+        return MonthFileNotRead(context, dataDirectory, date.month);
     if (!ReportPartialLoad(loaded, prompter))
         return CommandResult::Error();
     text->Finish();

@@ -26,7 +26,7 @@ constexpr int kDefaultDays = 7;
 struct UpcomingOptions {
     int days = kDefaultDays;
     std::optional<CalendarDate> from;
-    std::string format = "lines";
+    std::string format;
 };
 
 Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarDate today) {
@@ -47,11 +47,10 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
             return Result::Refused("--from: " + from.Error());
         options.from = *from;
     }
-    if (const auto value = arguments.Value("--format")) {
-        if (!IsFormat(*value, {"lines", "text", "json"}))
-            return Result::Refused("--format takes lines, text or json, not '" + *value + "'");
-        options.format = *value;
-    }
+    const Checked<std::string> format = ReadFormat(arguments, {"lines", "text", "json"});
+    if (!format.Ok())
+        return Result::Refused(format.Error());
+    options.format = *format;
     return options;
 }
 

@@ -10,15 +10,12 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const qv::SystemClock clock;
-    std::optional<qv::IniSettingsReader> settings;
+    qv::SettingsFile settings(qv::IniSettingsReader::DefaultPath(), std::cerr);
     qv::cli::CliContext context{std::cin,
                                 std::cout,
                                 std::cerr,
                                 clock,
-                                [] {
-                                    return qv::ReadDataDirectorySetting(
-                                        qv::IniSettingsReader::DefaultPath(), std::cerr);
-                                },
+                                [&settings] { return settings.DataDirectory(); },
                                 [](const char* name) -> std::optional<std::string> {
                                     const char* value = std::getenv(name);
                                     if (value == nullptr)
@@ -28,9 +25,7 @@ int main(int argc, char** argv) {
                                 ::isatty(STDOUT_FILENO) == 1,
                                 {},
                                 [&settings](const std::string& section, const std::string& key) {
-                                    if (!settings)
-                                        settings.emplace(qv::IniSettingsReader::DefaultPath());
-                                    return settings->GetString(section, key, "");
+                                    return settings.Value(section, key);
                                 }};
     return qv::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

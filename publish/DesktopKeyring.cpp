@@ -1,6 +1,7 @@
 #include "publish/DesktopKeyring.h"
 
-#include <dlfcn.h>
+#include "ports/SharedLibrary.h"
+
 #include <libsecret/secret.h>
 
 #include <cstdlib>
@@ -19,20 +20,13 @@ struct SecretLibrary {
 
 SecretLibrary OpenSecret() {
     SecretLibrary secret;
-    void* handle = ::dlopen(QUORVANE_LIBSECRET_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        secret.error = std::string("the keyring library ") + QUORVANE_LIBSECRET_SONAME +
-                       " cannot be loaded: " + ::dlerror();
-        return secret;
-    }
-    secret.store =
-        reinterpret_cast<decltype(secret.store)>(::dlsym(handle, "secret_password_store_sync"));
-    secret.lookup =
-        reinterpret_cast<decltype(secret.lookup)>(::dlsym(handle, "secret_password_lookup_sync"));
-    secret.free = reinterpret_cast<decltype(secret.free)>(::dlsym(handle, "secret_password_free"));
-    if (secret.store == nullptr || secret.lookup == nullptr || secret.free == nullptr)
-        secret.error =
-            std::string("the keyring library ") + QUORVANE_LIBSECRET_SONAME + " lacks a function";
+    SharedLibrary library(QUORVANE_LIBSECRET_SONAME, "the keyring library");
+    const bool bound = library.Loaded() &&
+                       library.Bind("secret_password_store_sync", secret.store) &&
+                       library.Bind("secret_password_lookup_sync", secret.lookup) &&
+                       library.Bind("secret_password_free", secret.free);
+    if (!bound)
+        secret.error = library.Problem();
     return secret;
 }
 

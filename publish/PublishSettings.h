@@ -13,6 +13,9 @@ struct PublishSettings {
     std::string user;
     std::string passwordCommand;
     bool afterEveryChange = false;
+
+    // The data folder is watched, to publish after each change, only with a server to send to.
+    bool FollowsChanges() const { return afterEveryChange && !url.empty(); }
 };
 
 namespace publishing {

@@ -2,7 +2,7 @@
 
 #include "ports/SettingsStore.h"
 #include "publish/DesktopKeyring.h"
-#include "publish/PasswordCommand.h"
+#include "publish/DesktopPublishing.h"
 #include "publish/qt/PublishDialog.h"
 
 #include <QAction>
@@ -10,8 +10,6 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <QWidget>
-
-#include <ctime>
 
 namespace qv {
 
@@ -24,13 +22,6 @@ constexpr int kSettleMilliseconds = 1500;
 QString Stamped(const std::string& text) {
     return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) +
            QStringLiteral(": ") + QString::fromStdString(text);
-}
-
-std::string Summary(const PublishOutcome& outcome) {
-    const auto plural = [](int count) { return count == 1 ? "" : "s"; };
-    return "published " + std::to_string(outcome.created) + " new event" + plural(outcome.created) +
-           ", removed " + std::to_string(outcome.removed) + ", " + std::to_string(outcome.left) +
-           " left as they were.";
 }
 
 } // namespace
@@ -111,27 +102,6 @@ void PublishCommands::Run(std::function<void()> work) {
     worker_ = std::thread(std::move(work));
 }
 
-namespace {
-// On the worker: the password from the keyring or the password command, where none was given.
-bool CompleteLogin(HttpLogin& login, const PublishSettings& settings, std::string& error) {
-    if (!login.password.empty())
-        return true;
-    if (std::optional<std::string> stored = keyring::Lookup(settings.url, settings.user)) {
-        login.password = std::move(*stored);
-        return true;
-    }
-    if (!settings.passwordCommand.empty()) {
-        PasswordCommandResult password = RunPasswordCommand(settings.passwordCommand);
-        if (!password.Ok()) {
-            error = password.error + ".";
-            return false;
-        }
-        login.password = std::move(password.password);
-    }
-    return true; // ~/.netrc, or no password at all
-}
-} // namespace
-
 void PublishCommands::TestConnection(const std::string& url, const std::string& user,
                                      const std::string& typedPassword) {
     if (busy_)
@@ -140,15 +110,8 @@ void PublishCommands::TestConnection(const std::string& url, const std::string& 
     settings.url = url;
     settings.user = user;
     HttpLogin login = LoginFor(settings, typedPassword);
-    Run([this, settings, login]() mutable {
-        PublishOutcome outcome;
-        std::string error;
-        if (!CompleteLogin(login, settings, error)) {
-            outcome.error = PublishError::Login;
-            outcome.message = error;
-        } else {
-            outcome = CalendarPublisher(login).ListCalendars(settings.url);
-        }
+    Run([this, settings, login] {
+        const PublishOutcome outcome = publishing::ListCalendars(settings, login);
         QMetaObject::invokeMethod(
             this,
             [this, outcome] {
@@ -171,30 +134,16 @@ void PublishCommands::PublishNow() {
     }
     const std::string directory = dataDirectory_();
     HttpLogin login = LoginFor(settings, {});
-    Run([this, settings, login, directory]() mutable {
-        bool ok = false;
-        std::string text;
-        std::string error;
-        if (!CompleteLogin(login, settings, error)) {
-            text = error;
-        } else {
-            const AlmanacEvents almanac =
-                ReadAlmanacEvents(directory, static_cast<std::int64_t>(std::time(nullptr)));
-            if (!almanac.Ok()) {
-                text = "unable to read " + almanac.error + "; nothing was published.";
-            } else {
-                const PublishOutcome outcome = CalendarPublisher(login).Publish(
-                    settings.url, almanac.events, false, [this](int done, int total) {
-                        QMetaObject::invokeMethod(
-                            this, [this, done, total] { emit progressed(done, total); },
-                            Qt::QueuedConnection);
-                    });
-                ok = outcome.Ok();
-                text = ok ? Summary(outcome) : outcome.message;
-            }
-        }
+    Run([this, settings, login, directory] {
+        const publishing::PublishReport report =
+            publishing::PublishAlmanac(settings, login, directory, [this](int done, int total) {
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { emit progressed(done, total); },
+                    Qt::QueuedConnection);
+            });
         QMetaObject::invokeMethod(
-            this, [this, ok, text] { Finish(ok, Stamped(text)); }, Qt::QueuedConnection);
+            this, [this, report] { Finish(report.ok, Stamped(report.text)); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -209,8 +158,7 @@ void PublishCommands::Finish(bool ok, const QString& result) {
 }
 
 void PublishCommands::FollowChanges() {
-    const PublishSettings settings = publishing::Read(settings_);
-    if (!settings.afterEveryChange || settings.url.empty()) {
+    if (!publishing::Read(settings_).FollowsChanges()) {
         delete watcher_;
         watcher_ = nullptr;
         return;

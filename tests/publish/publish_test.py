@@ -69,6 +69,18 @@ class PublishToRadicale(unittest.TestCase):
         return [(method, path) for method, path in self.server.requests_since(offset)
                 if method in ("PUT", "DELETE")]
 
+    def almanac_and_calendar(self, cal_id, name, month, text, count):
+        """A data folder of its own with `count` yearly events in `month` ("TEXT 1" ...), and a
+        new empty calendar on the server: the folder and the calendar's URL."""
+        data = os.path.join(self.home, cal_id)
+        os.makedirs(data)
+        for n in range(1, count + 1):
+            added = self.run_cli("add", "event", f"{month:02d}/{n:02d}", "--only-on", "today",
+                                 f"{text} {n}", data=data)
+            self.assertEqual(added.returncode, 0, added.stderr)
+        self.client.principal().make_calendar(name=name, cal_id=cal_id)
+        return data, self.server.url + USER + "/" + cal_id + "/"
+
     def upcoming_by_day(self, start, days):
         out = self.run_cli("upcoming", "--from", start, "--days", str(days)).stdout
         by_day = {}
@@ -215,14 +227,7 @@ class PublishToRadicale(unittest.TestCase):
         self.assertIn("never given on the command line", result.stderr)
 
     def test_5_a_cut_connection_and_a_stopped_server_then_the_next_run_completes(self):
-        small = os.path.join(self.home, "small")
-        os.makedirs(small)
-        for n in range(1, 7):
-            added = self.run_cli("add", "event", f"05/{n:02d}", "--only-on", "today",
-                                 f"Spring day {n}", data=small)
-            self.assertEqual(added.returncode, 0, added.stderr)
-        self.client.principal().make_calendar(name="Small", cal_id="small")
-        small_url = self.server.url + USER + "/small/"
+        small, small_url = self.almanac_and_calendar("small", "Small", 5, "Spring day", 6)
 
         # Two calendars now: the server's address alone does not say which one.
         several = self.publish("--to", self.server.url, data=small)
@@ -231,11 +236,8 @@ class PublishToRadicale(unittest.TestCase):
         self.assertIn(self.calendar_url, several.stderr)
         self.assertIn(small_url, several.stderr)
 
-        proxy = CuttingProxy(self.server.port, "PUT", cut_at=3)
-        try:
+        with CuttingProxy(self.server.port, "PUT", cut_at=3) as proxy:
             cut = self.publish("--to", proxy.url + USER + "/small/", data=small)
-        finally:
-            proxy.close()
         self.assertEqual(cut.returncode, 2, cut.stdout + cut.stderr)
         self.assertIn("was cut", cut.stderr)
         self.assertIn("2 events were created", cut.stderr)
@@ -256,31 +258,18 @@ class PublishToRadicale(unittest.TestCase):
                           for e in small_calendar.events()}, self.exported_uids(small))
 
     def test_6_a_conflict_is_read_again_and_retried_once_then_reported(self):
-        racy = os.path.join(self.home, "racy")
-        os.makedirs(racy)
-        for n in range(1, 4):
-            added = self.run_cli("add", "event", f"06/{n:02d}", "--only-on", "today",
-                                 f"Water the plants {n}", data=racy)
-            self.assertEqual(added.returncode, 0, added.stderr)
+        racy, racy_url = self.almanac_and_calendar("racy", "Racy", 6, "Water the plants", 3)
         # A resource the other program creates first: read again, it is left as it is.
-        self.client.principal().make_calendar(name="Racy", cal_id="racy")
-        racy_url = self.server.url + USER + "/racy/"
-        proxy = RacingProxy(self.server.port, USER, PASSWORD, "PUT", races=1)
-        try:
+        with RacingProxy(self.server.port, USER, PASSWORD, "PUT", races=1) as proxy:
             once = self.publish("--to", proxy.url + USER + "/racy/", data=racy)
-        finally:
-            proxy.close()
         self.assertEqual(once.returncode, 0, once.stdout + once.stderr)
         self.assertIn(": 2 events created, 0 removed, 1 left as they are.", once.stdout)
 
         # A resource the other program changes each time before it is removed: reported.
         deleted = self.run_cli("delete", "2027-06-02", "Water the plants 2", data=racy)
         self.assertEqual(deleted.returncode, 0, deleted.stderr)
-        proxy = RacingProxy(self.server.port, USER, PASSWORD, "DELETE", races=2)
-        try:
+        with RacingProxy(self.server.port, USER, PASSWORD, "DELETE", races=2) as proxy:
             twice = self.publish("--to", proxy.url + USER + "/racy/", data=racy)
-        finally:
-            proxy.close()
         self.assertEqual(twice.returncode, 2, twice.stdout + twice.stderr)
         self.assertIn("was changed by another program while publishing (HTTP 412), also on the "
                       "second try; publish again.", twice.stderr)

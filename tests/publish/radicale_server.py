@@ -105,76 +105,14 @@ class RadicaleServer:
         return re.findall(r"\] (\w+) request for '([^']*)'", text)
 
 
-class RacingProxy:
-    """Forwards connections to a server; for the first `races` requests of `method` it sees,
-    another client writes the same resource on the server just before the request arrives: a
-    second program writing the calendar at the same moment."""
+class ForwardingProxy:
+    """Forwards every connection it accepts to a server on 127.0.0.1. Before a piece the client
+    sends is passed on, `_passes` sees it when it begins a request of `method`; when that says
+    no, the connection is cut. Used in a `with` block, it is closed at the block's end."""
 
-    def __init__(self, target_port, user, password, method, races):
-        self.marker = method.encode() + b" /"
-        self.target_port = target_port
-        self.authorization = "Basic " + base64.b64encode(f"{user}:{password}".encode()).decode()
-        self.races = races
-        self.listener = socket.socket()
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(16)
-        self.url = f"http://127.0.0.1:{self.listener.getsockname()[1]}/"
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _race(self, path):
-        uid = urllib.parse.unquote(path.rsplit("/", 1)[1])[:-4]
-        body = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Racer//EN\r\nBEGIN:VEVENT\r\n"
-                f"UID:{uid}\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
-                f"SUMMARY:Written by another program\r\nDESCRIPTION:change {self.races}\r\n"
-                "END:VEVENT\r\nEND:VCALENDAR\r\n")
-        connection = http.client.HTTPConnection("127.0.0.1", self.target_port, timeout=30)
-        connection.request("PUT", path, body, {"Authorization": self.authorization,
-                                               "Content-Type": "text/calendar"})
-        connection.getresponse().read()
-        connection.close()
-
-    def _accept(self):
-        while True:
-            try:
-                client, _ = self.listener.accept()
-            except OSError:
-                return
-            server = socket.create_connection(("127.0.0.1", self.target_port))
-            threading.Thread(target=self._pump, args=(client, server, True), daemon=True).start()
-            threading.Thread(target=self._pump, args=(server, client, False), daemon=True).start()
-
-    def _pump(self, source, sink, from_client):
-        try:
-            while True:
-                data = source.recv(65536)
-                if not data:
-                    break
-                if from_client and data.startswith(self.marker) and self.races > 0:
-                    self.races -= 1
-                    self._race(data.split(b" ", 2)[1].decode())
-                sink.sendall(data)
-        except OSError:
-            pass
-        for end in (source, sink):
-            try:
-                end.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-            end.close()
-
-    def close(self):
-        self.listener.close()
-
-
-class CuttingProxy:
-    """Forwards connections to a server and cuts every connection, for good, when the client
-    begins its `cut_at`-th request of `method`: a network that fails half-way through."""
-
-    def __init__(self, target_port, method, cut_at):
+    def __init__(self, target_port, method):
         self.target_port = target_port
         self.marker = method.encode() + b" /"
-        self.cut_at = cut_at
-        self.seen = 0
         self.cut = False
         self.listener = socket.socket()
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -182,8 +120,10 @@ class CuttingProxy:
         self.listener.listen(16)
         self.port = self.listener.getsockname()[1]
         self.url = f"http://127.0.0.1:{self.port}/"
-        self.lock = threading.Lock()
         threading.Thread(target=self._accept, daemon=True).start()
+
+    def _passes(self, data):
+        return True
 
     def _accept(self):
         while True:
@@ -204,12 +144,8 @@ class CuttingProxy:
                 data = source.recv(65536)
                 if not data:
                     break
-                if from_client and data.startswith(self.marker):
-                    with self.lock:
-                        self.seen += 1
-                        if self.seen >= self.cut_at:
-                            self.cut = True
-                            break
+                if from_client and data.startswith(self.marker) and not self._passes(data):
+                    break
                 sink.sendall(data)
         except OSError:
             pass
@@ -221,8 +157,65 @@ class CuttingProxy:
             end.close()
 
     def close(self):
-        self.cut = True
         self.listener.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+class RacingProxy(ForwardingProxy):
+    """For the first `races` requests of `method` it sees, another client writes the same
+    resource on the server just before the request arrives: a second program writing the
+    calendar at the same moment."""
+
+    def __init__(self, target_port, user, password, method, races):
+        self.authorization = "Basic " + base64.b64encode(f"{user}:{password}".encode()).decode()
+        self.races = races
+        super().__init__(target_port, method)
+
+    def _passes(self, data):
+        if self.races > 0:
+            self.races -= 1
+            self._race(data.split(b" ", 2)[1].decode())
+        return True
+
+    def _race(self, path):
+        uid = urllib.parse.unquote(path.rsplit("/", 1)[1])[:-4]
+        body = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Racer//EN\r\nBEGIN:VEVENT\r\n"
+                f"UID:{uid}\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+                f"SUMMARY:Written by another program\r\nDESCRIPTION:change {self.races}\r\n"
+                "END:VEVENT\r\nEND:VCALENDAR\r\n")
+        connection = http.client.HTTPConnection("127.0.0.1", self.target_port, timeout=30)
+        connection.request("PUT", path, body, {"Authorization": self.authorization,
+                                               "Content-Type": "text/calendar"})
+        connection.getresponse().read()
+        connection.close()
+
+
+class CuttingProxy(ForwardingProxy):
+    """Cuts every connection, for good, when the client begins its `cut_at`-th request of
+    `method`: a network that fails half-way through."""
+
+    def __init__(self, target_port, method, cut_at):
+        self.cut_at = cut_at
+        self.seen = 0
+        self.lock = threading.Lock()
+        super().__init__(target_port, method)
+
+    def _passes(self, data):
+        with self.lock:
+            self.seen += 1
+            if self.seen < self.cut_at:
+                return True
+            self.cut = True
+            return False
+
+    def close(self):
+        self.cut = True
+        super().close()
 
 
 if __name__ == "__main__":

@@ -13,11 +13,12 @@ CliRun RunCli(std::vector<std::string> args, const std::string& settingsFile,
     std::istringstream in(input);
     std::ostringstream out, err;
     const FixedClock clock(today);
+    SettingsFile settings(settingsFile, err);
     cli::CliContext context{in,
                             out,
                             err,
                             clock,
-                            [&] { return ReadDataDirectorySetting(settingsFile, err); },
+                            [&] { return settings.DataDirectory(); },
                             [&](const char* name) -> std::optional<std::string> {
                                 const auto found = setting.environment.find(name);
                                 if (found == setting.environment.end())
@@ -27,7 +28,7 @@ CliRun RunCli(std::vector<std::string> args, const std::string& settingsFile,
                             setting.terminal,
                             {},
                             [&](const std::string& section, const std::string& key) {
-                                return IniSettingsReader(settingsFile).GetString(section, key, "");
+                                return settings.Value(section, key);
                             }};
     const int status = cli::RunCli(std::move(args), context);
     return {status, out.str(), err.str()};

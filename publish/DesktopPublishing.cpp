@@ -1,0 +1,67 @@
+#include "publish/DesktopPublishing.h"
+
+#include "publish/DesktopKeyring.h"
+#include "publish/PasswordCommand.h"
+
+#include <ctime>
+
+namespace qv::publishing {
+
+namespace {
+
+std::string Summary(const PublishOutcome& outcome) {
+    const auto plural = [](int count) { return count == 1 ? "" : "s"; };
+    return "published " + std::to_string(outcome.created) + " new event" + plural(outcome.created) +
+           ", removed " + std::to_string(outcome.removed) + ", " + std::to_string(outcome.left) +
+           " left as they were.";
+}
+
+} // namespace
+
+bool CompleteLogin(HttpLogin& login, const PublishSettings& settings, std::string& error) {
+    if (!login.password.empty())
+        return true;
+    if (std::optional<std::string> stored = keyring::Lookup(settings.url, settings.user)) {
+        login.password = std::move(*stored);
+        return true;
+    }
+    if (!settings.passwordCommand.empty()) {
+        PasswordCommandResult password = RunPasswordCommand(settings.passwordCommand);
+        if (!password.Ok()) {
+            error = password.error + ".";
+            return false;
+        }
+        login.password = std::move(password.password);
+    }
+    return true; // ~/.netrc, or no password at all
+}
+
+PublishOutcome ListCalendars(const PublishSettings& settings, HttpLogin login) {
+    PublishOutcome outcome;
+    std::string error;
+    if (!CompleteLogin(login, settings, error)) {
+        outcome.error = PublishError::Login;
+        outcome.message = error;
+        return outcome;
+    }
+    return CalendarPublisher(std::move(login)).ListCalendars(settings.url);
+}
+
+PublishReport PublishAlmanac(const PublishSettings& settings, HttpLogin login,
+                             const std::string& dataDirectory,
+                             const CalendarPublisher::Progress& progress) {
+    std::string error;
+    if (!CompleteLogin(login, settings, error))
+        return {false, error};
+    const AlmanacEvents almanac =
+        ReadAlmanacEvents(dataDirectory, static_cast<std::int64_t>(std::time(nullptr)));
+    if (!almanac.Ok())
+        return {false, "unable to read " + almanac.error + "; nothing was published."};
+    const PublishOutcome outcome =
+        CalendarPublisher(std::move(login)).Publish(settings.url, almanac.events, false, progress);
+    if (!outcome.Ok())
+        return {false, outcome.message};
+    return {true, Summary(outcome)};
+}
+
+} // namespace qv::publishing
