@@ -118,11 +118,7 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
 }
 
 void CMainFrame::FollowDataFolder() {
-    QStringList names;
-    for (int month = 1; month <= 12; ++month)
-        names << QString::fromLatin1(DataDirectory::MonthFileName(month));
-    names << QString::fromLatin1(DataDirectory::kReminderFileName);
-    folderWatcher_->Watch(QString::fromStdString(app_.Document().Directory().Path()), names);
+    folderWatcher_->Watch(app_.Document().Directory());
 }
 
 void CMainFrame::UndoOrRedo(bool redo) {
