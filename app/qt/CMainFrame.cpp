@@ -33,7 +33,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
@@ -146,17 +145,7 @@ void CMainFrame::UpdateUndoActions() {
 
 void CMainFrame::ShowChangedFiles() {
     FollowDataFolder();
-    const CQuorvaneDoc& document = app_.Document();
-    const DataDirectory& folder = document.Directory();
-    // Only a day that was read whole is read again, and only while its files are there: a
-    // change made elsewhere never raises a question or a message box on its own (a missing
-    // file is asked about when the user next moves to a day).
-    const bool readable =
-        document.CurrentLoad().status == LoadedDay::Status::Loaded &&
-        QFileInfo(QString::fromStdString(folder.MonthFilePath(document.CurrentDate().month)))
-            .isFile() &&
-        QFileInfo(QString::fromStdString(folder.ReminderFilePath())).isFile();
-    if (view_ != nullptr && readable)
+    if (view_ != nullptr && ReloadsAfterFilesChanged(app_.Document()))
         view_->ReloadDay();
     RefreshUpcomingDays();
     if (CCalendarDlg* calendar = quorvBar_->Calendar(); calendar != nullptr)
