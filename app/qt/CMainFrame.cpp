@@ -46,6 +46,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -334,7 +335,7 @@ void CMainFrame::ServeWindowCommands() {
     // An import is one step of the undo history: the files are taken as they were before it
     // (this runs first, being connected first) and compared after it.
     connect(actions_->ImportBirthdays(), &QAction::triggered, this,
-            [this] { importBefore_ = TakeSnapshot(app_.Document().Directory()); });
+            [this] { history_.BeginStep(app_.Document().Directory()); });
     // An import changes the data files: the day is read again from them.
     exchangeCommands_ = new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
                                              actions_->ExportCalendar(), this, [this] {
@@ -347,10 +348,7 @@ void CMainFrame::ServeWindowCommands() {
             RefreshUpcomingDays();
         });
     connect(actions_->ImportBirthdays(), &QAction::triggered, this, [this] {
-        if (!importBefore_)
-            return;
-        history_.Record(*importBefore_, "Import Birthdays");
-        importBefore_.reset();
+        history_.EndStep("Import Birthdays");
         UpdateUndoActions();
     });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 class QMenu;
@@ -152,8 +151,6 @@ private:
     bool startMaximized_ = false;
     // The changes made to the entries in this run.
     UndoHistory history_;
-    // The data files as they were when an import began.
-    std::optional<FolderSnapshot> importBefore_;
     // Today as last seen by FollowMidnight, which a timer runs every minute.
     CalendarDate lastToday_;
 };
