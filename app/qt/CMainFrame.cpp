@@ -283,6 +283,11 @@ void CMainFrame::RefreshUpcomingDays() {
         upcoming_->Refresh();
 }
 
+void CMainFrame::ShowEntriesAdded() {
+    quorvBar_->GoToDate();
+    RefreshUpcomingDays();
+}
+
 void CMainFrame::GoToDay(const CalendarDate& date) {
     // Picked like a day in the calendar, so that the bar takes the year too (the list may run
     // into January); an open calendar is moved to the day as well.
@@ -337,16 +342,11 @@ void CMainFrame::ServeWindowCommands() {
     connect(actions_->ImportBirthdays(), &QAction::triggered, this,
             [this] { history_.BeginStep(app_.Document().Directory()); });
     // An import changes the data files: the day is read again from them.
-    exchangeCommands_ = new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
-                                             actions_->ExportCalendar(), this, [this] {
-                                                 quorvBar_->GoToDate();
-                                                 RefreshUpcomingDays();
-                                             });
-    calendarImport_ =
-        new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this, [this] {
-            quorvBar_->GoToDate();
-            RefreshUpcomingDays();
-        });
+    exchangeCommands_ =
+        new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
+                             actions_->ExportCalendar(), this, [this] { ShowEntriesAdded(); });
+    calendarImport_ = new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this,
+                                                [this] { ShowEntriesAdded(); });
     connect(actions_->ImportBirthdays(), &QAction::triggered, this, [this] {
         history_.EndStep("Import Birthdays");
         UpdateUndoActions();
@@ -396,11 +396,7 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     column->setSpacing(0);
     conflictBar_ =
         new ConflictBar([this] { return app_.Document().Directory(); }, app_.Document().Prompts(),
-                        [this] {
-                            quorvBar_->GoToDate();
-                            RefreshUpcomingDays();
-                        },
-                        this, client);
+                        [this] { ShowEntriesAdded(); }, this, client);
     column->addWidget(conflictBar_);
     column->addWidget(view, 1);
     setCentralWidget(client);

@@ -117,6 +117,9 @@ private:
     void GoToDay(const CalendarDate& date);
     // The data files or today changed: the upcoming days are read again.
     void RefreshUpcomingDays();
+    // An import or a merge added entries to the data files: the day and the upcoming days are
+    // read again.
+    void ShowEntriesAdded();
     // Widens the window by the shown panel's width where the screen has room, so that the day
     // text keeps its width; narrows it again when the panel goes.
     void MakeRoomForUpcomingDays(bool shown);
