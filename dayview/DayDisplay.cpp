@@ -6,8 +6,10 @@
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace qv {
 
@@ -48,6 +50,14 @@ void ShowCurrentDay(const CQuorvaneDoc& doc) {
     if (!doc.CurrentDay().HasEntries() && AlmanacIsEmpty(doc.Directory()))
         text.insert(std::string_view(kNoEntriesText).size(), std::string("\r\n") + kFirstEntryHint);
     view->ShowDayText(text);
+}
+
+bool ReloadsAfterFilesChanged(const CQuorvaneDoc& doc) {
+    const DataDirectory& folder = doc.Directory();
+    std::error_code error;
+    return doc.CurrentLoad().status == LoadedDay::Status::Loaded &&
+           std::filesystem::is_regular_file(folder.MonthFilePath(doc.CurrentDate().month), error) &&
+           std::filesystem::is_regular_file(folder.ReminderFilePath(), error);
 }
 
 } // namespace qv

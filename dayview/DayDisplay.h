@@ -21,6 +21,12 @@ bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date);
 // display format changed). A day of an almanac without any entry tells how to add the first.
 void ShowCurrentDay(const CQuorvaneDoc& doc);
 
+// Whether the document's current day is to be read again after its data files changed on disk:
+// only a day that was read whole, and only while its month file and the reminder file are
+// there. A change made elsewhere never raises a question or a message box on its own (a missing
+// file is asked about when the user next moves to a day).
+bool ReloadsAfterFilesChanged(const CQuorvaneDoc& doc);
+
 inline constexpr const char* kNoFileText =
     "No Quorv File Found.  Please use the Options dialog box\n"
     "found under the View menu item to set up your Quorvane directory";

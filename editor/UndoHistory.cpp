@@ -203,6 +203,14 @@ bool UndoHistory::Apply(const Step& step, bool redo, Prompter& prompter) {
     return true;
 }
 
+void UndoHistory::EndStep(const std::string& action) {
+    if (!begun_)
+        return;
+    const FolderSnapshot before = std::move(*begun_);
+    begun_.reset();
+    Record(before, action);
+}
+
 bool UndoHistory::Undo(Prompter& prompter) {
     if (done_.empty() || !Apply(done_.back(), false, prompter))
         return false;

@@ -31,6 +31,12 @@ public:
     // `action` names a change of many entries ("Import"). Nothing is recorded when no file
     // changed. A new step drops the steps that were undone.
     void Record(const FolderSnapshot& before, const std::string& action = {});
+    // The same in two halves, for a change made where the caller cannot wrap it (a command that
+    // runs in a slot of its own): BeginStep takes the files of `directory` as they are now,
+    // EndStep records what changed since as one step. EndStep without a step begun records
+    // nothing.
+    void BeginStep(const DataDirectory& directory) { begun_ = TakeSnapshot(directory); }
+    void EndStep(const std::string& action = {});
 
     bool CanUndo() const { return !done_.empty(); }
     bool CanRedo() const { return !undone_.empty(); }
@@ -69,6 +75,7 @@ private:
 
     std::vector<Step> done_;
     std::vector<Step> undone_;
+    std::optional<FolderSnapshot> begun_; // the files before the step under way
 };
 
 } // namespace qv

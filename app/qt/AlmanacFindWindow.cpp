@@ -20,6 +20,10 @@ QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+std::string_view Bytes(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
 QString KindText(EntryKind kind) {
     QString name = QString::fromLatin1(KindName(kind));
     name[0] = name[0].toUpper();
@@ -138,11 +142,9 @@ void AlmanacFindWindow::ShowRaised() {
 
 void AlmanacFindWindow::TextChanged() {
     const QByteArray text = box_->text().toUtf8();
-    const bool narrowsFewResults =
-        index_ != nullptr && model_.Index() == index_ && model_.Found().size() <= kNarrowAtOnce &&
-        AlmanacIndex::Narrows(
-            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-            std::string_view(shownText_.constData(), static_cast<std::size_t>(shownText_.size())));
+    const bool narrowsFewResults = index_ != nullptr && model_.Index() == index_ &&
+                                   model_.Found().size() <= kNarrowAtOnce &&
+                                   AlmanacIndex::Narrows(Bytes(text), Bytes(shownText_));
     if (narrowsFewResults)
         SearchNow();
     else
@@ -158,13 +160,11 @@ void AlmanacFindWindow::SearchNow() {
         return;
     }
     const QByteArray text = box_->text().toUtf8();
-    const auto view = [](const QByteArray& bytes) {
-        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    };
     // Typing on narrows the results shown: only they need searching again.
     std::vector<std::uint32_t> found =
-        model_.Index() == index_ ? index_->FindWithin(view(text), view(shownText_), model_.Found())
-                                 : index_->Find(view(text));
+        model_.Index() == index_
+            ? index_->FindWithin(Bytes(text), Bytes(shownText_), model_.Found())
+            : index_->Find(Bytes(text));
     model_.SetResults(index_, std::move(found));
     shownText_ = text;
     const int count = model_.rowCount();

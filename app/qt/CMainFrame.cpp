@@ -33,7 +33,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
@@ -47,6 +46,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -118,11 +118,7 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
 }
 
 void CMainFrame::FollowDataFolder() {
-    QStringList names;
-    for (int month = 1; month <= 12; ++month)
-        names << QString::fromLatin1(DataDirectory::MonthFileName(month));
-    names << QString::fromLatin1(DataDirectory::kReminderFileName);
-    folderWatcher_->Watch(QString::fromStdString(app_.Document().Directory().Path()), names);
+    folderWatcher_->Watch(app_.Document().Directory());
 }
 
 void CMainFrame::UndoOrRedo(bool redo) {
@@ -150,17 +146,7 @@ void CMainFrame::UpdateUndoActions() {
 
 void CMainFrame::ShowChangedFiles() {
     FollowDataFolder();
-    const CQuorvaneDoc& document = app_.Document();
-    const DataDirectory& folder = document.Directory();
-    // Only a day that was read whole is read again, and only while its files are there: a
-    // change made elsewhere never raises a question or a message box on its own (a missing
-    // file is asked about when the user next moves to a day).
-    const bool readable =
-        document.CurrentLoad().status == LoadedDay::Status::Loaded &&
-        QFileInfo(QString::fromStdString(folder.MonthFilePath(document.CurrentDate().month)))
-            .isFile() &&
-        QFileInfo(QString::fromStdString(folder.ReminderFilePath())).isFile();
-    if (view_ != nullptr && readable)
+    if (view_ != nullptr && ReloadsAfterFilesChanged(app_.Document()))
         view_->ReloadDay();
     RefreshUpcomingDays();
     if (CCalendarDlg* calendar = quorvBar_->Calendar(); calendar != nullptr)
@@ -297,6 +283,11 @@ void CMainFrame::RefreshUpcomingDays() {
         upcoming_->Refresh();
 }
 
+void CMainFrame::ShowEntriesAdded() {
+    quorvBar_->GoToDate();
+    RefreshUpcomingDays();
+}
+
 void CMainFrame::GoToDay(const CalendarDate& date) {
     // Picked like a day in the calendar, so that the bar takes the year too (the list may run
     // into January); an open calendar is moved to the day as well.
@@ -349,23 +340,15 @@ void CMainFrame::ServeWindowCommands() {
     // An import is one step of the undo history: the files are taken as they were before it
     // (this runs first, being connected first) and compared after it.
     connect(actions_->ImportBirthdays(), &QAction::triggered, this,
-            [this] { importBefore_ = TakeSnapshot(app_.Document().Directory()); });
+            [this] { history_.BeginStep(app_.Document().Directory()); });
     // An import changes the data files: the day is read again from them.
-    exchangeCommands_ = new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
-                                             actions_->ExportCalendar(), this, [this] {
-                                                 quorvBar_->GoToDate();
-                                                 RefreshUpcomingDays();
-                                             });
-    calendarImport_ =
-        new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this, [this] {
-            quorvBar_->GoToDate();
-            RefreshUpcomingDays();
-        });
+    exchangeCommands_ =
+        new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
+                             actions_->ExportCalendar(), this, [this] { ShowEntriesAdded(); });
+    calendarImport_ = new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this,
+                                                [this] { ShowEntriesAdded(); });
     connect(actions_->ImportBirthdays(), &QAction::triggered, this, [this] {
-        if (!importBefore_)
-            return;
-        history_.Record(*importBefore_, "Import Birthdays");
-        importBefore_.reset();
+        history_.EndStep("Import Birthdays");
         UpdateUndoActions();
     });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
@@ -413,11 +396,7 @@ void CMainFrame::SetView(CQuorvaneView* view) {
     column->setSpacing(0);
     conflictBar_ =
         new ConflictBar([this] { return app_.Document().Directory(); }, app_.Document().Prompts(),
-                        [this] {
-                            quorvBar_->GoToDate();
-                            RefreshUpcomingDays();
-                        },
-                        this, client);
+                        [this] { ShowEntriesAdded(); }, this, client);
     column->addWidget(conflictBar_);
     column->addWidget(view, 1);
     setCentralWidget(client);

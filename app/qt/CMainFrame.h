@@ -7,7 +7,6 @@
 #include <QMainWindow>
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 class QMenu;
@@ -118,6 +117,9 @@ private:
     void GoToDay(const CalendarDate& date);
     // The data files or today changed: the upcoming days are read again.
     void RefreshUpcomingDays();
+    // An import or a merge added entries to the data files: the day and the upcoming days are
+    // read again.
+    void ShowEntriesAdded();
     // Widens the window by the shown panel's width where the screen has room, so that the day
     // text keeps its width; narrows it again when the panel goes.
     void MakeRoomForUpcomingDays(bool shown);
@@ -152,8 +154,6 @@ private:
     bool startMaximized_ = false;
     // The changes made to the entries in this run.
     UndoHistory history_;
-    // The data files as they were when an import began.
-    std::optional<FolderSnapshot> importBefore_;
     // Today as last seen by FollowMidnight, which a timer runs every minute.
     CalendarDate lastToday_;
 };

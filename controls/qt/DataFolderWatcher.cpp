@@ -19,15 +19,14 @@ DataFolderWatcher::DataFolderWatcher(QObject* parent, int settleMilliseconds)
     });
 }
 
-void DataFolderWatcher::Watch(const QString& folder, const QStringList& fileNames) {
-    if (folder == folder_ && fileNames == fileNames_)
+void DataFolderWatcher::Watch(const DataDirectory& directory) {
+    if (directory_ && directory_->Path() == directory.Path())
         return;
     const QStringList watched = watcher_->files() + watcher_->directories();
     if (!watched.isEmpty())
         watcher_->removePaths(watched);
     settle_->stop();
-    folder_ = folder;
-    fileNames_ = fileNames;
+    directory_ = directory;
     WatchAgain();
 }
 
@@ -36,28 +35,27 @@ void DataFolderWatcher::Noticed() {
 }
 
 void DataFolderWatcher::WatchAgain() {
-    if (folder_.isEmpty())
+    if (!directory_)
         return;
-    QStringList wanted;
-    if (QFileInfo(folder_).isDir())
-        wanted << folder_;
-    for (const QString& name : fileNames_) {
-        const QString path = folder_ + name;
-        if (QFileInfo(path).isFile())
-            wanted << path;
-    }
-    const QStringList watched = watcher_->files() + watcher_->directories();
-    QStringList missing;
-    for (const QString& path : wanted) {
+    QStringList added;
+    const QString folder = QString::fromStdString(directory_->Path());
+    if (QFileInfo(folder).isDir() && !watcher_->directories().contains(folder))
+        added << folder;
+    const QStringList watchedFiles = watcher_->files();
+    for (int index = 1; index <= DataDirectory::kMonths + 1; ++index) {
+        const QString path = QString::fromStdString(index <= DataDirectory::kMonths
+                                                        ? directory_->MonthFilePath(index)
+                                                        : directory_->ReminderFilePath());
+        if (!QFileInfo(path).isFile())
+            continue;
         // A path the watcher still lists may name a file since replaced by a rename (the
         // watcher follows the old one, now gone): it is dropped and added anew.
-        if (watched.contains(path) && path != folder_)
+        if (watchedFiles.contains(path))
             watcher_->removePath(path);
-        if (!watched.contains(path) || path != folder_)
-            missing << path;
+        added << path;
     }
-    if (!missing.isEmpty())
-        watcher_->addPaths(missing); // an unwatchable path is simply not followed
+    if (!added.isEmpty())
+        watcher_->addPaths(added); // an unwatchable path is simply not followed
 }
 
 } // namespace qv

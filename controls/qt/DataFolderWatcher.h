@@ -1,8 +1,10 @@
 #pragma once
 
+#include "store/DataDirectory.h"
+
 #include <QObject>
-#include <QString>
-#include <QStringList>
+
+#include <optional>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -20,10 +22,9 @@ public:
     // `settleMilliseconds`: how long the folder must be quiet before `changed` is sent.
     explicit DataFolderWatcher(QObject* parent = nullptr, int settleMilliseconds = 150);
 
-    // Watches `folder` (with its trailing '/') and the files of `fileNames` in it from now on;
-    // an empty folder watches nothing. Watching the same folder again changes nothing.
-    void Watch(const QString& folder, const QStringList& fileNames);
-    const QString& Folder() const { return folder_; }
+    // Watches the folder of `directory` and its data files (the month files and the reminder
+    // file) from now on. Watching the same folder again changes nothing.
+    void Watch(const DataDirectory& directory);
 
 signals:
     // Something in the folder changed.
@@ -37,8 +38,7 @@ private:
 
     QFileSystemWatcher* watcher_;
     QTimer* settle_;
-    QString folder_;
-    QStringList fileNames_;
+    std::optional<DataDirectory> directory_; // none: nothing is watched
 };
 
 } // namespace qv

@@ -48,20 +48,14 @@ QTextCursor FindFrom(QTextDocument& document, const text::CaseInsensitiveMatcher
         const QString text = block.text();
         const QByteArray utf8 = text.toUtf8();
         const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        std::optional<std::pair<std::size_t, std::size_t>> range;
-        if (forward) {
-            const std::size_t from =
-                first ? static_cast<std::size_t>(
-                            text.left(position - block.position()).toUtf8().size())
-                      : 0;
-            range = matcher.FindFirst(bytes, from);
-        } else {
-            const std::size_t before =
-                first ? static_cast<std::size_t>(
-                            text.left(position - block.position()).toUtf8().size())
-                      : bytes.size() + 1;
-            range = matcher.FindLast(bytes, before);
-        }
+        // From the start of a line forward or its end backward; in the first line, from the
+        // position.
+        std::size_t start = forward ? 0 : bytes.size() + 1;
+        if (first)
+            start =
+                static_cast<std::size_t>(text.left(position - block.position()).toUtf8().size());
+        const auto range =
+            forward ? matcher.FindFirst(bytes, start) : matcher.FindLast(bytes, start);
         if (!range)
             continue;
         QTextCursor found(&document);

@@ -22,6 +22,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 namespace qv {
 
 namespace {
@@ -44,7 +47,6 @@ QPushButton* AddButton(const QString& text, const char* name, QWidget* parent) {
 }
 } // namespace
 
-// NOLINTNEXTLINE(readability-function-size): builds the dialog row by row; to be split
 COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choosers& choosers,
                          std::function<void()> displayChanged, QWidget* parent)
     : QDialog(parent), display_(display), settings_(settings), choosers_(choosers),
@@ -53,32 +55,76 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    // The data directory.
-    auto* directoryGroup = new QGroupBox(QStringLiteral("Quorv's Directory"), this);
-    directoryLabel_ = new QLabel(directoryGroup);
+    // Built in the order the Tab key walks through the dialog.
+    QGroupBox* directoryGroup = BuildDirectoryGroup();
+    QGroupBox* fontGroup = BuildFontGroup();
+    QGroupBox* colourGroup = BuildColourGroup();
+
+    // The three change buttons share one width.
+    const std::array<QPushButton*, 3> changeButtons = {
+        directoryGroup->findChild<QPushButton*>(QStringLiteral("changeDirButton")),
+        fontGroup->findChild<QPushButton*>(QStringLiteral("changeFontButton")),
+        colourGroup->findChild<QPushButton*>(QStringLiteral("changeColorButton"))};
+    int buttonWidth = 0;
+    for (const QPushButton* button : changeButtons)
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    for (QPushButton* button : changeButtons)
+        button->setMinimumWidth(buttonWidth);
+
+    BuildChecks();
+    QFormLayout* daysForm = BuildDaysForm();
+    QHBoxLayout* bottomRow = BuildBottomRow();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(directoryGroup);
+    layout->addWidget(fontGroup);
+    layout->addWidget(colourGroup);
+    layout->addLayout(daysForm);
+    layout->addWidget(autostartCheck_);
+    layout->addSpacing(4);
+    layout->addLayout(bottomRow);
+
+    // The three pictures and texts do not take the mouse; their double-clicks act as buttons.
+    for (QLabel* control : {directoryLabel_, fontSample_, swatch_})
+        control->installEventFilter(this);
+
+    ShowDirectoryText();
+    RefreshFontSample();
+    RefreshSwatch();
+}
+
+QGroupBox* COptionsDlg::BuildDirectoryGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Quorv's Directory"), this);
+    directoryLabel_ = new QLabel(group);
     directoryLabel_->setObjectName(QStringLiteral("directoryLabel"));
     directoryLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     directoryLabel_->setMinimumWidth(kDirectoryMinimumWidth);
     directoryLabel_->setTextFormat(Qt::PlainText);
-    auto* changeDir = AddButton(QStringLiteral("Change Dir"), "changeDirButton", directoryGroup);
-    auto* directoryRow = new QHBoxLayout(directoryGroup);
-    directoryRow->addWidget(directoryLabel_, 1);
-    directoryRow->addWidget(changeDir);
+    auto* change = AddButton(QStringLiteral("Change Dir"), "changeDirButton", group);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(directoryLabel_, 1);
+    row->addWidget(change);
+    connect(change, &QPushButton::clicked, this, &COptionsDlg::OnChangeDir);
+    return group;
+}
 
-    // The display font.
-    auto* fontGroup = new QGroupBox(QStringLiteral("Quorv's Font"), this);
-    fontSample_ = new QLabel(fontGroup);
+QGroupBox* COptionsDlg::BuildFontGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Quorv's Font"), this);
+    fontSample_ = new QLabel(group);
     fontSample_->setObjectName(QStringLiteral("fontSample"));
     fontSample_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     fontSample_->setTextFormat(Qt::PlainText);
-    auto* changeFont = AddButton(QStringLiteral("Change Font"), "changeFontButton", fontGroup);
-    auto* fontRow = new QHBoxLayout(fontGroup);
-    fontRow->addWidget(fontSample_, 1);
-    fontRow->addWidget(changeFont);
+    auto* change = AddButton(QStringLiteral("Change Font"), "changeFontButton", group);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(fontSample_, 1);
+    row->addWidget(change);
+    connect(change, &QPushButton::clicked, this, &COptionsDlg::OnChangeFont);
+    return group;
+}
 
-    // The background colour.
-    auto* colourGroup = new QGroupBox(QStringLiteral("Quorv's Background Color"), this);
-    swatch_ = new QLabel(colourGroup);
+QGroupBox* COptionsDlg::BuildColourGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Quorv's Background Color"), this);
+    swatch_ = new QLabel(group);
     swatch_->setObjectName(QStringLiteral("colourSwatch"));
     swatch_->setFrameStyle(QFrame::Box | QFrame::Plain);
     swatch_->setLineWidth(kSwatchFrame);
@@ -87,22 +133,21 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     QPalette framePalette = swatch_->palette();
     framePalette.setColor(QPalette::WindowText, Qt::black);
     swatch_->setPalette(framePalette);
-    auto* changeColour =
-        AddButton(QStringLiteral("Change Color"), "changeColorButton", colourGroup);
-    auto* colourRow = new QHBoxLayout(colourGroup);
-    colourRow->addWidget(swatch_);
-    colourRow->addStretch();
-    colourRow->addWidget(changeColour);
+    auto* change = AddButton(QStringLiteral("Change Color"), "changeColorButton", group);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(swatch_);
+    row->addStretch();
+    row->addWidget(change);
+    connect(change, &QPushButton::clicked, this, &COptionsDlg::OnChangeColor);
+    return group;
+}
 
-    // The three buttons share one width.
-    const int buttonWidth = std::max({changeDir->sizeHint().width(), changeFont->sizeHint().width(),
-                                      changeColour->sizeHint().width()});
-    for (QPushButton* button : {changeDir, changeFont, changeColour})
-        button->setMinimumWidth(buttonWidth);
-
+void COptionsDlg::BuildChecks() {
     confirmDeleteCheck_ = new QCheckBox(QStringLiteral("Confirm Date Delete"), this);
     confirmDeleteCheck_->setObjectName(QStringLiteral("confirmDeleteCheck"));
     confirmDeleteCheck_->setChecked(confirmDelete_);
+    connect(confirmDeleteCheck_, &QCheckBox::toggled, this,
+            [this](bool checked) { confirmDelete_ = checked; });
 
     autostartCheck_ =
         new QCheckBox(QStringLiteral("Tell me at login about birthdays and reminders"), this);
@@ -110,7 +155,9 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     autostartCheck_->setChecked(
         AutostartEntry(UserConfigHome(), QCoreApplication::applicationFilePath().toStdString())
             .Exists());
+}
 
+QFormLayout* COptionsDlg::BuildDaysForm() {
     upcomingDays_ = new QSpinBox(this);
     upcomingDays_->setObjectName(QStringLiteral("upcomingDaysSpin"));
     upcomingDays_->setRange(upcoming::kMinPanelDays, upcoming::kMaxPanelDays);
@@ -122,46 +169,27 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     noticeDaysAhead_->setValue(upcoming::ReadNoticeDaysAhead(settings_));
     noticeDaysAhead_->setSuffix(QStringLiteral(" days"));
     noticeDaysAhead_->setSpecialValueText(QStringLiteral("none"));
-    auto* daysForm = new QFormLayout;
-    daysForm->addRow(QStringLiteral("Show &upcoming days:"), upcomingDays_);
-    daysForm->addRow(QStringLiteral("&Birthdays ahead at login:"), noticeDaysAhead_);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Show &upcoming days:"), upcomingDays_);
+    form->addRow(QStringLiteral("&Birthdays ahead at login:"), noticeDaysAhead_);
+    return form;
+}
 
+QHBoxLayout* COptionsDlg::BuildBottomRow() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-
-    auto* bottomRow = new QHBoxLayout;
-    bottomRow->addWidget(confirmDeleteCheck_);
-    bottomRow->addStretch();
-    bottomRow->addWidget(buttons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(directoryGroup);
-    layout->addWidget(fontGroup);
-    layout->addWidget(colourGroup);
-    layout->addLayout(daysForm);
-    layout->addWidget(autostartCheck_);
-    layout->addSpacing(4);
-    layout->addLayout(bottomRow);
-
-    connect(changeDir, &QPushButton::clicked, this, &COptionsDlg::OnChangeDir);
-    connect(changeFont, &QPushButton::clicked, this, &COptionsDlg::OnChangeFont);
-    connect(changeColour, &QPushButton::clicked, this, &COptionsDlg::OnChangeColor);
-    connect(confirmDeleteCheck_, &QCheckBox::toggled, this,
-            [this](bool checked) { confirmDelete_ = checked; });
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COptionsDlg::reject);
 
-    // The three pictures and texts do not take the mouse; their double-clicks act as buttons.
-    for (QLabel* control : {directoryLabel_, fontSample_, swatch_})
-        control->installEventFilter(this);
-
-    ShowDirectoryText();
-    RefreshFontSample();
-    RefreshSwatch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(confirmDeleteCheck_);
+    row->addStretch();
+    row->addWidget(buttons);
+    return row;
 }
 
 COptionsDlg::~COptionsDlg() = default;

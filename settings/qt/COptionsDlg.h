@@ -6,6 +6,9 @@
 #include <string>
 
 class QCheckBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -54,6 +57,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The dialog's parts, each built with its controls' connections; the constructor calls them
+    // in the order the Tab key walks through the dialog.
+    QGroupBox* BuildDirectoryGroup();
+    QGroupBox* BuildFontGroup();
+    QGroupBox* BuildColourGroup();
+    void BuildChecks();
+    QFormLayout* BuildDaysForm();
+    QHBoxLayout* BuildBottomRow(); // the delete question and OK / Cancel
+
     // Double-click at a point in the dialog's coordinates: acts as the button of the control it
     // lies strictly inside. True when it did.
     bool DoubleClickAt(const QPoint& point);

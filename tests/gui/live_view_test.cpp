@@ -9,6 +9,7 @@
 #include "navigation/qt/CQuorvBar.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/CliProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -27,12 +28,7 @@ namespace {
 // Runs the real command-line tool on the almanac in `folder`, as another program would.
 void RunCli(const QStringList& args, const test::TempDir& home) {
     QProcess cli;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       QString::fromStdString(home.File(".config")));
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(QUORVANE_CLI_BINARY), args);
+    test::StartCli(cli, args, home);
     QVERIFY(cli.waitForFinished(20000));
     QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
 }

@@ -7,6 +7,7 @@
 #include "exchange/qt/ImportContactsDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/CliProcess.h"
 #include "tests/support/qt/ModalWatch.h"
 
 #include <QAction>
@@ -166,14 +167,10 @@ private slots:
 
         test::TempDir home;
         QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           QString::fromStdString(home.File(".config")));
-        cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(QUORVANE_CLI_BINARY),
-                  {"add", "birthday", "12/24/1999", "Nephew", "--dir",
-                   QString::fromStdString(data_->Path())});
+        test::StartCli(cli,
+                       {"add", "birthday", "12/24/1999", "Nephew", "--dir",
+                        QString::fromStdString(data_->Path())},
+                       home);
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitCode(), 0);
         const std::string byTheTool = data_->Read("december.qrv");
