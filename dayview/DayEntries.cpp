@@ -40,6 +40,13 @@ std::vector<DayEntry> ListDayEntries(const Day& day) {
     return entries;
 }
 
+std::string FirstLineWithAge(const DayEntry& entry) {
+    std::string text = entry.text;
+    if (entry.age)
+        text += " (turns " + std::to_string(*entry.age) + ")";
+    return text;
+}
+
 std::string WeekdayAndDate(const CalendarDate& date) {
     static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};

@@ -25,6 +25,9 @@ struct DayEntry {
 // their ages), events of the date, reminders.
 std::vector<DayEntry> ListDayEntries(const Day& day);
 
+// The entry's first line with a birthday's age: "Anna (turns 76)".
+std::string FirstLineWithAge(const DayEntry& entry);
+
 // The heading of a day in a list of coming days: "Today", "Tomorrow", else "Wednesday, 12/16".
 std::string DayHeading(const CalendarDate& date, const CalendarDate& today);
 

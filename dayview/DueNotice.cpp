@@ -5,18 +5,6 @@
 
 namespace qv {
 
-namespace {
-
-// "Anna (turns 76)" and the like: an entry's first line with the age of a birthday.
-std::string Describe(const DayEntry& entry) {
-    std::string text = entry.text;
-    if (entry.age)
-        text += " (turns " + std::to_string(*entry.age) + ")";
-    return text;
-}
-
-} // namespace
-
 std::optional<DueNotice> ComposeDueNotice(const LoadedRange& range) {
     if (range.days.empty())
         return std::nullopt;
@@ -27,7 +15,7 @@ std::optional<DueNotice> ComposeDueNotice(const LoadedRange& range) {
         std::string lines;
         for (const DayEntry& entry : entries)
             if (entry.kind == kind)
-                lines += Describe(entry) + "\n";
+                lines += FirstLineWithAge(entry) + "\n";
         if (lines.empty())
             return;
         body += std::string(heading) + "\n" + lines;
@@ -41,7 +29,7 @@ std::optional<DueNotice> ComposeDueNotice(const LoadedRange& range) {
     for (std::size_t i = 1; i < range.days.size(); ++i)
         for (const DayEntry& entry : ListDayEntries(range.days[i]))
             if (entry.kind == EntryKind::Birthday)
-                ahead += DayHeading(entry.date, today) + ": " + Describe(entry) + "\n";
+                ahead += DayHeading(entry.date, today) + ": " + FirstLineWithAge(entry) + "\n";
     if (!ahead.empty())
         body += "Birthdays ahead:\n" + ahead;
     if (body.empty())

@@ -22,9 +22,7 @@ UpcomingDays ListUpcomingDays(const DataDirectory& directory, const CalendarDate
 }
 
 std::string UpcomingEntryText(const DayEntry& entry) {
-    std::string text = entry.text;
-    if (entry.age)
-        text += " (turns " + std::to_string(*entry.age) + ")";
+    std::string text = FirstLineWithAge(entry);
     for (const std::string& line : entry.moreLines)
         text += "\n" + line;
     return text;

@@ -42,13 +42,16 @@ std::optional<std::string> ReadAll(int fd) {
     }
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
+FolderSnapshot::File ReadFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> bytes = ReadAll(fd);
+        return {};
+    // Stamped before reading: a change while reading gives the file another stamp than this.
+    FolderSnapshot::File file;
+    file.stamp = StampOf(fd);
+    file.bytes = ReadAll(fd);
     ::close(fd);
-    return bytes;
+    return file;
 }
 
 std::vector<std::string_view> LinesOf(std::string_view bytes) {
@@ -116,11 +119,16 @@ void UndoHistory::Record(const FolderSnapshot& before, const std::string& action
     std::vector<std::string_view> removed;
     std::vector<std::string_view> added;
     for (int index = 0; index < static_cast<int>(before.files.size()); ++index) {
-        std::optional<std::string> now = ReadFile(PathOf(directory, index));
-        if (!now || now == before.files[static_cast<std::size_t>(index)])
+        const FolderSnapshot::File& was = before.files[static_cast<std::size_t>(index)];
+        const std::string path = PathOf(directory, index);
+        // A change replaces the file or writes to it, either of which changes its stamp: the
+        // files a command left alone are not read again.
+        if (StampOf(path) == was.stamp)
             continue;
-        step.files.push_back(
-            {index, before.files[static_cast<std::size_t>(index)], std::move(*now)});
+        std::optional<std::string> now = ReadFile(path).bytes;
+        if (!now || now == was.bytes)
+            continue;
+        step.files.push_back({index, was.bytes, std::move(*now)});
     }
     if (step.files.empty())
         return;
@@ -170,7 +178,7 @@ bool UndoHistory::Apply(const Step& step, bool redo, Prompter& prompter) {
     // Every file is checked first, so that a refused step changes none of them.
     for (const FileChange& file : step.files) {
         const std::string expected = redo ? file.before.value_or(std::string()) : file.after;
-        if (ReadFile(PathOf(directory, file.index)) != expected) {
+        if (ReadFile(PathOf(directory, file.index)).bytes != expected) {
             prompter.ShowMessage(ChangedSinceMessage(PathOf(directory, file.index), redo),
                                  MessageIcon::Exclamation);
             return false;
@@ -211,20 +219,21 @@ void UndoHistory::EndStep(const std::string& action) {
     Record(before, action);
 }
 
-bool UndoHistory::Undo(Prompter& prompter) {
-    if (done_.empty() || !Apply(done_.back(), false, prompter))
+bool UndoHistory::Move(std::vector<Step>& from, std::vector<Step>& to, bool redo,
+                       Prompter& prompter) {
+    if (from.empty() || !Apply(from.back(), redo, prompter))
         return false;
-    undone_.push_back(std::move(done_.back()));
-    done_.pop_back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     return true;
 }
 
+bool UndoHistory::Undo(Prompter& prompter) {
+    return Move(done_, undone_, false, prompter);
+}
+
 bool UndoHistory::Redo(Prompter& prompter) {
-    if (undone_.empty() || !Apply(undone_.back(), true, prompter))
-        return false;
-    done_.push_back(std::move(undone_.back()));
-    undone_.pop_back();
-    return true;
+    return Move(undone_, done_, true, prompter);
 }
 
 } // namespace qv

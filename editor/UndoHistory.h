@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DataDirectory.h"
+#include "store/FileStamp.h"
 
 #include <cstddef>
 #include <optional>
@@ -11,11 +12,14 @@ namespace qv {
 
 class Prompter;
 
-// The bytes of a data folder's thirteen data files at one moment; a file that could not be
-// read (missing) has none.
+// The bytes of a data folder's thirteen data files at one moment.
 struct FolderSnapshot {
+    struct File {
+        std::optional<std::string> bytes; // none when the file could not be read (missing)
+        FileStamp stamp; // of the file read: the same stamp later, and it holds the same bytes
+    };
     std::string folder;
-    std::vector<std::optional<std::string>> files; // the month files 1..12, then remind.qrv
+    std::vector<File> files; // the month files 1..12, then remind.qrv
 };
 FolderSnapshot TakeSnapshot(const DataDirectory& directory);
 
@@ -71,6 +75,8 @@ private:
     // Puts `to` in place of `from` in each file of `step`, after checking that every file still
     // holds `from`.
     static bool Apply(const Step& step, bool redo, Prompter& prompter);
+    // Applies the last step of `from` and moves it over to `to`.
+    static bool Move(std::vector<Step>& from, std::vector<Step>& to, bool redo, Prompter& prompter);
     void KeepWithinLimit();
 
     std::vector<Step> done_;

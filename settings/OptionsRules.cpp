@@ -37,7 +37,7 @@ std::string ReadDirectoryText(const SettingsStore& store) {
 
 void WriteDialogSettings(SettingsStore& store, const std::string& directoryText,
                          bool confirmDelete) {
-    store.WriteString(settings::kConfig, settings::kDataDirectory, directoryText);
+    StoreDataDirectory(store, directoryText);
     store.WriteInt(settings::kSettings, settings::kConfirmDelete, confirmDelete ? 1 : 0);
 }
 

@@ -9,22 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include <sys/stat.h>
-
 namespace qv {
-
-AlmanacIndex::FileStamp AlmanacIndex::StampOf(const std::string& path) {
-    FileStamp stamp;
-    stamp.path = path;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        stamp.exists = true;
-        stamp.size = info.st_size;
-        stamp.modifiedNs =
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    }
-    return stamp;
-}
 
 AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atomic<bool>* cancel) {
     AlmanacIndex index;
@@ -35,9 +20,11 @@ AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atom
     std::int64_t total = 0;
     for (int file = 0; file <= DataDirectory::kMonths; ++file) {
         const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
-        index.stamps_.push_back(
-            StampOf(month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month)));
-        total += index.stamps_.back().size;
+        std::string path =
+            month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month);
+        const FileStamp stamp = StampOf(path);
+        index.files_.push_back({std::move(path), stamp});
+        total += stamp.size;
     }
     try {
         index.raw_.reserve(static_cast<std::size_t>(total));
@@ -48,7 +35,7 @@ AlmanacIndex AlmanacIndex::Build(const DataDirectory& directory, const std::atom
 
     for (int file = 0; file <= DataDirectory::kMonths; ++file) {
         const int month = file < DataDirectory::kMonths ? file + 1 : 0; // reminders last
-        const std::string& path = index.stamps_[static_cast<std::size_t>(file)].path;
+        const std::string& path = index.files_[static_cast<std::size_t>(file)].path;
         const std::size_t first = index.entries_.size();
         ForEachEntry(
             path, month,
@@ -102,11 +89,8 @@ void AlmanacIndex::PutInDayOrder(std::size_t first) {
 }
 
 bool AlmanacIndex::UpToDate() const {
-    return std::all_of(stamps_.begin(), stamps_.end(), [](const FileStamp& stamp) {
-        const FileStamp now = StampOf(stamp.path);
-        return now.exists == stamp.exists && now.size == stamp.size &&
-               now.modifiedNs == stamp.modifiedNs;
-    });
+    return std::all_of(files_.begin(), files_.end(),
+                       [](const StampedFile& file) { return StampOf(file.path) == file.stamp; });
 }
 
 // The text folded as the index holds the entries; empty when it can match nothing (lines are

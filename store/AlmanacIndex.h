@@ -2,6 +2,7 @@
 
 #include "store/DataDirectory.h"
 #include "store/EntryKind.h"
+#include "store/FileStamp.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,8 +24,8 @@ public:
     static AlmanacIndex Build(const DataDirectory& directory,
                               const std::atomic<bool>* cancel = nullptr);
 
-    // Whether no data file has appeared, gone or changed (size or modification time) since the
-    // index was built.
+    // Whether no data file has appeared, gone or changed (replaced, or its size or modification
+    // time) since the index was built.
     bool UpToDate() const;
     const DataDirectory& Directory() const { return directory_; }
     // "<path>: <reason>" for each file that could not be read.
@@ -55,13 +56,10 @@ private:
         int month; // 0 for a reminder
         int day;
     };
-    struct FileStamp {
+    struct StampedFile {
         std::string path;
-        bool exists = false;
-        std::int64_t size = 0;
-        std::int64_t modifiedNs = 0;
+        FileStamp stamp;
     };
-    static FileStamp StampOf(const std::string& path);
     void PutInDayOrder(std::size_t first);
     static std::string FoldedNeedle(std::string_view text);
 
@@ -69,7 +67,7 @@ private:
     std::string raw_;    // each entry's lines, each ending in '\n'
     std::string folded_; // each entry's line texts decoded and folded, each ending in '\n'
     std::vector<Entry> entries_;
-    std::vector<FileStamp> stamps_;
+    std::vector<StampedFile> files_; // as they were when read
     std::vector<std::string> unreadable_;
 };
 

@@ -154,13 +154,13 @@ namespace {
 // The weekday rule of each marker byte: 1..7 due only on that weekday, 0 on any (a blank, and a
 // continuation marker read as a rule), -1 never (a weekday rule without a weekday). A table,
 // because the reminder file's markers come in no order a branch could learn.
-constexpr std::array<signed char, 256> kWeekdayOfMarker = [] {
-    std::array<signed char, 256> weekdays{};
+constexpr std::array<int, 256> kWeekdayOfMarker = [] {
+    std::array<int, 256> weekdays{};
     weekdays.fill(-1);
     weekdays[' '] = 0;
     weekdays[record::kContinuation] = 0;
     for (int weekday = 1; weekday <= 7; ++weekday)
-        weekdays['0' + weekday] = static_cast<signed char>(weekday);
+        weekdays['0' + weekday] = weekday;
     return weekdays;
 }();
 
@@ -173,8 +173,8 @@ constexpr int MonthDay(int month, int day) {
 DateKeys::DateKeys(std::span<const CalendarDate> dates)
     : belowMonthDay_(kKeys + 1), belowDay_(kKeys + 1), count_(static_cast<int>(dates.size())) {
     for (const CalendarDate& date : dates) {
-        ++belowMonthDay_[static_cast<std::size_t>(MonthDay(date.month, date.day) + 1)];
-        ++belowDay_[static_cast<std::size_t>(date.day + 1)];
+        ++belowMonthDay_[static_cast<std::size_t>(MonthDay(date.month, date.day)) + 1];
+        ++belowDay_[static_cast<std::size_t>(date.day) + 1];
     }
     for (std::size_t key = 1; key <= kKeys; ++key) {
         belowMonthDay_[key] += belowMonthDay_[key - 1];

@@ -55,6 +55,23 @@ std::string FileResult::Message() const {
     return "Unable to write " + path + ": " + DescribeError(error) + ".";
 }
 
+int KeepExistingFile(const std::string& path, const struct stat& info,
+                     FileReplacement& replacement) {
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return kNotARegularFile; // never read a device or a pipe as a file of ours
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    replacement.mode = info.st_mode & 07777;
+    replacement.setOwner = ::geteuid() == 0 && (info.st_uid != 0 || info.st_gid != 0);
+    replacement.owner = info.st_uid;
+    replacement.group = info.st_gid;
+    return 0;
+}
+
 FileResult ReplaceFile(const FileReplacement& replacement) {
     // A file grown over the size limit must fail its write, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -115,18 +132,8 @@ FileResult ReplaceWholeFile(const std::string& path, std::string_view content, m
     replacement.ops = &ops;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            result.error = EISDIR;
-        else if (!S_ISREG(info.st_mode))
-            result.error = kNotARegularFile;
-        else if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-            result.error = EACCES;
-        if (result.error != 0)
+        if ((result.error = KeepExistingFile(path, info, replacement)) != 0)
             return result;
-        replacement.mode = info.st_mode & 07777;
-        replacement.setOwner = ::geteuid() == 0 && (info.st_uid != 0 || info.st_gid != 0);
-        replacement.owner = info.st_uid;
-        replacement.group = info.st_gid;
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr) {
             result.error = errno;
@@ -142,11 +149,8 @@ FileResult ReplaceWholeFile(const std::string& path, std::string_view content, m
     // The lock guards the clean-up of scratch files; a folder that cannot be locked (or not
     // even be read) is still written, only without that clean-up.
     FolderLock lock;
-    if (lock.Acquire(folder) == 0 && lock.Held()) {
-        timespec lockedAt{};
-        ::clock_gettime(CLOCK_REALTIME, &lockedAt);
-        RemoveStaleScratchFiles(folder, kReplaceScratchPrefix, lockedAt);
-    }
+    if (lock.Acquire(folder) == 0)
+        RemoveStaleScratchFiles(lock, folder, kReplaceScratchPrefix);
     replacement.scratch = folder + "/" + kReplaceScratchPrefix;
     replacement.scratchName = ScratchName::Unique;
     replacement.folderFd = lock.Descriptor();
@@ -158,8 +162,10 @@ FileResult ReplaceWholeFile(const std::string& path, std::string_view content, m
     return result;
 }
 
-void RemoveStaleScratchFiles(const std::string& folder, std::string_view prefix,
-                             const timespec& lockedAt) {
+void RemoveStaleScratchFiles(const FolderLock& lock, const std::string& folder,
+                             std::string_view prefix) {
+    if (!lock.Held())
+        return;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing)
         return;
@@ -169,7 +175,7 @@ void RemoveStaleScratchFiles(const std::string& folder, std::string_view prefix,
             continue;
         struct stat info {};
         if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || !Before(info.st_mtim, lockedAt))
+            !S_ISREG(info.st_mode) || !Before(info.st_mtim, lock.HeldSince()))
             continue;
         ::unlinkat(folderFd, entry->d_name, 0);
     }

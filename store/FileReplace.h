@@ -2,13 +2,16 @@
 
 #include "store/LineWriter.h"
 
-#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
+struct stat;
+
 namespace qv {
+
+class FolderLock;
 
 // How a file operation ended: 0, or the errno value of the failure and the file it concerns.
 struct FileResult {
@@ -49,6 +52,15 @@ struct FileReplacement {
     std::function<int()> beforeRename;
 };
 
+// Makes `replacement` keep the mode and owner of the existing file at `path` (whose status is
+// `info`), after checking that the file may be replaced: the errno value of a refusal, else 0.
+// A folder is refused with EISDIR, anything else that is not a regular file with
+// kNotARegularFile, a file without any write permission bit with EACCES (root too: the folder's
+// permission alone would let the rename replace it) and one this user may not write with the
+// reason it may not.
+int KeepExistingFile(const std::string& path, const struct stat& info,
+                     FileReplacement& replacement);
+
 // Replaces the file. On any failure before the rename the scratch file is removed and the target
 // is left exactly as it was.
 FileResult ReplaceFile(const FileReplacement& replacement);
@@ -56,17 +68,16 @@ FileResult ReplaceFile(const FileReplacement& replacement);
 // Writes `content` to `path` so that the file is either replaced whole or left exactly as it
 // was, holding the lock of its folder meanwhile. A symbolic link is followed (the link stays).
 // An existing file keeps its mode and owner; a new one gets `newFileMode`, whatever the umask.
-// An existing file without any write permission bit, or one this user may not write, is refused
-// with EACCES (root too); a folder with EISDIR, anything else that is not a regular file with
-// kNotARegularFile. Scratch files a killed replace left in that folder are removed first.
+// An existing file that may not be replaced is refused as KeepExistingFile tells. Scratch files a
+// killed replace left in that folder are removed first.
 FileResult ReplaceWholeFile(const std::string& path, std::string_view content,
                             mode_t newFileMode = 0600, const FileOps& ops = SystemFileOps());
 
 // Removes what killed writers left in `folder`: regular files named `prefix` and six letters or
-// digits, last changed before `lockedAt`. Only for a caller that holds the folder's lock since
-// `lockedAt`: no writer of ours is busy there then.
-void RemoveStaleScratchFiles(const std::string& folder, std::string_view prefix,
-                             const timespec& lockedAt);
+// digits, last changed before `lock` (the lock of `folder`) was taken; no writer of ours is busy
+// there meanwhile. Nothing is removed while the lock is not held.
+void RemoveStaleScratchFiles(const FolderLock& lock, const std::string& folder,
+                             std::string_view prefix);
 
 // The scratch prefix of a whole-file replace.
 inline constexpr const char* kReplaceScratchPrefix = ".quorvane-";

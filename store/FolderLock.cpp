@@ -27,6 +27,7 @@ int FolderLock::Acquire(const std::string& folder, bool wait) {
         return errno;
     }
     held_ = true;
+    ::clock_gettime(CLOCK_REALTIME, &heldSince_);
     return 0;
 }
 

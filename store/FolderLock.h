@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace qv {
@@ -20,10 +21,14 @@ public:
     int Acquire(const std::string& folder, bool wait = true);
     int Descriptor() const { return fd_; }
     bool Held() const { return held_; }
+    // When the lock was taken: whatever a writer of ours left in the folder before then was
+    // left by one that is gone.
+    const timespec& HeldSince() const { return heldSince_; }
 
 private:
     int fd_ = -1;
     bool held_ = false;
+    timespec heldSince_{};
 };
 
 // The folder part of a path ("." for a bare name, "/" for a file in the root).

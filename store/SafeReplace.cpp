@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <pwd.h>
@@ -72,16 +71,9 @@ int RewriteOnce(const std::string& target, const ScratchPlace& place, int folder
     struct stat before {};
     if (::stat(target.c_str(), &before) != 0)
         return errno;
-    if (S_ISDIR(before.st_mode))
-        return EISDIR;
-    if (!S_ISREG(before.st_mode))
-        return kNotARegularFile; // never read a device or a pipe as a data file
-    // A data file its owner made read-only stays as it is: the folder's permission alone would
-    // let the rename replace it, and root passes every permission check.
-    if ((before.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return EACCES;
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return errno;
+    FileReplacement replacement;
+    if (const int refused = KeepExistingFile(target, before, replacement))
+        return refused;
 
     LineReader source;
     if (!source.Open(target))
@@ -94,14 +86,9 @@ int RewriteOnce(const std::string& target, const ScratchPlace& place, int folder
         return 0;
     }
 
-    FileReplacement replacement;
     replacement.target = target;
     replacement.scratch = place.path;
     replacement.scratchName = place.ownName ? ScratchName::Exact : ScratchName::Unique;
-    replacement.mode = before.st_mode & 07777;
-    replacement.setOwner = ::geteuid() == 0 && (before.st_uid != 0 || before.st_gid != 0);
-    replacement.owner = before.st_uid;
-    replacement.group = before.st_gid;
     replacement.folderFd = folderFd;
     replacement.ops = &ops;
     replacement.fill = [&](int fd, const FileOps& writeOps) {
@@ -174,8 +161,6 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     FolderLock lock;
     if ((result.error = lock.Acquire(targetFolder)) != 0)
         return result;
-    timespec lockedAt{};
-    ::clock_gettime(CLOCK_REALTIME, &lockedAt);
     // Checked under the lock, on the file that is about to be replaced.
     if (linked &&
         (result.error = CheckLinkTargetOwner(dataFilePath, FolderOf(scratchPath), nullptr)) != 0)
@@ -190,8 +175,7 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
         // Outside the data folder a file called Temp.fil may be the user's own: the scratch file
         // gets a name nobody has, and what a killed rewrite left there goes first.
         const std::string prefix = std::string(DataDirectory::kScratchFileName) + ".";
-        if (lock.Held())
-            RemoveStaleScratchFiles(targetFolder, prefix, lockedAt);
+        RemoveStaleScratchFiles(lock, targetFolder, prefix);
         place = ScratchPlace{targetFolder + "/" + prefix, false};
     }
 
@@ -231,11 +215,9 @@ void RemoveStaleScratchFiles(const DataDirectory& directory) {
             continue;
         FolderLock lock;
         const std::string folder = FolderOf(target);
-        if (lock.Acquire(folder, false) != 0 || !lock.Held())
-            continue; // a rewrite is under way there, or nothing tells that none is
-        timespec lockedAt{};
-        ::clock_gettime(CLOCK_REALTIME, &lockedAt);
-        RemoveStaleScratchFiles(folder, prefix, lockedAt);
+        // Not while a rewrite is under way there (nor where no lock tells that none is).
+        if (lock.Acquire(folder, false) == 0)
+            RemoveStaleScratchFiles(lock, folder, prefix);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "text/CaseFold.h"
 
+#include "ports/SharedLibrary.h"
 #include "text/TextEncoding.h"
 
 // Only ICU's C interface is used, through pointers looked up at run time: the headers give the
@@ -8,8 +9,6 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/uversion.h>
-
-#include <dlfcn.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -152,24 +151,17 @@ private:
     static Icu Load() {
         Icu icu;
         // Kept open for the rest of the run: the normalizer instances live in the library.
-        void* library =
-            ::dlopen("libicuuc.so." QV_ICU_NAME(U_ICU_VERSION_MAJOR_NUM), RTLD_LAZY | RTLD_LOCAL);
-        if (library == nullptr)
-            return icu;
-        const auto find = [library](const char* name, auto& pointer) {
-            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(
-                ::dlsym(library, name));
-            return pointer != nullptr;
-        };
+        SharedLibrary library("libicuuc.so." QV_ICU_NAME(U_ICU_VERSION_MAJOR_NUM),
+                              "the Unicode library");
         decltype(&unorm2_getNFCInstance) nfcInstance = nullptr;
         decltype(&unorm2_getNFDInstance) nfdInstance = nullptr;
-        if (!find(QV_ICU_NAME(u_strFromUTF8), icu.fromUtf8) ||
-            !find(QV_ICU_NAME(u_strToUTF8), icu.toUtf8) ||
-            !find(QV_ICU_NAME(u_strFoldCase), icu.foldCase) ||
-            !find(QV_ICU_NAME(unorm2_normalize), icu.normalize) ||
-            !find(QV_ICU_NAME(unorm2_hasBoundaryBefore), icu.hasBoundaryBefore) ||
-            !find(QV_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
-            !find(QV_ICU_NAME(unorm2_getNFDInstance), nfdInstance))
+        if (!library.Bind(QV_ICU_NAME(u_strFromUTF8), icu.fromUtf8) ||
+            !library.Bind(QV_ICU_NAME(u_strToUTF8), icu.toUtf8) ||
+            !library.Bind(QV_ICU_NAME(u_strFoldCase), icu.foldCase) ||
+            !library.Bind(QV_ICU_NAME(unorm2_normalize), icu.normalize) ||
+            !library.Bind(QV_ICU_NAME(unorm2_hasBoundaryBefore), icu.hasBoundaryBefore) ||
+            !library.Bind(QV_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
+            !library.Bind(QV_ICU_NAME(unorm2_getNFDInstance), nfdInstance))
             return icu;
         UErrorCode error = U_ZERO_ERROR;
         const UNormalizer2* nfd = nfdInstance(&error);
