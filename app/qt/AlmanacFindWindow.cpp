@@ -99,7 +99,13 @@ AlmanacFindWindow::AlmanacFindWindow(std::function<DataDirectory()> directory, G
     box_->setObjectName(QStringLiteral("almanacSearchBox"));
     box_->setPlaceholderText(QStringLiteral("Text to find in every entry"));
     box_->setClearButtonEnabled(true);
+    // The box has no label of its own: the window's title names it.
+    box_->setAccessibleName(QStringLiteral("Find in Almanac"));
+    box_->setAccessibleDescription(box_->placeholderText());
     results_ = new QTreeView(this);
+    results_->setAccessibleName(QStringLiteral("Entries found"));
+    results_->setAccessibleDescription(
+        QStringLiteral("Enter shows the entry's next day with its first line selected"));
     results_->setObjectName(QStringLiteral("almanacResults"));
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true); // a long list scrolls without measuring every row

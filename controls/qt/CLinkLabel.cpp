@@ -3,6 +3,7 @@
 #include "controls/ProgramLinks.h"
 #include "controls/qt/MessageBoxPrompter.h"
 
+#include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,10 +15,45 @@
 
 namespace qv {
 
+namespace {
+
+// A screen reader meets the label as a link it can press, not as an anonymous pane.
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(CLinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            static_cast<CLinkLabel*>(widget())->OpenTarget();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* LinkLabelInterface(const QString&, QObject* object) {
+    auto* link = qobject_cast<CLinkLabel*>(object);
+    return link != nullptr ? new LinkLabelAccessible(link) : nullptr;
+}
+
+} // namespace
+
 CLinkLabel::CLinkLabel(QWidget* parent)
     : QWidget(parent), ownPrompter_(std::make_unique<MessageBoxPrompter>(this)),
       opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     prompter_ = ownPrompter_.get();
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkLabelInterface);
+        return true;
+    }();
+    (void)factoryInstalled;
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Reachable with Tab and opened with Enter or Space, like a button, for keyboard users.
@@ -31,6 +67,11 @@ void CLinkLabel::SetText(const QString& text) {
     setAccessibleName(text);
     updateGeometry();
     update();
+}
+
+void CLinkLabel::SetTarget(const QString& target) {
+    target_ = target;
+    setAccessibleDescription(target);
 }
 
 void CLinkLabel::SetFontSource(QWidget* source) {

@@ -25,7 +25,8 @@ public:
     explicit CLinkLabel(QWidget* parent = nullptr);
     ~CLinkLabel() override;
 
-    void SetTarget(const QString& target) { target_ = target; }
+    // The target is also what a screen reader tells of the link beside its text.
+    void SetTarget(const QString& target);
     const QString& Target() const { return target_; }
     void SetText(const QString& text);
     const QString& Text() const { return text_; }

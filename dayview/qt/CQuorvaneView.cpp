@@ -8,8 +8,11 @@
 #include "settings/qt/QtDisplayConversion.h"
 #include "store/CQuorvaneDoc.h"
 
+#include <QAccessible>
+#include <QDate>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,6 +38,9 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
     setWordWrapMode(QTextOption::NoWrap);
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAccessibleDescription(
+        QStringLiteral("The birthdays, events and reminders of the day. The arrow keys prepare "
+                       "another date, Enter shows it."));
     document_.AttachView(this);
 }
 
@@ -144,7 +150,20 @@ void CQuorvaneView::ShowNoFileText(const std::string& text) {
     setPlainText(ViewTextOf(text));
 }
 
+QString CQuorvaneView::AccessibleNameFor(const CalendarDate& date) {
+    return QStringLiteral("Entries for ") +
+           QLocale().toString(QDate(date.year, date.month, date.day), QLocale::LongFormat);
+}
+
 void CQuorvaneView::SetCaption(const std::string& caption) {
+    // Every load sets the caption first. A screen reader hears of a new day through the text's
+    // name, which names the day: the caption is not read out while the text has the focus.
+    const QString name = AccessibleNameFor(document_.CurrentDate());
+    if (name != accessibleName()) {
+        setAccessibleName(name);
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     caption_ = caption;
     window()->setWindowTitle(QString::fromStdString(caption_ + captionNote_));
 }

@@ -9,6 +9,7 @@ namespace qv {
 
 class CommandActions;
 class CQuorvaneDoc;
+struct CalendarDate;
 struct DisplaySettings;
 
 // The day view: the read-only plain text of the loaded day, in the display font and colours,
@@ -47,6 +48,9 @@ public:
 
     // What the caption says after the day ("" or " - demo"); it follows every caption set.
     void SetCaptionNote(const std::string& note);
+
+    // What a screen reader calls the text while it shows `date`: it names the day.
+    static QString AccessibleNameFor(const CalendarDate& date);
 
     // The selected text, with CR LF line breaks; the entry commands act on the entry it names.
     std::string SelectedText() const;

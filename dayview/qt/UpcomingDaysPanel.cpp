@@ -85,6 +85,8 @@ UpcomingDaysPanel::UpcomingDaysPanel(std::function<const DataDirectory&()> direc
 
     list_ = new QTreeWidget(body);
     list_->setObjectName(QStringLiteral("upcomingList"));
+    list_->setAccessibleName(windowTitle());
+    list_->setAccessibleDescription(QStringLiteral("Enter shows the day of the entry"));
     list_->setColumnCount(2);
     list_->setHeaderHidden(true);
     list_->setRootIsDecorated(false);

@@ -33,6 +33,43 @@ const char* const kBoxNames[EntryEditorForm::kBoxCount] = {
     "startMonth",    "startDay",    "untilMonth",   "untilDay",   "fromDay",  "toDay",
 };
 
+// What a screen reader says for each box: the group and the label in front of it, then which part
+// of the date it holds. The boxes of one row share a label, so the label alone names none of them.
+const char* const kBoxSpeech[EntryEditorForm::kBoxCount] = {
+    "Birthday Date, month",
+    "Birthday Date, day",
+    "Birthday Date, year",
+    "Special Event Date, month",
+    "Special Event Date, day",
+    "Special Event Date, year",
+    "Reminder Start Date, month",
+    "Reminder Start Date, day",
+    "Display until, month",
+    "Display until, day",
+    "From day",
+    "to day",
+};
+
+QString BoxDescription(Box box) {
+    if (EntryEditorForm::IsYearBox(box))
+        return QStringLiteral("Year, four digits");
+    switch (box) {
+    case Box::BirthdayMonth:
+    case Box::EventMonth:
+    case Box::StartMonth:
+    case Box::UntilMonth:
+        return QStringLiteral("Month, 1 to 12");
+    default:
+        return QStringLiteral("Day of the month");
+    }
+}
+
+// "&Special Event" as it is read out: without the key letter's marker.
+QString Spoken(const QString& text) {
+    QString spoken = text;
+    return spoken.remove(QLatin1Char('&'));
+}
+
 QString Placeholder(Box box) {
     if (EntryEditorForm::IsYearBox(box))
         return QStringLiteral("YYYY");
@@ -74,6 +111,8 @@ QLineEdit* CEntryEditorDlg::MakeBox(Box box) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setPlaceholderText(Placeholder(box));
+    edit->setAccessibleName(QString::fromLatin1(kBoxSpeech[Index(box)]));
+    edit->setAccessibleDescription(BoxDescription(box));
     edit->setAlignment(Qt::AlignCenter);
     const QFontMetrics metrics(edit->font());
     edit->setFixedWidth(metrics.horizontalAdvance(QString(length + 1, QLatin1Char('0'))) + 16);
@@ -111,6 +150,9 @@ QComboBox* CEntryEditorDlg::MakeList(List list) {
     for (const std::string& text : EntryEditorForm::WeekdayTexts(list))
         combo->addItem(QString::fromStdString(text));
     combo->setMinimumContentsLength(7);
+    combo->setAccessibleName(list == List::EventWeekday ? QStringLiteral("Special Event Only On")
+                                                        : QStringLiteral("Reminder Only On"));
+    combo->setAccessibleDescription(QStringLiteral("Weekday"));
     connect(combo, &QComboBox::activated, this, [this, list](int index) {
         form_.SelectWeekday(list, index);
         Sync();
@@ -178,6 +220,7 @@ QVBoxLayout* CEntryEditorDlg::BuildKindGroups() {
         });
         kinds_[static_cast<std::size_t>(kind)] = radio;
         auto* frame = new QGroupBox(this);
+        frame->setAccessibleName(Spoken(title));
         auto* grid = new QGridLayout(frame);
         grid->setHorizontalSpacing(8);
         grid->setColumnStretch(1, 1);
@@ -217,6 +260,11 @@ QVBoxLayout* CEntryEditorDlg::BuildKindGroups() {
     reminder->addLayout(days, 4, 0, 1, 2);
 
     AlignLeadColumns({birthday, event, reminder});
+    // Each label names the box after it ("Date:" the month box that starts its row); the "/"
+    // between two boxes names none.
+    for (auto& [label, box] : labels_)
+        if (label->text() != QStringLiteral("/"))
+            label->setBuddy(boxes_[Index(box)]);
 
     for (auto* radio : {birthdayRadio, eventRadio, reminderRadio}) {
         left->addWidget(radio);
@@ -238,6 +286,9 @@ QPlainTextEdit* CEntryEditorDlg::BuildTextBox() {
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setTabChangesFocus(true);
     text_->setMinimumWidth(220);
+    text_->setAccessibleName(QStringLiteral("Entry text"));
+    text_->setAccessibleDescription(
+        QStringLiteral("The text of the entry; Enter starts a new line"));
     connect(text_, &QPlainTextEdit::textChanged, this, [this] {
         if (!syncing_)
             form_.EditText();

@@ -54,6 +54,11 @@ QPushButton* LayOutPreview(QDialog* dialog, QLabel* summary, QTableWidget* table
                            int height) {
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
+    // The table is the dialog's content: it takes the dialog's title, and the summary above it
+    // (how many rows are ticked) is its label.
+    table->setAccessibleName(dialog->windowTitle());
+    table->setAccessibleDescription(QStringLiteral("The ticked rows are imported"));
+    summary->setBuddy(table);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
     QPushButton* importButton =

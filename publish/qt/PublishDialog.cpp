@@ -55,6 +55,10 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
     form->addRow(QStringLiteral("&User:"), user_);
     form->addRow(QStringLiteral("&Password:"), password_);
     form->addRow(QStringLiteral("&Calendar:"), calendarRow);
+    // A row holding a layout gets a label without a field: it belongs to the list.
+    if (auto* calendarLabel = qobject_cast<QLabel*>(form->labelForField(calendarRow)))
+        calendarLabel->setBuddy(calendars_);
+    calendars_->setAccessibleName(QStringLiteral("Calendar"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     publish_ = buttons->addButton(QStringLiteral("Publish &Now"), QDialogButtonBox::ActionRole);

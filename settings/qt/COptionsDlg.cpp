@@ -254,11 +254,23 @@ void COptionsDlg::ShowDirectoryText() {
     // markup that shows it as it is.
     directoryLabel_->setToolTip(
         Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text);
+    // The label may show the folder shortened; a screen reader reads all of it.
+    directoryLabel_->setAccessibleName(text);
+    DescribeChangeButton("changeDirButton", text);
+}
+
+// The change buttons say what they change and what it is now: the texts and the colour bar
+// beside them are not reached with Tab.
+void COptionsDlg::DescribeChangeButton(const char* name, const QString& current) {
+    if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name)))
+        button->setAccessibleDescription(button->parentWidget()->property("title").toString() +
+                                         QStringLiteral(": ") + current);
 }
 
 void COptionsDlg::RefreshFontSample() {
     fontSample_->setFont(FontFromDescription(display_.font, display_.fontSize));
     fontSample_->setText(QString::fromStdString(display_.faceName));
+    DescribeChangeButton("changeFontButton", fontSample_->text());
 }
 
 void COptionsDlg::RefreshSwatch() {
@@ -266,6 +278,10 @@ void COptionsDlg::RefreshSwatch() {
     bar.fill(ColourFromRef(display_.backgroundColour));
     swatch_->setPixmap(bar);
     swatch_->update();
+    const QString colour = ColourFromRef(display_.backgroundColour).name();
+    swatch_->setAccessibleName(swatch_->parentWidget()->property("title").toString());
+    swatch_->setAccessibleDescription(colour);
+    DescribeChangeButton("changeColorButton", colour);
 }
 
 void COptionsDlg::OnChangeDir() {

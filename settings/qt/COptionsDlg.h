@@ -72,6 +72,7 @@ private:
     void ShowDirectoryText();
     void RefreshFontSample();
     void RefreshSwatch();
+    void DescribeChangeButton(const char* name, const QString& current);
     void WriteSettings();
 
     DisplaySettings& display_;
