@@ -12,6 +12,7 @@ QUORVANE_PACKAGES=(
   dbus poppler-utils desktop-file-utils libglib2.0-bin shared-mime-info dpkg-dev file man-db lintian appstream
   libcurl4-openssl-dev libexpat1-dev libsecret-1-dev radicale python3-caldav
   python3-recurring-ical-events python3-icalendar
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 quorvane_install_deps() {

@@ -135,7 +135,10 @@ QCheckBox* CEntryEditorDlg::MakeCheck(const QString& text, Check check) {
                                         "anyMonth"};
     auto* box = new QCheckBox(text, this);
     box->setObjectName(QString::fromLatin1(names[Index(check)]));
-    connect(box, &QCheckBox::clicked, this, [this, check](bool checked) {
+    // Toggled, not clicked: a screen reader's toggle action changes the box without a click.
+    connect(box, &QCheckBox::toggled, this, [this, check](bool checked) {
+        if (syncing_)
+            return;
         form_.SetCheck(check, checked);
         Sync();
     });
@@ -217,6 +220,13 @@ QVBoxLayout* CEntryEditorDlg::BuildKindGroups() {
         connect(radio, &QRadioButton::clicked, this, [this, kind] {
             form_.ChooseKind(kind);
             Sync();
+        });
+        // A screen reader's toggle action checks the button without a click.
+        connect(radio, &QRadioButton::toggled, this, [this, kind](bool checked) {
+            if (checked && !syncing_ && form_.SelectedKind() != kind) {
+                form_.ChooseKind(kind);
+                Sync();
+            }
         });
         kinds_[static_cast<std::size_t>(kind)] = radio;
         auto* frame = new QGroupBox(this);

@@ -230,6 +230,38 @@ private slots:
             QVERIFY(!widget->accessibleName().isEmpty());
     }
 
+    // A screen reader works the kind buttons and the rule checks through their toggle action,
+    // which checks them without a click: the editor follows as it does a click.
+    void theEditorFollowsTheToggleActionOfAScreenReader() {
+        test::TempDir dir;
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock{{2026, 12, 12}};
+        EntryEditorForm form{DataDirectory(dir.Path()), prompter, clock};
+        form.fields.kind = EntryKind::Birthday;
+        CEntryEditorDlg dialog(form, prompter);
+        using Box = EntryEditorForm::Box;
+        const auto toggle = [](QWidget* widget) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(node->actionInterface() != nullptr);
+            QVERIFY(node->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::toggleAction()));
+            node->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        const auto open = [&dialog](Box box) { return !dialog.BoxWidget(box)->isReadOnly(); };
+
+        toggle(dialog.KindButton(static_cast<int>(EntryKind::Reminder)));
+        QCOMPARE(form.SelectedKind(), EntryKind::Reminder);
+        QVERIFY(open(Box::StartMonth) && !open(Box::BirthdayMonth) && !open(Box::UntilMonth));
+
+        toggle(dialog.CheckWidget(EntryEditorForm::Check::DisplayUntil));
+        QVERIFY(open(Box::UntilMonth) && open(Box::UntilDay));
+        toggle(dialog.CheckWidget(EntryEditorForm::Check::AnyMonth));
+        QVERIFY(open(Box::FromDay) && !open(Box::StartMonth) && !open(Box::UntilMonth));
+        QVERIFY(!dialog.CheckWidget(EntryEditorForm::Check::DisplayUntil)->isChecked());
+        toggle(dialog.CheckWidget(EntryEditorForm::Check::AnyMonth));
+        QVERIFY(!open(Box::FromDay) && open(Box::StartMonth));
+    }
+
     // The day text is named after the day it shows, also a day whose month file is missing,
     // and the name follows every change of day. (That the change is announced over AT-SPI is
     // checked by the end-to-end test a11y_tree.)
