@@ -1,10 +1,12 @@
 #include "settings/qt/FontColourDialog.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +115,32 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
     bottom->addWidget(buttons);
     layout->addLayout(bottom);
 
+    NameFontControls();
     SetColour(colour_);
+}
+
+// Qt's dialog gives its lists and their read-only boxes no accessible names: a screen reader
+// would read "list" three times. Each takes the label at the head of its column ("Font", "Font
+// style", "Size").
+void FontColourDialog::NameFontControls() {
+    auto* grid = qobject_cast<QGridLayout*>(fonts_->layout());
+    if (grid == nullptr)
+        return;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        QLayoutItem* head = grid->itemAtPosition(0, column);
+        auto* label = head != nullptr ? qobject_cast<QLabel*>(head->widget()) : nullptr;
+        if (label == nullptr)
+            continue;
+        const QString name = label->text().remove(QLatin1Char('&'));
+        for (int row = 1; row < grid->rowCount(); ++row) {
+            QLayoutItem* item = grid->itemAtPosition(row, column);
+            QWidget* control = item != nullptr ? item->widget() : nullptr;
+            if (control != nullptr && control->accessibleName().isEmpty() &&
+                (qobject_cast<QLineEdit*>(control) != nullptr ||
+                 qobject_cast<QAbstractItemView*>(control) != nullptr))
+                control->setAccessibleName(name);
+        }
+    }
 }
 
 QFont FontColourDialog::SelectedFont() const {

@@ -25,6 +25,7 @@ public:
 
 private:
     void PickColour();
+    void NameFontControls();
 
     QFontDialog* fonts_ = nullptr;
     QPushButton* colourButton_ = nullptr;

@@ -2,6 +2,9 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "editor/qt/CEntryEditorDlg.h"
+#include "exchange/qt/ImportCalendarDialog.h"
+#include "exchange/qt/ImportContactsDialog.h"
+#include "settings/qt/FontColourDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 #include "tests/support/qt/ModalWatch.h"
@@ -184,6 +187,37 @@ private slots:
         auto* publish = frame.findChild<QDialog*>(QStringLiteral("PublishDialog"));
         QVERIFY(publish != nullptr && publish->isVisible());
         QVERIFY_ALL_NAMED(Unnamed(publish));
+    }
+
+    // The dialogs reached through a file or a chooser: the import previews and the font
+    // chooser of the Options dialog.
+    void theChoosersAndPreviewsNameTheirControls() {
+        CalendarCandidate event;
+        event.title = "Party";
+        event.state = CalendarCandidate::State::New;
+        event.kindText = "event";
+        event.whenText = "12/06/2026";
+        CalendarCandidate skipped;
+        skipped.title = "Every second Tuesday";
+        skipped.reason = "a rule the almanac cannot hold";
+        ImportCalendarDialog calendar({event, skipped});
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QVERIFY_ALL_NAMED(Unnamed(&calendar));
+
+        BirthdayCandidate contact;
+        contact.name = "Grandmother";
+        contact.state = BirthdayCandidate::State::New;
+        contact.whenText = "12/05/1950";
+        ImportContactsDialog contacts({contact});
+        contacts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&contacts));
+        QVERIFY_ALL_NAMED(Unnamed(&contacts));
+
+        FontColourDialog fonts(QApplication::font(), Qt::black);
+        fonts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fonts));
+        QVERIFY_ALL_NAMED(Unnamed(&fonts));
     }
 
     // Each label of the entry editor is the label of the box after it, so that a screen reader
