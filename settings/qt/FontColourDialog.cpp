@@ -75,6 +75,12 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
     fonts_->setCurrentFont(start);
+    // Escape and Enter in its lists end Qt's dialog, which is a dialog of its own: they end
+    // this one instead (Escape would otherwise leave an empty window open).
+    connect(fonts_, &QDialog::finished, this, [this](int result) {
+        fonts_->setVisible(true);
+        done(result);
+    });
 
     colourButton_ = new QPushButton(QStringLiteral("&Color..."), this);
     colourButton_->setObjectName(QStringLiteral("fontColourButton"));

@@ -344,7 +344,19 @@ def main():
     keys("Escape")
     wait_closed(app, "the entry editor", r"Quorvane Editor")
 
-    check_dialog(app, main, main_window, "Options", r"Options", ["alt+v", "o"])
+    options = check_dialog(app, main, main_window, "Options", r"Options", ["alt+v", "o"])
+    # Its font chooser, opened from the focused "Change Font" button with Space.
+    change_font = find(options, lambda n: n.get_name() == "Change Font")
+    if change_font is None:
+        raise SystemExit("FAIL: Options has no button Change Font")
+    grab_focus(change_font)
+    wait_for("the focus on Change Font", lambda: has(change_font, Atspi.StateType.FOCUSED))
+    keys("space")
+    wait_for("the font chooser", lambda: shown_window(app, r"Font"))
+    pump(0.5)
+    check("the font chooser", shown_window(app, r"Font"))
+    keys("Escape")
+    wait_closed(app, "the font chooser", r"Font")
     keys("Escape")
     wait_closed(app, "Options", r"Options")
 
@@ -355,6 +367,11 @@ def main():
     check_dialog(app, main, main_window, "Find in Almanac", r"Find in Almanac", ["ctrl+shift+f"])
     keys("Escape")
     wait_closed(app, "Find in Almanac", r"Find in Almanac")
+
+    check_dialog(app, main, main_window, "Publish to Calendar Server",
+                 r"Publish to Calendar Server", ["alt+d", "u"])
+    keys("Escape")
+    wait_closed(app, "Publish to Calendar Server", r"Publish to Calendar Server")
 
     about = check_dialog(app, main, main_window, "About Quorvane", r"About Quorvane",
                          ["alt+h", "a"])

@@ -9,6 +9,7 @@
 #include "tests/support/TestDoubles.h"
 #include "tests/support/qt/ModalWatch.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -218,6 +219,24 @@ private slots:
         fonts.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fonts));
         QVERIFY_ALL_NAMED(Unnamed(&fonts));
+    }
+
+    // Escape where the keyboard is, in the font chooser's lists, cancels the chooser rather
+    // than hiding the lists and leaving an empty window.
+    void escapeInTheFontListsCancelsTheChooser() {
+        FontColourDialog fonts(QApplication::font(), Qt::black);
+        fonts.show();
+        fonts.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fonts));
+        QWidget* list = nullptr;
+        for (auto* view : fonts.findChildren<QAbstractItemView*>())
+            if (view->isVisible() && view->focusPolicy() != Qt::NoFocus)
+                list = view;
+        QVERIFY(list != nullptr);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!fonts.isVisible());
+        QCOMPARE(fonts.result(), int(QDialog::Rejected));
     }
 
     // Each label of the entry editor is the label of the box after it, so that a screen reader
