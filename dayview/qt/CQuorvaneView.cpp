@@ -8,7 +8,6 @@
 #include "settings/qt/QtDisplayConversion.h"
 #include "store/CQuorvaneDoc.h"
 
-#include <QAccessible>
 #include <QDate>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -156,14 +155,11 @@ QString CQuorvaneView::AccessibleNameFor(const CalendarDate& date) {
 }
 
 void CQuorvaneView::SetCaption(const std::string& caption) {
-    // Every load sets the caption first. A screen reader hears of a new day through the text's
-    // name, which names the day: the caption is not read out while the text has the focus.
-    const QString name = AccessibleNameFor(document_.CurrentDate());
-    if (name != accessibleName()) {
+    // Every load sets the caption first. The caption is not read out while the text has the
+    // focus: a screen reader hears of a new day through the text's name, which names the day
+    // (a new name is an event it reads out; the same day again is no news).
+    if (const QString name = AccessibleNameFor(document_.CurrentDate()); name != accessibleName())
         setAccessibleName(name);
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
     caption_ = caption;
     window()->setWindowTitle(QString::fromStdString(caption_ + captionNote_));
 }

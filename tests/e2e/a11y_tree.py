@@ -227,9 +227,10 @@ def check_day_change_announced(main, main_window):
     pump(0.3)
     keys("Right", "Return")  # the arrow prepares the next day, Enter shows it
     wait_for("the announcement of the next day", lambda: [n for n in heard if n != before])
+    pump(0.5)  # a second announcement of the same day would come now
     listener.deregister("object:property-change:accessible-name")
     after = day_text(main).get_name()
-    if after == before or after not in heard:
+    if after == before or heard != [after]:
         failures.append("day change")
         print(f"FAIL: the day text was {before!r}, then {after!r}; heard {heard!r}")
     else:
