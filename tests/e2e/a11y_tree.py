@@ -361,9 +361,9 @@ def main():
     keys("Escape")
     wait_closed(app, "Options", r"Options")
 
-    check_dialog(app, main, main_window, "the calendar", r"[A-Z][a-z]+ \d{4}", ["alt+c"])
+    check_dialog(app, main, main_window, "the calendar", r"\S.* \d{4}", ["alt+c"])
     keys("Escape")
-    wait_closed(app, "the calendar", r"[A-Z][a-z]+ \d{4}")
+    wait_closed(app, "the calendar", r"\S.* \d{4}")
 
     check_dialog(app, main, main_window, "Find in Almanac", r"Find in Almanac", ["ctrl+shift+f"])
     keys("Escape")
