@@ -5,8 +5,9 @@ accessibility tree of each one from the AT-SPI registry and fails on any control
 reaches that has no name; the failing window's tree is printed. Also checks that a change of
 day is announced: the day text's new name, naming the day, arrives as an event.
 
-    a11y_tree.py PID WINDOW
-PID is the program's process, WINDOW its main window's X id. Run on the program's session bus,
+    a11y_tree.py PID WINDOW FOLDER
+PID is the program's process, WINDOW its main window's X id, FOLDER holds party.ics and
+contacts.vcf for the import previews. Run on the program's session bus,
 with DISPLAY set.
 """
 
@@ -286,6 +287,33 @@ def open_reminder_boxes(editor):
             pump(0.2)
 
 
+def table_named(name):
+    return lambda window: find(
+        window, lambda n: n.get_role() == Atspi.Role.TABLE and n.get_name() == name
+    )
+
+
+def check_import_preview(app, main, main_window, title, menu_keys, path):
+    """Opens an import's file chooser, types the file's path and checks the preview."""
+    check_dialog(app, main, main_window, f"the file chooser of {title}", re.escape(title),
+                 menu_keys)
+    subprocess.run(["xdotool", "type", "--delay", "20", path], check=True, timeout=30)
+    keys("Return")
+    preview = wait_for(
+        f"the preview of {title}",
+        lambda: next(
+            (w for w in children(app)
+             if has(w, Atspi.StateType.SHOWING) and w.get_name() == title
+             and table_named(title)(w)),
+            None,
+        ),
+    )
+    pump(0.5)
+    check(f"the preview of {title}", preview)
+    keys("Escape")  # Cancel: nothing is imported
+    wait_closed(app, title, re.escape(title))
+
+
 def check_link_reached_with_tab(about):
     link = find(about, lambda n: n.get_role() == Atspi.Role.LINK)
     if link is None:
@@ -306,6 +334,7 @@ def check_link_reached_with_tab(about):
 def main():
     pid = int(sys.argv[1])
     main_window = sys.argv[2]
+    folder = sys.argv[3]
     Atspi.init()
     app = wait_for("the program on the AT-SPI registry", lambda: find_application(pid))
     main = wait_for("the main window", lambda: shown_window(app, r"Quorvane - .*"))
@@ -373,6 +402,19 @@ def main():
                  r"Publish to Calendar Server", ["alt+d", "u"])
     keys("Escape")
     wait_closed(app, "Publish to Calendar Server", r"Publish to Calendar Server")
+
+    check_dialog(app, main, main_window, "Print", r"Print", ["p"])
+    keys("Escape")
+    wait_closed(app, "Print", r"Print")
+
+    check_dialog(app, main, main_window, "Send to File", r"Save As|Send to File", ["ctrl+s"])
+    keys("Escape")
+    wait_closed(app, "Send to File", r"Save As|Send to File")
+
+    check_import_preview(app, main, main_window, "Import from Calendar", ["alt+d", "c"],
+                         folder + "/party.ics")
+    check_import_preview(app, main, main_window, "Import Birthdays from Contacts",
+                         ["alt+d", "i"], folder + "/contacts.vcf")
 
     about = check_dialog(app, main, main_window, "About Quorvane", r"About Quorvane",
                          ["alt+h", "a"])

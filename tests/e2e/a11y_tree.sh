@@ -46,6 +46,11 @@ if [ "${2:-}" != "--inside" ]; then
     >"$work/data/$month.qrv"
   printf 'R%s Water the plants\r\n' "$(date +%m%d)" >"$work/data/remind.qrv"
   printf '[Config]\nQuorvDir=%s/data/\n' "$work" >"$work/home/.config/Nevlan/Quorvane.conf"
+  # Files for the import previews.
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//a11y test//EN\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:Party\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    >"$work/party.ics"
+  printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada Example\r\nBDAY:1950-12-05\r\nEND:VCARD\r\n' \
+    >"$work/contacts.vcf"
   x_session_start "$work"
   status=0
   # The session bus ends with the script it runs, and with it the AT-SPI buses.
@@ -82,7 +87,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$log" &
 pid=$!
 x_wait_for_main_window quorvane "$pid" "$log" 150 --onlyvisible
 status=0
-timeout 120 "$A11Y_PYTHON" "$here/a11y_tree.py" "$pid" "$window" || status=$?
+timeout 120 "$A11Y_PYTHON" "$here/a11y_tree.py" "$pid" "$window" "$A11Y_WORK" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the program's error output"
   cat "$log"
