@@ -1,9 +1,13 @@
 """What a screen reader finds in the running program, read over AT-SPI.
 
-Opens the program's windows the way a user does (keys sent with xdotool), reads the
-accessibility tree of each one from the AT-SPI registry and fails on any control the keyboard
-reaches that has no name; the failing window's tree is printed. Also checks that a change of
-day is announced: the day text's new name, naming the day, arrives as an event.
+Opens the program's windows the way a user does (keys sent with xdotool): the main window with
+its find bar and upcoming days, the entry editor (also with the reminder's boxes open), Options
+and its font chooser, the calendar, Find in Almanac, the publish dialog, Print, Send to File,
+both imports' file choosers and previews, and About. Reads the accessibility tree of each one
+from the AT-SPI registry and fails on any control the keyboard reaches that has no name; the
+failing window's tree is printed. Also checks that a change of day is announced once (the day
+text's new name, naming the day, arrives as an event) and that Tab reaches the About box's link.
+Every window is closed with Escape.
 
     a11y_tree.py PID WINDOW FOLDER
 PID is the program's process, WINDOW its main window's X id, FOLDER holds party.ics and

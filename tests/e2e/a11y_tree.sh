@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a screen reader finds in quorvane: the program runs on a virtual X server with a private
-# session bus and AT-SPI registry of its own, and a11y_tree.py reads its windows over AT-SPI.
-# Skipped (77) when a tool is missing.
+# session bus and AT-SPI registry of its own, and a11y_tree.py opens its windows with the keys a
+# user presses and reads them over AT-SPI. Skipped (77) when a tool is missing.
 #   a11y_tree.sh QUORVANE
 set -euo pipefail
 here="$(dirname "${BASH_SOURCE[0]}")"
@@ -51,13 +51,21 @@ if [ "${2:-}" != "--inside" ]; then
     >"$work/party.ics"
   printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada Example\r\nBDAY:1950-12-05\r\nEND:VCARD\r\n' \
     >"$work/contacts.vcf"
+  before="$(cd "$work" && sha256sum data/* | sort)"
   x_session_start "$work"
   status=0
   # The session bus ends with the script it runs, and with it the AT-SPI buses.
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
     XDG_DATA_HOME="$work/home/.local/share" A11Y_PYTHON="$python" A11Y_LAUNCHER="$launcher" \
-    A11Y_WORK="$work" timeout 150 dbus-run-session -- "$0" "$program" --inside || status=$?
-  exit "$status"
+    A11Y_WORK="$work" timeout 170 dbus-run-session -- "$0" "$program" --inside || status=$?
+  [ "$status" -eq 0 ] || exit "$status"
+  # Every window was closed with Escape: nothing was imported or written.
+  after="$(cd "$work" && sha256sum data/* | sort)"
+  if [ "$before" != "$after" ]; then
+    echo "FAIL: the almanac changed:"
+    diff <(echo "$before") <(echo "$after") || true
+    exit 1
+  fi
 fi
 
 # On the private session bus.
