@@ -39,6 +39,7 @@ if [ "${2:-}" != "--inside" ]; then
   launcher="$(find_bus_launcher)" || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
   work="$(mktemp -d)"
   trap 'x_session_stop; rm -rf "$work"' EXIT
+  trap 'exit 143' TERM INT # the exit trap runs when ctest's timeout ends the test
   mkdir -p "$work/home/.config/Nevlan" "$work/data" "$work/run"
   chmod 700 "$work/run"
   month="$(LC_ALL=C date +%B | tr '[:upper:]' '[:lower:]')"
@@ -66,6 +67,7 @@ if [ "${2:-}" != "--inside" ]; then
     diff <(echo "$before") <(echo "$after") || true
     exit 1
   fi
+  exit 0
 fi
 
 # On the private session bus.
@@ -79,6 +81,7 @@ cleanup() {
   }
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 # The AT-SPI bus and its registry, started before the program so that it finds them at once.
 "$A11Y_LAUNCHER" --launch-immediately >"$A11Y_WORK/launcher.log" 2>&1 &
 launcher_pid=$!
