@@ -371,7 +371,7 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
                     selected->FirstLine(), result.removedLines, Ops());
     TakeFileChange(change, result);
     if (change.status == FileChange::Status::Failed)
-        prompter.ShowMessage(NoChangesMessage(change.error), MessageIcon::Stop);
+        prompter.ShowMessage(NoChangesToFileMessage(change.path, change.error), MessageIcon::Stop);
     if (result.Failed())
         return result;
     ReloadAndScroll(displayed, firstVisibleLine);

@@ -387,6 +387,13 @@ TEST(EntryWriter, NoChangesMessageGivesTheReason) {
     EXPECT_EQ(NoChangesMessage(ENOSPC), "No changes made due to error.\nThe disk is full.");
     EXPECT_EQ(NoChangesMessage(EROFS),
               "No changes made due to error.\nThe folder is on a read-only file system.");
+    // With the file known, the second line names it as a failed save does.
+    EXPECT_EQ(NoChangesToFileMessage("/d/september.qrv", EROFS),
+              "No changes made due to error.\nUnable to save /d/september.qrv: the folder is on a "
+              "read-only file system.");
+    EXPECT_EQ(NoChangesToFileMessage("/d/remind.qrv", 0),
+              "No changes made due to error.\nUnable to save /d/remind.qrv.");
+    EXPECT_EQ(NoChangesToFileMessage("", ENOSPC), NoChangesMessage(ENOSPC));
 }
 
 TEST(EntryWriter, ReplacingAnEntryWhoseLinesStraddleAReadBufferEdge) {

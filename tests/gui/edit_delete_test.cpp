@@ -351,6 +351,36 @@ private slots:
         QVERIFY(prompter_->messages.empty()); // nothing more after the editor closed
     }
 
+    // Delete Item that cannot rewrite the file says which file and why, as the editor's OK does.
+    void aFailedDeleteNamesTheFileAndTheReason() {
+        std::filesystem::create_directories(data_->File("Temp.fil/in the way"));
+        const std::string reason =
+            "Unable to save " + data_->File("september.qrv") + ": it is a folder, not a file.";
+        SelectLineWith(QStringLiteral("Tim"));
+        bool seen = false;
+        QString okMessage;
+        WhenEditorOpens(
+            [&](CEntryEditorDlg& dialog) {
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("othy"));
+                WhenMessageBoxOpens(QMessageBox::Ok,
+                                    [&](QMessageBox& box) { okMessage = box.text(); });
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                dialog.reject();
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(okMessage.toStdString(), reason);
+
+        app_->Display().confirmDelete = false;
+        SelectLineWith(QStringLiteral("Tim"));
+        prompter_->messages.clear();
+        Frame().findChild<QAction*>("actionDeleteItem")->trigger();
+        QCOMPARE(prompter_->messages,
+                 std::vector<std::string>{"No changes made due to error.\n" + reason});
+        QCOMPARE(data_->Read("september.qrv"), kSeptember);
+    }
+
     void editAndDeleteNeedASelection() {
         QAction* edit = Frame().findChild<QAction*>("actionEditItem");
         QAction* remove = Frame().findChild<QAction*>("actionDeleteItem");
