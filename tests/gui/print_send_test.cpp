@@ -141,13 +141,16 @@ private slots:
         struct Proposal {
             QString folder, file, filter;
         };
-        const auto send = [&](bool save) {
+        // Sends the day; the dialog saves (under `typed`, when given) or is cancelled.
+        const auto send = [&](bool save, const QString& typed = QString()) {
             Proposal shown;
             bool seen = false;
             test::WhenModalOpens<QFileDialog>(
                 [&](QFileDialog& dialog) {
                     shown = {dialog.directory().absolutePath(), dialog.selectedFiles().value(0),
                              dialog.selectedNameFilter()};
+                    if (!typed.isEmpty())
+                        dialog.selectFile(typed);
                     if (save) // as the Save button does
                         static_cast<QDialog&>(dialog).accept();
                     else
@@ -172,6 +175,10 @@ private slots:
         QCOMPARE(shown.folder, homeFolder + QStringLiteral("/Documents"));
         QCOMPARE(shown.file, homeFolder + QStringLiteral("/Documents/") + name);
         QVERIFY(!home.Exists("Documents/" + name.toStdString()));
+        // A name typed without an extension gets ".txt".
+        send(true, QStringLiteral("notes"));
+        QVERIFY(home.Exists("Documents/notes.txt"));
+        QVERIFY(!home.Exists("Documents/notes"));
         QVERIFY(prompter_.messages.empty());
     }
 
