@@ -9,6 +9,7 @@
 #include "store/TextLines.h"
 #include "text/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <istream>
@@ -67,7 +68,9 @@ Checked<std::vector<std::string>> TextLines(const std::string& text) {
     for (const std::string_view line : SplitLines(text))
         if (!line.empty())
             lines.push_back(text::Decode(line));
-    if (lines.empty())
+    // Blanks alone would store an entry that shows as nothing.
+    if (std::ranges::none_of(lines,
+                             [](const std::string& line) { return HasVisibleCharacter(line); }))
         return Result::Refused("the text is empty");
     for (const std::string& line : lines)
         if (HoldsControlCharacter(line))

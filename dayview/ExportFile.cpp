@@ -4,6 +4,14 @@
 
 namespace qv {
 
+std::string DayDocumentTitle(const CalendarDate& date) {
+    return "Quorvane " + date.Iso();
+}
+
+std::string DayFileName(const CalendarDate& date) {
+    return DayDocumentTitle(date) + ".txt";
+}
+
 int WriteExportFile(const std::string& path, std::string_view text, unsigned newFileMode,
                     const FileOps& ops) {
     std::string bytes;

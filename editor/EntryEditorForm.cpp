@@ -374,10 +374,10 @@ bool EntryEditorForm::Collect(const std::vector<std::string>& textLines, bool em
             prompter_->ShowMessage(kControlCharacterText, MessageIcon::Stop);
             return false;
         }
-        hasText = hasText || !line.empty();
+        hasText = hasText || HasVisibleCharacter(line);
     }
     // An entry without text would be stored as a bare head, which the day never shows and so
-    // nobody could remove.
+    // nobody could remove; text of blanks alone shows as nothing just the same.
     if (!emptyAllowed && !hasText) {
         prompter_->ShowMessage(kEmptyTextMessage, MessageIcon::Exclamation);
         return false;

@@ -242,6 +242,7 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
     const std::string key = SelectionKey(selectedText);
 
     EntryEditorForm form(doc_);
+    std::vector<std::string> storedLines; // the selected entry's lines, as read
     if (key.empty()) {
         form.fields = PrefillFields(nullptr, displayed);
     } else {
@@ -251,6 +252,7 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
             return Unchanged(EntryChange::Outcome::Refused);
         }
         form.fields = PrefillFields(&*selected, displayed);
+        storedLines = selected->lines;
     }
     // The edited entry was read from the reminder file or from the displayed month's file.
     const StoredPlace oldPlace{form.fields.kind, displayed.month};
@@ -268,7 +270,7 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
             onlyApplied = true;
             return true;
         }
-        stored = StoreEdit(editor, oldPlace, displayed, newDate, findText);
+        stored = StoreEdit(editor, oldPlace, storedLines, displayed, newDate, findText);
         return !stored->Failed();
     };
 
@@ -303,6 +305,7 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
 }
 
 EntryChange EntryOperations::StoreEdit(EntryEditorForm& form, StoredPlace oldPlace,
+                                       const std::vector<std::string>& storedLines,
                                        const CalendarDate& displayed,
                                        std::optional<CalendarDate>& newDate,
                                        std::string& findText) {
@@ -322,10 +325,17 @@ EntryChange EntryOperations::StoreEdit(EntryEditorForm& form, StoredPlace oldPla
         findText = FindText(collected);
         const EditedEntry edited =
             ComposeEditedEntry(fields, SplitTextLines(collected), displayed.year);
+        newDate = edited.date;
+        // The same lines again: a rewrite would only move the entry to the front of its kind
+        // (a reminder to the top of the file) and leave a change to undo that changed nothing.
+        if (!fields.replacedFirstLine.empty() && edited.entry.lines == storedLines) {
+            result.outcome = EntryChange::Outcome::Done;
+            result.path = DataFileFor(doc_.Directory(), oldPlace.kind, oldPlace.month);
+            return result;
+        }
         const EntryReplacement replacement = ReplaceEntry(
             doc_.Directory(), prompter, edited.entry, fields.replacedFirstLine, oldPlace, Ops());
         change = replacement.write;
-        newDate = edited.date;
         if (replacement.OldCopyLeft())
             prompter.ShowMessage(
                 OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
@@ -361,7 +371,7 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
                     selected->FirstLine(), result.removedLines, Ops());
     TakeFileChange(change, result);
     if (change.status == FileChange::Status::Failed)
-        prompter.ShowMessage(NoChangesMessage(change.error), MessageIcon::Stop);
+        prompter.ShowMessage(NoChangesToFileMessage(change.path, change.error), MessageIcon::Stop);
     if (result.Failed())
         return result;
     ReloadAndScroll(displayed, firstVisibleLine);

@@ -101,9 +101,11 @@ private:
     int FirstVisibleLine() const;
     const FileOps& Ops() const;
     // Stores what the editor's OK or Delete confirmed: the edited entry in place of the old one
-    // (which leaves its old file when the entry moved to another), or the deletion. Failures
-    // are shown through the editor's prompter.
+    // (which leaves its old file when the entry moved to another), or the deletion. An edit
+    // that gives back `storedLines`, the entry's lines as read, writes nothing. Failures are
+    // shown through the editor's prompter.
     EntryChange StoreEdit(EntryEditorForm& form, StoredPlace oldPlace,
+                          const std::vector<std::string>& storedLines,
                           const CalendarDate& displayed, std::optional<CalendarDate>& newDate,
                           std::string& findText);
     // Shows the reloaded day scrolled back to `firstVisibleLine`.

@@ -19,10 +19,6 @@ void DateBarModel::Create() {
     fields_.ShowToday(true);
 }
 
-int DateBarModel::MaxDayOfMonth(int month) {
-    return CalendarDate::LongestMonth(month);
-}
-
 int DateBarModel::FieldValue(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ')
@@ -42,16 +38,28 @@ int DateBarModel::FieldValue(std::string_view text) {
 
 void DateBarModel::MonthTyped(std::string_view text) {
     month_ = FieldValue(text);
+    fields_.ShowNote({});
 }
 
 void DateBarModel::DayTyped(std::string_view text) {
+    // Nothing is checked while the day is typed: a message here would take the keys that
+    // follow, and the month may still change.
     day_ = FieldValue(text);
-    const int last = MaxDayOfMonth(month_);
-    if (day_ > last) {
-        doc_.Prompts().ShowMessage(kNoSuchDayText, MessageIcon::None);
-        day_ = last;
-        fields_.ShowDay(day_);
-    }
+    fields_.ShowNote({});
+}
+
+std::string DateBarModel::CorrectionNote(int month, int lastDay) {
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    if (month < 1 || month > 12)
+        return {};
+    const auto twoDigits = [](int value) {
+        return std::string(1, static_cast<char>('0' + value / 10)) +
+               static_cast<char>('0' + value % 10);
+    };
+    return std::string(names[month - 1]) + " has only " + std::to_string(lastDay) +
+           " days: showing " + twoDigits(month) + "/" + twoDigits(lastDay);
 }
 
 bool DateBarModel::IsToday(const CalendarDate& date) const {
@@ -72,7 +80,7 @@ void DateBarModel::ShowCurrentDate() {
     WriteFields();
 }
 
-bool DateBarModel::FieldsFormADate() {
+bool DateBarModel::FieldsFormADate(std::string& note) {
     Prompter& prompts = doc_.Prompts();
     if (month_ < 1 || month_ > 12) {
         prompts.ShowMessage(kNoMonthText, MessageIcon::Exclamation);
@@ -86,26 +94,33 @@ bool DateBarModel::FieldsFormADate() {
         prompts.ShowMessage(kYearRangeText, MessageIcon::Exclamation);
         return false;
     }
-    // The fields accept 31 for any month and 29 for February, and a month typed after the day
-    // is not compared with it: such a date is corrected here, not rolled into the next month.
-    // The corrected day is the one the user meant: it is loaded at once, without a second Enter.
+    // The fields take any day up to 99 and no day is compared with its month while it is typed:
+    // a day the month lacks is corrected here, not rolled into the next month.
+    // The corrected day is the one the user meant: it is loaded at once, without a second Enter,
+    // and a note says so without taking the keys.
     const int last = CalendarDate::DaysInMonth(year_, month_);
     if (day_ > last) {
-        prompts.ShowMessage(kNoSuchDayText, MessageIcon::None);
         day_ = last;
         fields_.ShowDay(day_);
+        note = CorrectionNote(month_, last);
     }
     return true;
 }
 
 bool DateBarModel::GoToDate(bool refreshCalendar) {
-    if (!FieldsFormADate())
+    std::string note;
+    const bool formed = FieldsFormADate(note);
+    fields_.ShowNote(note); // the note of this load, or none
+    if (!formed)
         return false;
     const CalendarDate date{year_, month_, day_};
     fields_.ShowToday(IsToday(date));
     if (refreshCalendar && doc_.CalendarOpen() && calendar_ != nullptr)
         calendar_->SetDate(date);
-    return ShowDay(doc_, date);
+    if (ShowDay(doc_, date))
+        return true;
+    fields_.ShowNote({}); // nothing is showing the corrected day
+    return false;
 }
 
 void DateBarModel::ShowDate(const CalendarDate& date) {
@@ -184,7 +199,8 @@ void DateBarModel::StepMonthBackward() {
 }
 
 bool DateBarModel::StepAndLoad(void (DateBarModel::*step)()) {
-    if (!FieldsFormADate())
+    std::string note; // the step's own load shows no note about the day stepped from
+    if (!FieldsFormADate(note))
         return false;
     const int year = year_, month = month_, day = day_;
     (this->*step)();

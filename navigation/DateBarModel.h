@@ -3,6 +3,7 @@
 #include "store/CalendarDate.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace qv {
@@ -29,24 +30,22 @@ public:
     // Takes the current date and checks "Todays Date"; the bar's first state.
     void Create();
 
-    // The most days the month ever has: 30 for months 4, 6, 9 and 11, 29 for month 2, 31 for
-    // any other value.
-    static int MaxDayOfMonth(int month);
     // A field's text read as a number; 0 when it holds no digits.
     static int FieldValue(std::string_view text);
 
     // The user changed the MM field: taken as it is (it may be half typed).
     void MonthTyped(std::string_view text);
-    // The user changed the DD field: a day past MaxDayOfMonth of the month is refused with a
-    // message and corrected to that maximum.
+    // The user changed the DD field: taken as it is. A day the month lacks interrupts nothing
+    // while it is typed; loading corrects it.
     void DayTyped(std::string_view text);
 
     // Fields and year := the current date; nothing is loaded.
     void ShowCurrentDate();
     // Loads the date of the fields. A month outside 1..12, a missing day or a year outside
     // 1970..2037 is refused with a message and nothing is loaded; a day the month does not have
-    // in the bar's year is corrected to the month's last day (with a message) and loaded. Otherwise
-    // shows the date's day (ShowDay) and returns its result.
+    // in the bar's year is corrected to the month's last day and loaded, with a note beside the
+    // fields (CorrectionNote) instead of a message. Otherwise shows the date's day (ShowDay)
+    // and returns its result.
     bool GoToDate(bool refreshCalendar = true);
     // Fields := the date's month and day, the "Todays Date" check follows (whole date, the
     // bar's year); the year stays.
@@ -82,14 +81,19 @@ public:
     // The picker window was closed for good (OK).
     void CalendarClosed();
 
-    static constexpr const char* kNoSuchDayText = " The month specified does not contain that day!";
+    // "April has only 30 days: showing 04/30": the note for a day `month` lacks, corrected to
+    // its `lastDay`.
+    static std::string CorrectionNote(int month, int lastDay);
+
     static constexpr const char* kNoMonthText = "Please enter a month from 1 to 12.";
     static constexpr const char* kNoDayText = "Please enter a day of the month.";
     static constexpr const char* kYearRangeText =
         "Quorvane shows the dates from 01/01/1970 to 12/31/2037.";
 
 private:
-    bool FieldsFormADate();
+    // Whether the fields form a date (the user is told why not); a day the month lacks is
+    // corrected in the fields, and `note` then says so.
+    bool FieldsFormADate(std::string& note);
     void WriteFields();
     void ClampDayToMonth();
     bool StepAndLoad(void (DateBarModel::*step)());

@@ -79,7 +79,15 @@ std::string NotSyncedMessage(int error) {
 }
 
 std::string UnableToSaveMessage(const std::string& path, int error) {
+    if (error == 0)
+        return "Unable to save " + path + ".";
     return "Unable to save " + path + ": " + FailureReason(error) + ".";
+}
+
+std::string NoChangesToFileMessage(const std::string& path, int error) {
+    if (path.empty())
+        return NoChangesMessage(error);
+    return std::string(kNoChangesText) + "\n" + UnableToSaveMessage(path, error);
 }
 
 } // namespace qv

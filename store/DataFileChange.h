@@ -59,6 +59,9 @@ std::string NoChangesMessage(int error);
 std::string NotSyncedMessage(int error);
 // "Unable to save <path>: <reason>."
 std::string UnableToSaveMessage(const std::string& path, int error);
+// "No changes made due to error.", then on a second line the file and why, as
+// UnableToSaveMessage says them; NoChangesMessage when no file is known.
+std::string NoChangesToFileMessage(const std::string& path, int error);
 
 inline constexpr const char* kNoChangesText = "No changes made due to error.";
 

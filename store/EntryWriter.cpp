@@ -54,6 +54,38 @@ bool HoldsControlCharacter(std::string_view textLine) {
     return false;
 }
 
+bool HasVisibleCharacter(std::string_view textLine) {
+    std::size_t i = 0;
+    while (i < textLine.size()) {
+        const auto lead = static_cast<unsigned char>(textLine[i]);
+        if (lead < 0x80) {
+            if (lead > 0x20 && lead != 0x7F)
+                return true;
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length == 1 || i + length > textLine.size())
+            return true;
+        char32_t code = lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(textLine[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return true;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool blank = code == 0x85 || code == 0xA0 || code == 0xAD || code == 0x1680 ||
+                           code == 0x180E || (code >= 0x2000 && code <= 0x200F) ||
+                           (code >= 0x2028 && code <= 0x202F) ||
+                           (code >= 0x205F && code <= 0x2064) || code == 0x3000 || code == 0x3164 ||
+                           code == 0xFEFF;
+        if (!blank)
+            return true;
+        i += length;
+    }
+    return false;
+}
+
 std::string_view NextDataLine(LineReader& source) {
     std::string_view line;
     while (source.Next(line))

@@ -92,6 +92,12 @@ std::vector<std::string> SplitTextLines(std::string_view collectedText);
 // cuts it short for every tool that reads it.
 bool HoldsControlCharacter(std::string_view textLine);
 
+// Whether a text line holds a character that shows: anything but spaces, tabs and the blank or
+// zero-width Unicode characters (no-break space, the typographic spaces, the byte order mark,
+// ...). Text without one would be stored as an entry that shows as nothing, so it counts as
+// empty. Bytes that are not well-formed UTF-8 count as visible: they are shown as something.
+bool HasVisibleCharacter(std::string_view textLine);
+
 inline constexpr const char* kControlCharacterText =
     "The text holds a control character; only tabs, letters and signs can be stored.";
 

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace qv {
 
@@ -338,19 +339,25 @@ void CMainFrame::ServeWindowCommands() {
     // Quit goes the way of the close button, so the layout and the settings are saved alike.
     CommandActions::Serve(actions_->Quit(), this, [this] { close(); });
     // An import is one step of the undo history: the files are taken as they were before it
-    // (this runs first, being connected first) and compared after it.
-    connect(actions_->ImportBirthdays(), &QAction::triggered, this,
-            [this] { history_.BeginStep(app_.Document().Directory()); });
+    // (connected before the import itself, so this runs first) and compared after it (connected
+    // after it).
+    const std::pair<QAction*, const char*> imports[] = {
+        {actions_->ImportBirthdays(), "Import Birthdays"},
+        {actions_->ImportCalendar(), "Import Calendar"}};
+    for (const auto& [action, name] : imports)
+        connect(action, &QAction::triggered, this,
+                [this] { history_.BeginStep(app_.Document().Directory()); });
     // An import changes the data files: the day is read again from them.
     exchangeCommands_ =
         new ExchangeCommands(app_.Document(), actions_->ImportBirthdays(),
                              actions_->ExportCalendar(), this, [this] { ShowEntriesAdded(); });
     calendarImport_ = new CalendarImportCommand(app_.Document(), actions_->ImportCalendar(), this,
                                                 [this] { ShowEntriesAdded(); });
-    connect(actions_->ImportBirthdays(), &QAction::triggered, this, [this] {
-        history_.EndStep("Import Birthdays");
-        UpdateUndoActions();
-    });
+    for (const auto& [action, name] : imports)
+        connect(action, &QAction::triggered, this, [this, stepName = name] {
+            history_.EndStep(stepName);
+            UpdateUndoActions();
+        });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
 }
 

@@ -1,6 +1,7 @@
 #include "app/qt/DayCommands.h"
 
 #include "controls/qt/CommandActions.h"
+#include "dayview/ExportFile.h"
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/PrintModule.h"
 #include "editor/UndoHistory.h"
@@ -9,9 +10,12 @@
 #include "store/CQuorvaneDoc.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 
 namespace qv {
 
@@ -98,6 +102,9 @@ void DayCommands::Print() {
             "Printing is not available: " + printModule_.Problem() + ".", MessageIcon::Stop);
         return;
     }
+    // The printing module names the print job (and a PDF's title) after the view's document.
+    view_.setDocumentTitle(
+        QString::fromStdString(DayDocumentTitle(view_.GetDocument().CurrentDate())));
     if (printer->PrintDay(view_, view_.window(), printDialog_) == PrintOutcome::Failed)
         view_.GetDocument().Prompts().ShowMessage("The day could not be printed.",
                                                   MessageIcon::Stop);
@@ -114,9 +121,21 @@ void DayCommands::ShowDate(const CalendarDate& date) {
 std::optional<std::string> DayCommands::ChooseSaveFile() {
     if (chooser_ != nullptr)
         return chooser_->ChooseSaveFile();
-    // The dialog asks before an existing file is replaced.
-    const QString path = QFileDialog::getSaveFileName(view_.window(), QString(), QString(),
-                                                      QString::fromLatin1(kSaveFilter));
+    // The day shown, named after its date, in the user's documents folder (the home folder
+    // where there is none). The dialog asks before an existing file is replaced.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString name = QString::fromStdString(DayFileName(view_.GetDocument().CurrentDate()));
+    QFileDialog dialog(view_.window(), QString(), QDir(folder).filePath(name),
+                       QString::fromLatin1(kSaveFilter));
+    dialog.setObjectName(QStringLiteral("sendToFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty())
         return std::nullopt;
     return QFile::encodeName(path).toStdString();

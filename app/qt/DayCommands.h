@@ -66,7 +66,8 @@ public:
         recorded_ = std::move(recorded);
     }
 
-    static constexpr const char* kSaveFilter = "Text File (*.*)";
+    // The save dialog's filters: text files first, all files for a name of another kind.
+    static constexpr const char* kSaveFilter = "Text files (*.txt);;All files (*)";
 
 private:
     // DateBarPort

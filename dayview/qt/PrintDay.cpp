@@ -28,6 +28,9 @@ public:
         }
         if (!accepted)
             return PrintOutcome::Cancelled;
+        // The job's name in the print queue, and a PDF's title; set after the dialog, whose
+        // choice of a PDF file replaces the printer's engine.
+        printer.setDocName(view.documentTitle());
         DayPrinter::Print(view, printer);
         return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed
                                                          : PrintOutcome::Printed;

@@ -6,6 +6,7 @@
 #include "controls/qt/CommandKeysFirst.h"
 #include "navigation/qt/CalendarWindowOwner.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +98,14 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* paren
     layout->addWidget(
         AddButton(ButtonPicture::Glyph::Calendar, "calendar", commands.ShowCalendar()));
     layout->addWidget(EtchedLine());
+    // At the end of the row, so that a note coming and going moves none of the controls.
+    note_ = new QLabel;
+    note_->setObjectName(QStringLiteral("dateNote"));
+    note_->setAccessibleName(QStringLiteral("Date note"));
+    layout->addWidget(note_);
     layout->addStretch();
+    for (QLineEdit* field : {monthField_, dayField_})
+        field->installEventFilter(this);
 
     connect(monthField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.MonthTyped(text.toStdString()); });
@@ -157,12 +165,27 @@ void CQuorvBar::ShowDay(int day) {
     dayField_->setText(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
 }
 
+void CQuorvBar::ShowNote(const std::string& note) {
+    note_->setText(QString::fromStdString(note));
+}
+
+QString CQuorvBar::Note() const {
+    return note_->text();
+}
+
+bool CQuorvBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        note_->clear();
+    return QWidget::eventFilter(watched, event);
+}
+
 void CQuorvBar::ShowToday(bool today) {
     today_ = today;
     todayCheck_->setChecked(today);
 }
 
 void CQuorvBar::ApplyDateKey(ViewKeyAction action) {
+    note_->clear(); // a keystroke in the day text
     switch (action) {
     case ViewKeyAction::StepDayForward:
         model_.StepDayForward();

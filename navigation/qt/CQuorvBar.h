@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -56,6 +57,8 @@ public:
     bool CalendarShown() const { return model_.CalendarShown(); }
     // The picker window while it exists.
     CCalendarDlg* Calendar() const;
+    // The note beside the fields ("April has only 30 days: showing 04/30"); empty when none.
+    QString Note() const;
 
 signals:
     void calendarVisibilityChanged(bool visible);
@@ -64,6 +67,9 @@ private:
     void ShowMonth(int month) override;
     void ShowDay(int day) override;
     void ShowToday(bool today) override;
+    void ShowNote(const std::string& note) override;
+    // A key pressed in the fields clears the note before the field takes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // A picture button; with a command it stands for that action, else it shows its own tip.
     CBarBitmapButton* AddButton(ButtonPicture::Glyph glyph, const char* name,
@@ -74,6 +80,7 @@ private:
     QLineEdit* monthField_ = nullptr;
     QLineEdit* dayField_ = nullptr;
     QRadioButton* todayCheck_ = nullptr;
+    QLabel* note_ = nullptr;
     bool today_ = false;
 };
 

@@ -106,6 +106,8 @@ TEST(CliAdd, InvalidInputWritesNothing) {
         {"birthday", "3/5", "X", "Y"},
         {"birthday", "3/5", ""},
         {"birthday", "3/5", "\n\r\n"},
+        {"birthday", "3/5", "   \n  "},
+        {"birthday", "3/5", "\t\xC2\xA0"},
         {"birthday", "3/5", "--only-on", "mon", "X"},
         {"event", "12/25", "X"},
         {"event", "9/1/1990", "--only-on", "mon", "X"},
@@ -138,8 +140,13 @@ TEST(CliAdd, InvalidInputWritesNothing) {
         EXPECT_TRUE(run.err.starts_with("quorvane-cli add: ")) << shown << run.err;
         EXPECT_EQ(FileCount(dir), 0u) << shown;
     }
-    // An empty text from standard input too.
+    // An empty text from standard input too, and one of blanks alone, with the same message.
     EXPECT_EQ(Add({"birthday", "3/5", "-", "--dir", dir.Path()}, "\n").status, 2);
+    for (const char* text : {"", "   \n  \n"}) {
+        const test::CliRun run = Add({"birthday", "3/5", "-", "--dir", dir.Path()}, text);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "quorvane-cli add: the text is empty\n");
+    }
     EXPECT_EQ(FileCount(dir), 0u);
 }
 

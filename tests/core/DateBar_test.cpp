@@ -27,9 +27,11 @@ struct RecordingFields final : DateBarFields {
         writes.push_back('D');
     }
     void ShowToday(bool value) override { today = value; }
+    void ShowNote(const std::string& value) override { note = value; }
     int month = -1;
     int day = -1;
     bool today = false;
+    std::string note;
     std::string writes;
 };
 
@@ -210,33 +212,28 @@ TEST_F(DateBarFixture, AFailedLoadStepsTheFieldsBack) {
     EXPECT_EQ(Fields(), (CalendarDate{2027, 1, 31}));
 }
 
-TEST_F(DateBarFixture, ATypedDayBeyondTheMonthIsCorrected) {
+TEST_F(DateBarFixture, ATypedDayIsTakenAsTypedWithoutAMessage) {
+    // Typing is never interrupted, not even by a day the month lacks; loading corrects it.
     struct Case {
         const char* month;
         const char* day;
         int expectedDay;
-        bool message;
     };
     const Case cases[] = {
-        {"4", "31", 30, true},   {"04", "3", 3, false}, {"2", "30", 29, true},
-        {"2", "29", 29, false},  {"9", "99", 30, true}, {"12", "31", 31, false},
-        {"13", "31", 31, false}, {"1", "", 0, false},
+        {"4", "31", 31}, {"04", "3", 3},   {"2", "30", 30},  {"2", "29", 29},
+        {"9", "99", 99}, {"12", "31", 31}, {"13", "31", 31}, {"1", "", 0},
     };
+    fields.note = "an earlier note";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.month) + "/" + c.day);
-        prompter.messages.clear();
+        fields.day = -1;
         bar->MonthTyped(c.month);
         bar->DayTyped(c.day);
         EXPECT_EQ(bar->Day(), c.expectedDay);
-        if (c.message) {
-            EXPECT_EQ(prompter.messages, (std::vector<std::string>{
-                                             " The month specified does not contain that day!"}));
-            EXPECT_EQ(prompter.messageIcons.back(), MessageIcon::None);
-            EXPECT_EQ(fields.day, c.expectedDay);
-        } else {
-            EXPECT_TRUE(prompter.messages.empty());
-        }
+        EXPECT_EQ(fields.day, -1) << "the field keeps what was typed";
+        EXPECT_EQ(fields.note, "") << "typing clears the note";
     }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(DateBarFixture, DatesTheFieldsCannotFormAreRefused) {
@@ -286,16 +283,44 @@ TEST_F(DateBarFixture, ADayTheMonthLacksIsCorrectedAndLoadedWithOneEnter) {
         const char* day;
         bool monthTypedLast; // a month typed after the day is not checked against it while typing
         CalendarDate loaded;
+        const char* note; // beside the fields, in place of a message
     };
     const Case cases[] = {
-        {"2/30 typed in order", "2", "30", false, {2026, 2, 28}},
-        {"31 typed before June", "6", "31", true, {2026, 6, 30}},
-        {"29 February 2026", "2", "29", false, {2026, 2, 28}},
-        {"30 April", "4", "30", false, {2026, 4, 30}},
+        {"2/30 typed in order",
+         "2",
+         "30",
+         false,
+         {2026, 2, 28},
+         "February has only 28 days: showing 02/28"},
+        {"2/30 in a leap year",
+         "2",
+         "30",
+         false,
+         {2028, 2, 29},
+         "February has only 29 days: showing 02/29"},
+        {"31 typed before June",
+         "6",
+         "31",
+         true,
+         {2026, 6, 30},
+         "June has only 30 days: showing 06/30"},
+        {"29 February 2026",
+         "2",
+         "29",
+         false,
+         {2026, 2, 28},
+         "February has only 28 days: showing 02/28"},
+        {"99 September",
+         "9",
+         "99",
+         false,
+         {2026, 9, 30},
+         "September has only 30 days: showing 09/30"},
+        {"30 April", "4", "30", false, {2026, 4, 30}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Load({2026, 7, 4});
+        Load({c.loaded.year, 7, 4});
         prompter.messages.clear();
         if (c.monthTypedLast) {
             bar->MonthTyped("7");
@@ -308,12 +333,20 @@ TEST_F(DateBarFixture, ADayTheMonthLacksIsCorrectedAndLoadedWithOneEnter) {
         EXPECT_TRUE(bar->GoToDate());
         EXPECT_EQ(doc->CurrentDate(), c.loaded);
         EXPECT_EQ(bar->Day(), c.loaded.day);
-        const bool corrected = std::string(c.day) != std::to_string(c.loaded.day);
-        EXPECT_EQ(prompter.messages.empty(), !corrected);
-        if (corrected) {
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(fields.note, c.note);
+        if (*c.note != '\0') {
             EXPECT_EQ(fields.day, c.loaded.day) << "the field shows the corrected day";
         }
     }
+    // The next load of a proper date takes the note away.
+    bar->MonthTyped("4");
+    bar->DayTyped("31");
+    EXPECT_TRUE(bar->GoToDate());
+    EXPECT_EQ(fields.note, "April has only 30 days: showing 04/30");
+    EXPECT_TRUE(bar->OnNextDate());
+    EXPECT_EQ(doc->CurrentDate(), (CalendarDate{2026, 5, 1}));
+    EXPECT_EQ(fields.note, "");
 }
 
 TEST_F(DateBarFixture, StepsStopAtTheEndsOfTheSupportedYears) {

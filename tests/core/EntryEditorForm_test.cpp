@@ -278,7 +278,8 @@ TEST_F(EntryEditorFormTest, RefusesADayTheMonthNeverHas) {
 TEST_F(EntryEditorFormTest, RefusesAnEmptyText) {
     OpenNew();
     for (const std::vector<std::string>& lines :
-         {std::vector<std::string>{}, std::vector<std::string>{"", ""}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"", ""},
+          std::vector<std::string>{"   ", "  "}, std::vector<std::string>{"\t", "\xC2\xA0"}}) {
         prompter.messages.clear();
         const auto ok = form.PressOk(lines);
         EXPECT_FALSE(ok.close);

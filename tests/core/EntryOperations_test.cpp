@@ -6,6 +6,7 @@
 #include "ports/EntryEditorPort.h"
 #include "ports/SaveFileChooser.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"
 #include "tests/support/TempDir.h"
@@ -692,11 +693,12 @@ TEST_F(EntryOperationsTest, AFailingDeleteKeepsTheFile) {
         EXPECT_EQ(dir.Read("september.qrv"), kSeptember);
         EXPECT_FALSE(dir.Exists("Temp.fil"));
         ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0], NoChangesMessage(which == 0 ? ENOSPC : EIO));
+        EXPECT_EQ(prompter.messages[0],
+                  "No changes made due to error.\nUnable to save " + dir.File("september.qrv") +
+                      ": " + (which == 0 ? "the disk is full." : DescribeError(EIO) + "."));
         EXPECT_TRUE(change.removedLines.empty());
         EXPECT_FALSE(Reloaded());
     }
-    EXPECT_EQ(NoChangesMessage(ENOSPC), "No changes made due to error.\nThe disk is full.");
 }
 
 TEST_F(EntryOperationsTest, AnEntryGoneFromTheFileLeavesTheFileAlone) {

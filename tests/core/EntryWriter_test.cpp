@@ -305,6 +305,27 @@ TEST(EntryWriter, FieldTextsKeepTheHeadColumns) {
     EXPECT_EQ(made.year, 0);
 }
 
+TEST(EntryWriter, TellsWhetherATextLineShowsAnything) {
+    const struct {
+        const char* line;
+        bool visible;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {" \t ", false},
+        {"\xC2\xA0\xE2\x80\x83\xE3\x80\x80", false}, // no-break, em and ideographic space
+        {"\xE2\x80\x8B\xEF\xBB\xBF", false},         // zero-width space, byte order mark
+        {"  x", true},
+        {"\xC3\xA9", true},         // e acute
+        {"\xE2\x82\xAC", true},     // euro sign
+        {"\xF0\x9F\x8E\x82", true}, // birthday cake
+        {" \xA0", true},            // not UTF-8: shown as something
+        {"\xE2\x80", true},         // cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasVisibleCharacter(c.line), c.visible) << c.line;
+}
+
 TEST(EntryWriter, CollectsAndSplitsTheText) {
     EXPECT_EQ(CollectText({}), "\r\n");
     EXPECT_EQ(CollectText({"", ""}), "\r\n");
@@ -366,6 +387,13 @@ TEST(EntryWriter, NoChangesMessageGivesTheReason) {
     EXPECT_EQ(NoChangesMessage(ENOSPC), "No changes made due to error.\nThe disk is full.");
     EXPECT_EQ(NoChangesMessage(EROFS),
               "No changes made due to error.\nThe folder is on a read-only file system.");
+    // With the file known, the second line names it as a failed save does.
+    EXPECT_EQ(NoChangesToFileMessage("/d/september.qrv", EROFS),
+              "No changes made due to error.\nUnable to save /d/september.qrv: the folder is on a "
+              "read-only file system.");
+    EXPECT_EQ(NoChangesToFileMessage("/d/remind.qrv", 0),
+              "No changes made due to error.\nUnable to save /d/remind.qrv.");
+    EXPECT_EQ(NoChangesToFileMessage("", ENOSPC), NoChangesMessage(ENOSPC));
 }
 
 TEST(EntryWriter, ReplacingAnEntryWhoseLinesStraddleAReadBufferEdge) {

@@ -139,16 +139,43 @@ private slots:
         }
     }
 
-    void aTypedDayTheMonthLacksIsCorrected() {
+    // A day the month lacks interrupts no typing: Enter corrects it to the month's last day,
+    // loads that day at once and says so in a note beside the fields, which the next key clears.
+    void aDayTheMonthLacksIsCorrectedByOneEnterWithANote() {
         BarSetup s;
         s.window->show();
-        BarSetup::Retype(s.Month(), QStringLiteral("4"));
-        BarSetup::Retype(s.Day(), QStringLiteral("31"));
-        QCOMPARE(s.prompter.messages,
-                 std::vector<std::string>{" The month specified does not contain that day!"});
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.Month()->setFocus();
+        s.Month()->selectAll();
+        QTest::keyClicks(s.Month(), QStringLiteral("4"));
+        QTest::keyClick(s.Month(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.Day());
+        QTest::keyClicks(s.Day(), QStringLiteral("31"));
+        QCOMPARE(s.Day()->text(), QStringLiteral("31")); // every key arrived
+        QVERIFY(s.prompter.messages.empty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 5})); // nothing is loaded yet
+
+        QTest::keyClick(s.Day(), Qt::Key_Return);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 4, 30}));
         QCOMPARE(s.Day()->text(), QStringLiteral("30"));
-        QCOMPARE(s.bar->Model().Day(), 30);
-        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 12, 5})); // nothing is loaded
+        QCOMPARE(s.bar->Note(), QStringLiteral("April has only 30 days: showing 04/30"));
+        QVERIFY(s.Child<QWidget>("dateNote")->isVisible());
+        QVERIFY(s.prompter.messages.empty());
+        QCOMPARE(QApplication::focusWidget(), s.Day()); // typing goes on where it was
+        QTest::keyClick(s.Day(), Qt::Key_Left);
+        QCOMPARE(s.bar->Note(), QString());
+
+        // The Go button, in the year shown: 30 February is 28 February in 2026.
+        BarSetup::Retype(s.Month(), QStringLiteral("2"));
+        BarSetup::Retype(s.Day(), QStringLiteral("30"));
+        QTest::mouseClick(s.Button("goDate"), Qt::LeftButton);
+        QCOMPARE(s.doc->CurrentDate(), (CalendarDate{2026, 2, 28}));
+        QCOMPARE(s.bar->Note(), QStringLiteral("February has only 28 days: showing 02/28"));
+        QTest::keyClicks(s.Month(), QStringLiteral("3"));
+        QCOMPARE(s.bar->Note(), QString());
+        QVERIFY(s.prompter.messages.empty());
 
         // Letters do not get into the fields, nor a third digit.
         BarSetup::Retype(s.Day(), QStringLiteral("1x23"));

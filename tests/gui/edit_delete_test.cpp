@@ -23,6 +23,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -193,30 +195,75 @@ private slots:
                  test::CrLfLines({"B08151940 Uncle Bob", "B09012001 Tim"}));
     }
 
-    void anUnchangedOkKeepsTheLinesOfAnEntry() {
+    // OK without a change writes nothing: a rewrite would move a reminder to the top of its
+    // file and a weekday event among the events of its day, and leave a step to undo.
+    void anUnchangedOkWritesNothing() {
         const std::string reminders = test::CrLfLines({
+            "R0101     New year",
             "R09010930 Reminder all September",
             "R09010930CSecond line of September reminder",
         });
         data_->Write("remind.qrv", reminders);
-        QVERIFY(Frame().QuorvBar()->Model().OnTodaysDate()); // read the new reminder file
+        const std::string september = kSeptember + test::CrLfLines({"S0901    2Church bazaar"});
+        data_->Write("september.qrv", september);
+        QVERIFY(Frame().QuorvBar()->Model().OnTodaysDate()); // read the new files
+        const auto inode = [this](const char* name) {
+            struct stat info {};
+            return ::stat(data_->File(name).c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+        };
+        const ino_t remindFile = inode("remind.qrv");
+        const ino_t septemberFile = inode("september.qrv");
+
+        const struct {
+            const char* line;
+            QString shown;
+        } cases[] = {
+            {"Reminder all September",
+             QStringLiteral("Reminder all September\nSecond line of September reminder")},
+            {"Church bazaar", QStringLiteral("Church bazaar")},
+            {"Grandmother", QStringLiteral("Grandmother\nand her sister")},
+        };
+        for (const auto& c : cases) {
+            SelectLineWith(QString::fromLatin1(c.line));
+            bool seen = false;
+            QString shown;
+            WhenEditorOpens(
+                [&shown](CEntryEditorDlg& dialog) {
+                    shown = dialog.TextBox()->toPlainText();
+                    // A narrow box wraps the lines on the screen; that changes nothing stored.
+                    dialog.TextBox()->setFixedWidth(90);
+                    QTest::qWait(20);
+                    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                },
+                &seen);
+            Frame().findChild<QAction*>("actionEditItem")->trigger();
+            QVERIFY2(seen, c.line);
+            QCOMPARE(shown, c.shown);
+        }
+        QCOMPARE(data_->Read("remind.qrv"), reminders);
+        QCOMPARE(data_->Read("september.qrv"), september);
+        QCOMPARE(inode("remind.qrv"), remindFile);
+        QCOMPARE(inode("september.qrv"), septemberFile);
+        QVERIFY(!Frame().findChild<QAction*>("actionUndo")->isEnabled());
+        QVERIFY(prompter_->messages.empty());
+
+        // A change is written, and is a step to undo.
         SelectLineWith(QStringLiteral("Reminder all September"));
         bool seen = false;
-        QString shown;
         WhenEditorOpens(
-            [&shown](CEntryEditorDlg& dialog) {
-                shown = dialog.TextBox()->toPlainText();
-                // A narrow box wraps both lines on the screen; that changes nothing stored.
-                dialog.TextBox()->setFixedWidth(90);
-                QTest::qWait(20);
+            [](CEntryEditorDlg& dialog) {
+                dialog.TextBox()->moveCursor(QTextCursor::End);
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("!"));
                 QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
             },
             &seen);
         Frame().findChild<QAction*>("actionEditItem")->trigger();
         QVERIFY(seen);
-        QCOMPARE(shown,
-                 QStringLiteral("Reminder all September\nSecond line of September reminder"));
-        QCOMPARE(data_->Read("remind.qrv"), reminders);
+        QCOMPARE(data_->Read("remind.qrv"),
+                 test::CrLfLines({"R09010930 Reminder all September",
+                                  "R09010930CSecond line of September reminder!",
+                                  "R0101     New year"}));
+        QVERIFY(Frame().findChild<QAction*>("actionUndo")->isEnabled());
     }
 
     void theEditorsDeleteAsksWithNoAsTheDefault() {
@@ -302,6 +349,36 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Unable to save")), qPrintable(message));
         QVERIFY(data_->Read("september.qrv").find("B09012001 Timothy\r\n") != std::string::npos);
         QVERIFY(prompter_->messages.empty()); // nothing more after the editor closed
+    }
+
+    // Delete Item that cannot rewrite the file says which file and why, as the editor's OK does.
+    void aFailedDeleteNamesTheFileAndTheReason() {
+        std::filesystem::create_directories(data_->File("Temp.fil/in the way"));
+        const std::string reason =
+            "Unable to save " + data_->File("september.qrv") + ": it is a folder, not a file.";
+        SelectLineWith(QStringLiteral("Tim"));
+        bool seen = false;
+        QString okMessage;
+        WhenEditorOpens(
+            [&](CEntryEditorDlg& dialog) {
+                QTest::keyClicks(dialog.TextBox(), QStringLiteral("othy"));
+                WhenMessageBoxOpens(QMessageBox::Ok,
+                                    [&](QMessageBox& box) { okMessage = box.text(); });
+                QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+                dialog.reject();
+            },
+            &seen);
+        Frame().findChild<QAction*>("actionEditItem")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(okMessage.toStdString(), reason);
+
+        app_->Display().confirmDelete = false;
+        SelectLineWith(QStringLiteral("Tim"));
+        prompter_->messages.clear();
+        Frame().findChild<QAction*>("actionDeleteItem")->trigger();
+        QCOMPARE(prompter_->messages,
+                 std::vector<std::string>{"No changes made due to error.\n" + reason});
+        QCOMPARE(data_->Read("september.qrv"), kSeptember);
     }
 
     void editAndDeleteNeedASelection() {

@@ -253,6 +253,33 @@ private slots:
         QVERIFY(!editor.dir.Exists("remind.qrv")); // OK leaves the writing to the caller
     }
 
+    void blankTextIsRefusedAsEmpty() {
+        EditorSession editor;
+        QVERIFY(editor.ShowExposed());
+        CEntryEditorDlg& dialog = *editor.dialog;
+
+        QTest::keyClicks(dialog.TextBox(), "   ");
+        QTest::keyClick(dialog.TextBox(), Qt::Key_Return);
+        QTest::keyClicks(dialog.TextBox(), "  ");
+        dialog.BoxWidget(Box::BirthdayDay)->setFocus();
+        dialog.OkButton()->click();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(editor.prompter.messages,
+                 std::vector<std::string>{EntryEditorForm::kEmptyTextMessage});
+        QCOMPARE(dialog.focusWidget(), dialog.TextBox());
+        dialog.ApplyButton()->click();
+        QCOMPARE(editor.prompter.messages.size(), 2u);
+        QVERIFY(!editor.form.Applied());
+        QVERIFY(!editor.dir.Exists("march.qrv"));
+
+        // A visible character among the blanks is text.
+        QTest::keyClicks(dialog.TextBox(), ".");
+        dialog.OkButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(QString::fromStdString(editor.form.CollectedText()),
+                 QStringLiteral("   \r\n  .\r\n"));
+    }
+
     void deleteClosesWithTheKindToDelete() {
         EditorSession editor;
         editor.form.fields.kind = EntryKind::SpecialEvent;

@@ -13,14 +13,18 @@
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/qt/ModalWatch.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 using namespace qv;
@@ -113,10 +117,79 @@ private slots:
         QVERIFY(prompter_.messages[0].starts_with("Unable to write "));
     }
 
+    // Without a scripted answer the save dialog itself is asked: it proposes the day shown,
+    // named after its date, as a text file in the documents folder, or at home without one.
+    void sendToFileProposesTheDayInTheDocumentsFolder() {
+        test::TempDir home;
+        // The user's folders come back however the case ends.
+        struct Restore {
+            QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+            ~Restore() {
+                qputenv("HOME", home);
+                if (config.isNull())
+                    qunsetenv("XDG_CONFIG_HOME");
+                else
+                    qputenv("XDG_CONFIG_HOME", config);
+            }
+        } restore;
+        qputenv("HOME", QByteArray::fromStdString(home.Path()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.File(".config")));
+        Commands().SetSaveFileChooser(nullptr);
+        prompter_.messages.clear();
+        const QString name = QStringLiteral("Quorvane 2025-09-01.txt");
+
+        struct Proposal {
+            QString folder, file, filter;
+        };
+        // Sends the day; the dialog saves (under `typed`, when given) or is cancelled.
+        const auto send = [&](bool save, const QString& typed = QString()) {
+            Proposal shown;
+            bool seen = false;
+            test::WhenModalOpens<QFileDialog>(
+                [&](QFileDialog& dialog) {
+                    shown = {dialog.directory().absolutePath(), dialog.selectedFiles().value(0),
+                             dialog.selectedNameFilter()};
+                    if (!typed.isEmpty())
+                        dialog.selectFile(typed);
+                    if (save) // as the Save button does
+                        static_cast<QDialog&>(dialog).accept();
+                    else
+                        dialog.reject();
+                },
+                &seen);
+            Frame().findChild<QAction*>("actionSendToFile")->trigger();
+            return seen ? shown : Proposal{};
+        };
+
+        // No documents folder: the home folder; the proposed name is saved as it is.
+        const QString homeFolder = QDir::cleanPath(QString::fromStdString(home.Path()));
+        Proposal shown = send(true);
+        QCOMPARE(shown.folder, homeFolder);
+        QCOMPARE(shown.file, homeFolder + QLatin1Char('/') + name);
+        QCOMPARE(shown.filter, QStringLiteral("Text files (*.txt)"));
+        QVERIFY(home.Read(name.toStdString()).find("Grandmother\r\n") != std::string::npos);
+
+        // With one, the documents folder.
+        std::filesystem::create_directories(home.File("Documents"));
+        shown = send(false);
+        QCOMPARE(shown.folder, homeFolder + QStringLiteral("/Documents"));
+        QCOMPARE(shown.file, homeFolder + QStringLiteral("/Documents/") + name);
+        QVERIFY(!home.Exists("Documents/" + name.toStdString()));
+        // A name typed without an extension gets ".txt".
+        send(true, QStringLiteral("notes"));
+        QVERIFY(home.Exists("Documents/notes.txt"));
+        QVERIFY(!home.Exists("Documents/notes"));
+        QVERIFY(prompter_.messages.empty());
+    }
+
     void printsTheDayInsideHalfInchMargins() {
         QTest::keyClick(app_->View(), Qt::Key_P);
         QCOMPARE(printDialogs_, 1);
         const QString pdf = QString::fromStdString(data_->File("day.pdf"));
+        // The day is the document's title.
+        QVERIFY(Poppler("pdfinfo", {pdf})
+                    .contains(QRegularExpression(QStringLiteral("^Title: +Quorvane 2025-09-01$"),
+                                                 QRegularExpression::MultilineOption)));
         const QString text = Poppler("pdftotext", {"-layout", pdf, "-"});
         for (const char* wanted : {"Events for September 01 2025:", "Happy Birthday To...",
                                    "Grandmother", "and her sister", "Snow in town",

@@ -3,7 +3,9 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "editor/UndoHistory.h"
 #include "editor/qt/CEntryEditorDlg.h"
+#include "exchange/qt/CalendarImportCommand.h"
 #include "exchange/qt/ExchangeCommands.h"
+#include "exchange/qt/ImportCalendarDialog.h"
 #include "exchange/qt/ImportContactsDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
@@ -155,6 +157,26 @@ private slots:
         // A file the import made is left empty: no entry of it remains.
         QCOMPARE(data_->Read("august.qrv"), std::string());
         QCOMPARE(Redo()->text(), QStringLiteral("&Redo Import Birthdays"));
+        QVERIFY(prompter_->messages.empty());
+    }
+
+    void aCalendarImportIsUndoneAsOneStep() {
+        Frame().CalendarImport().SetFileChooser(
+            [] { return std::string(QUORVANE_TEST_DATA) + "/ical/march-birthday.ics"; });
+        Frame().CalendarImport().SetPreviewRunner([](ImportCalendarDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QPushButton*>("importButton"), Qt::LeftButton);
+            return dialog.result() == QDialog::Accepted;
+        });
+        Frame().findChild<QAction*>("actionImportCalendar")->trigger();
+        QVERIFY(data_->Read("march.qrv").find("Ada") != std::string::npos);
+        QCOMPARE(Undo()->text(), QStringLiteral("&Undo Import Calendar"));
+
+        Undo()->trigger();
+        QCOMPARE(data_->Read("march.qrv"), std::string());
+        QCOMPARE(data_->Read("december.qrv"), kDecember);
+        Redo()->trigger();
+        QVERIFY(data_->Read("march.qrv").find("Ada") != std::string::npos);
         QVERIFY(prompter_->messages.empty());
     }
 
