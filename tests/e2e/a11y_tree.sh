@@ -94,7 +94,8 @@ for _ in $(seq 1 100); do
 done
 
 log="$A11Y_WORK/quorvane.log"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$log" &
+# In the program's own language: the test finds some windows by their titles (Print is Qt's).
+LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE="" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$log" &
 pid=$!
 x_wait_for_main_window quorvane "$pid" "$log" 150 --onlyvisible
 status=0
