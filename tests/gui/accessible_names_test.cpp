@@ -24,10 +24,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
-
-#include <vector>
 
 using namespace qv;
 
