@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -149,8 +150,12 @@ private slots:
                 [&](QFileDialog& dialog) {
                     shown = {dialog.directory().absolutePath(), dialog.selectedFiles().value(0),
                              dialog.selectedNameFilter()};
-                    if (!typed.isEmpty())
-                        dialog.selectFile(typed);
+                    if (!typed.isEmpty()) { // typed over the proposed name, as a user does
+                        auto* nameEdit = dialog.findChild<QLineEdit*>("fileNameEdit");
+                        QVERIFY(nameEdit != nullptr);
+                        nameEdit->selectAll();
+                        QTest::keyClicks(nameEdit, typed);
+                    }
                     if (save) // as the Save button does
                         static_cast<QDialog&>(dialog).accept();
                     else
