@@ -20,6 +20,11 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
     : QDialog(parent), commands_(commands) {
     setObjectName(QStringLiteral("PublishDialog"));
     setWindowTitle(QStringLiteral("Publish to Calendar Server"));
+    MakeFields(settings);
+    ConnectButtons(LayOutFields());
+}
+
+void PublishDialog::MakeFields(const PublishSettings& settings) {
     server_ = new QLineEdit(QString::fromStdString(settings.url), this);
     server_->setObjectName(QStringLiteral("serverEdit"));
     server_->setPlaceholderText(QStringLiteral("https://calendar.example.org/"));
@@ -42,11 +47,13 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("publishProgress"));
     progress_->setVisible(false);
-    result_ = new QLabel(commands.LastResult(), this);
+    result_ = new QLabel(commands_.LastResult(), this);
     result_->setObjectName(QStringLiteral("resultLabel"));
     result_->setWordWrap(true);
     result_->setTextFormat(Qt::PlainText); // a server's message is text, never markup
+}
 
+QDialogButtonBox* PublishDialog::LayOutFields() {
     auto* calendarRow = new QHBoxLayout;
     calendarRow->addWidget(calendars_, 1);
     calendarRow->addWidget(test_);
@@ -69,15 +76,19 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
     layout->addWidget(progress_);
     layout->addWidget(result_);
     layout->addWidget(buttons);
+    return buttons;
+}
 
-    const auto keepPassword = [this] {
-        const PublishSettings chosen = Chosen({});
-        const QString note =
-            commands_.KeepPassword(chosen.url, chosen.user, password_->text().toStdString());
-        password_->clear();
-        if (!note.isEmpty())
-            result_->setText(note);
-    };
+void PublishDialog::KeepPassword() {
+    const PublishSettings chosen = Chosen({});
+    const QString note =
+        commands_.KeepPassword(chosen.url, chosen.user, password_->text().toStdString());
+    password_->clear();
+    if (!note.isEmpty())
+        result_->setText(note);
+}
+
+void PublishDialog::ConnectButtons(QDialogButtonBox* buttons) {
     connect(test_, &QPushButton::clicked, this, [this] {
         SetWorking(true);
         result_->setText(QStringLiteral("Connecting..."));
@@ -85,9 +96,9 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
                                  user_->text().trimmed().toStdString(),
                                  password_->text().toStdString());
     });
-    connect(publish_, &QPushButton::clicked, this, [this, keepPassword] {
+    connect(publish_, &QPushButton::clicked, this, [this] {
         emit settingsChanged();
-        keepPassword();
+        KeepPassword();
         SetWorking(true);
         progress_->setRange(0, 0);
         progress_->setVisible(true);
@@ -95,9 +106,9 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
     });
     connect(afterChange_, &QCheckBox::toggled, this, [this] { emit settingsChanged(); });
     connect(calendars_, &QComboBox::activated, this, [this] { emit settingsChanged(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this, keepPassword] {
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
         emit settingsChanged();
-        keepPassword();
+        KeepPassword();
         reject();
     });
 }

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -45,6 +46,12 @@ signals:
     void settingsChanged();
 
 private:
+    void MakeFields(const PublishSettings& settings);
+    // Lays the fields out with the dialog's buttons, which it returns.
+    QDialogButtonBox* LayOutFields();
+    void ConnectButtons(QDialogButtonBox* buttons);
+    // Hands a typed password over for the chosen server and user, and clears the field.
+    void KeepPassword();
     void SetWorking(bool working);
 
     PublishCommands& commands_;
