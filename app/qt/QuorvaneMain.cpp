@@ -12,6 +12,7 @@
 #include "controls/qt/MessageBoxPrompter.h"
 #include "settings/DataDirectorySetting.h"
 #include "settings/SharedFiles.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
@@ -114,12 +115,14 @@ std::unique_ptr<QtSettingsStore> PrepareDemo(MessageBoxPrompter& prompter,
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
+    StartTranslations(LocaleFolder());
     // Help, version and a refused option are answered before the toolkit looks for a display
     // (the toolkit's own options left aside), and the login notification needs none either.
     const ProgramArguments early =
         ProgramArguments::Parse(ProgramArguments::WithoutToolkitOptions(ArgumentsOf(argc, argv)));
     if (early.action == ProgramArguments::Action::Notify) {
         QCoreApplication noWindow(argc, argv);
+        StartDesktopTranslations(noWindow, LocaleFolder());
         QCoreApplication::setOrganizationName(QStringLiteral("Nevlan"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         return RunLoginNotice();
@@ -127,6 +130,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     if (early.action != ProgramArguments::Action::Run)
         return AnswerWithoutWindow(early);
     QApplication application(argc, argv); // takes the toolkit's own options out of argv
+    StartDesktopTranslations(application, LocaleFolder());
     const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));
     if (arguments.action != ProgramArguments::Action::Run)
         return AnswerWithoutWindow(arguments);
