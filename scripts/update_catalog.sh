@@ -12,7 +12,7 @@ extract() {
   sources=$(git ls-files '*.cpp' '*.h' | grep -Ev '^(tests|bench)/' | sort)
   # shellcheck disable=SC2086
   xgettext --language=C++ --from-code=UTF-8 --no-wrap --sort-by-file \
-    --keyword= --keyword=Tr --keyword=QtTr --keyword=TrFormat --keyword=QtTrFormat \
+    --keyword= --keyword=Tr --keyword=QtTr --keyword=QV_MESSAGE --keyword=TrFormat --keyword=QtTrFormat \
     --keyword=TrIn:1c,2 --keyword=QtTrIn:1c,2 --keyword=TrPlural:1,2 \
     --flag=TrFormat:1:no-c-format --flag=QtTrFormat:1:no-c-format \
     --flag=Tr:1:no-c-format --flag=QtTr:1:no-c-format --flag=TrPlural:1:no-c-format \

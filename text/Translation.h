@@ -14,6 +14,10 @@ namespace qv {
 // Values are put into a message by number, "{1}" to "{9}", so that a translation may reorder
 // them ("Unable to read {1}: {2}").
 
+// Marks a literal for the catalog where it is written, in a table of texts that Tr translates at
+// the point of use: `{"Birthday", ...}` becomes `{QV_MESSAGE("Birthday"), ...}`.
+#define QV_MESSAGE(text) text
+
 // The message in the user's language.
 const char* Tr(const char* message);
 
