@@ -1,5 +1,6 @@
 #include "app/qt/AlmanacFindWindow.h"
 
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacSearch.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
@@ -25,9 +26,15 @@ std::string_view Bytes(const QByteArray& bytes) {
 }
 
 QString KindText(EntryKind kind) {
-    QString name = QString::fromLatin1(KindName(kind));
-    name[0] = name[0].toUpper();
-    return name;
+    switch (kind) {
+    case EntryKind::Birthday:
+        return QtTrIn("entry kind", "Birthday");
+    case EntryKind::SpecialEvent:
+        return QtTrIn("entry kind", "Event");
+    case EntryKind::Reminder:
+        break;
+    }
+    return QtTrIn("entry kind", "Reminder");
 }
 
 } // namespace
@@ -78,12 +85,13 @@ QVariant AlmanacResultsModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
+    // Translators: the column heads of the almanac's search results.
     case When:
-        return QStringLiteral("When");
+        return QtTr("When");
     case Kind:
-        return QStringLiteral("Kind");
+        return QtTr("Kind");
     default:
-        return QStringLiteral("Text");
+        return QtTr("Text");
     }
 }
 
@@ -91,21 +99,21 @@ AlmanacFindWindow::AlmanacFindWindow(std::function<DataDirectory()> directory, G
                                      QWidget* parent)
     : QDialog(parent), directory_(std::move(directory)), goToEntry_(std::move(goToEntry)) {
     setObjectName(QStringLiteral("findInAlmanacWindow"));
-    setWindowTitle(QStringLiteral("Find in Almanac"));
+    setWindowTitle(QtTr("Find in Almanac"));
     setModal(false);
 
     auto* layout = new QVBoxLayout(this);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("almanacSearchBox"));
-    box_->setPlaceholderText(QStringLiteral("Text to find in every entry"));
+    box_->setPlaceholderText(QtTr("Text to find in every entry"));
     box_->setClearButtonEnabled(true);
     // The box has no label of its own: the window's title names it.
-    box_->setAccessibleName(QStringLiteral("Find in Almanac"));
+    box_->setAccessibleName(QtTr("Find in Almanac"));
     box_->setAccessibleDescription(box_->placeholderText());
     results_ = new QTreeView(this);
-    results_->setAccessibleName(QStringLiteral("Entries found"));
+    results_->setAccessibleName(QtTr("Entries found"));
     results_->setAccessibleDescription(
-        QStringLiteral("Enter shows the entry's next day with its first line selected"));
+        QtTr("Enter shows the entry's next day with its first line selected"));
     results_->setObjectName(QStringLiteral("almanacResults"));
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true); // a long list scrolls without measuring every row
@@ -177,14 +185,16 @@ void AlmanacFindWindow::SearchNow() {
     if (box_->text().isEmpty())
         status_->clear();
     else if (count == 0)
-        status_->setText(QStringLiteral("Nothing found"));
+        status_->setText(QtTr("Nothing found"));
     else
-        status_->setText(count == 1 ? QStringLiteral("1 entry")
-                                    : QStringLiteral("%1 entries").arg(count));
+        status_->setText(QString::fromUtf8(
+            FormatMessage(TrPlural("{1} entry", "{1} entries", static_cast<unsigned long>(count)),
+                          {std::to_string(count)})));
     if (!index_->Unreadable().empty())
-        status_->setText(
-            status_->text() +
-            QStringLiteral(" (unreadable: %1)").arg(Utf8(index_->Unreadable().front())));
+        // Translators: {1} is how many entries were found, {2} a data file that could not be
+        // read.
+        status_->setText(QtTrFormat("{1} (unreadable: {2})",
+                                    {status_->text(), Utf8(index_->Unreadable().front())}));
     if (count > 0)
         results_->setCurrentIndex(model_.index(0, 0));
     emit resultsShown();
@@ -194,7 +204,7 @@ void AlmanacFindWindow::StartBuild(const DataDirectory& directory) {
     if (building_)
         return;
     building_ = true;
-    status_->setText(QStringLiteral("Reading the almanac..."));
+    status_->setText(QtTr("Reading the almanac..."));
     if (builder_.joinable())
         builder_.join();
     cancelBuild_ = false;

@@ -24,6 +24,7 @@
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
 #include "settings/qt/QtChoosers.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacSearch.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/RecordLine.h"
@@ -137,10 +138,10 @@ void CMainFrame::UpdateUndoActions() {
     };
     const QString undo = name(history_.UndoName());
     const QString redo = name(history_.RedoName());
-    actions_->Undo()->setText(undo.isEmpty() ? QStringLiteral("&Undo")
-                                             : QStringLiteral("&Undo ") + undo);
-    actions_->Redo()->setText(redo.isEmpty() ? QStringLiteral("&Redo")
-                                             : QStringLiteral("&Redo ") + redo);
+    // Translators: {1} names the change the command takes back or makes again, as
+    // "Delete \"Grandmother\"".
+    actions_->Undo()->setText(undo.isEmpty() ? QtTr("&Undo") : QtTrFormat("&Undo {1}", {undo}));
+    actions_->Redo()->setText(redo.isEmpty() ? QtTr("&Redo") : QtTrFormat("&Redo {1}", {redo}));
     actions_->Undo()->setEnabled(history_.CanUndo());
     actions_->Redo()->setEnabled(history_.CanRedo());
 }
@@ -168,7 +169,7 @@ void CMainFrame::FollowMidnight() {
 CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildMenu() {
-    QMenu* date = menuBar()->addMenu(QStringLiteral("&Date"));
+    QMenu* date = menuBar()->addMenu(QtTr("&Date"));
     date->setObjectName(QStringLiteral("menuDate"));
     date->addActions({actions_->NewItem(), actions_->EditItem(), actions_->DeleteItem()});
     date->addSeparator();
@@ -182,7 +183,9 @@ void CMainFrame::BuildMenu() {
     // A publish in the background tells its outcome where it does not get in the way.
     connect(publishCommands_, &PublishCommands::published, this,
             [this](bool, const QString& result) {
-                statusBar()->showMessage(QStringLiteral("Calendar server: ") + result);
+                // Translators: {1} is the time and outcome of a publish, as "14:02:09: 3 new
+                // events".
+                statusBar()->showMessage(QtTrFormat("Calendar server: {1}", {result}));
             });
     date->addSeparator();
     date->addActions({actions_->PreviousDate(), actions_->NextDate()});
@@ -191,7 +194,7 @@ void CMainFrame::BuildMenu() {
     date->addSeparator();
     date->addAction(actions_->Quit());
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Ed&it"));
+    QMenu* edit = menuBar()->addMenu(QtTr("Ed&it"));
     edit->setObjectName(QStringLiteral("menuEdit"));
     edit->addActions({actions_->Undo(), actions_->Redo()});
     edit->addSeparator();
@@ -199,7 +202,7 @@ void CMainFrame::BuildMenu() {
     edit->addSeparator();
     edit->addActions({actions_->Find(), actions_->FindNext(), actions_->FindPrevious()});
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* view = menuBar()->addMenu(QtTr("&View"));
     view->setObjectName(QStringLiteral("menuView"));
     view->addActions(
         {actions_->ToggleCalendar(), actions_->ToggleQuorvBar(), actions_->ToggleUpcomingDays()});
@@ -211,7 +214,7 @@ void CMainFrame::BuildMenu() {
     connect(view, &QMenu::aboutToShow, this,
             [this] { actions_->ToggleUpcomingDays()->setChecked(UpcomingDaysShown()); });
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(QtTr("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     help->addAction(actions_->HelpTopics());
     help->addSeparator();
@@ -298,7 +301,7 @@ void CMainFrame::GoToDay(const CalendarDate& date) {
 }
 
 void CMainFrame::CreateDateBar() {
-    dateBar_ = new QToolBar(QStringLiteral("QuorvBar"), this);
+    dateBar_ = new QToolBar(QtTr("QuorvBar"), this);
     dateBar_->setObjectName(QStringLiteral("QuorvBar"));
     dateBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     dateBar_->setMovable(true);
@@ -342,8 +345,9 @@ void CMainFrame::ServeWindowCommands() {
     // (connected before the import itself, so this runs first) and compared after it (connected
     // after it).
     const std::pair<QAction*, const char*> imports[] = {
-        {actions_->ImportBirthdays(), "Import Birthdays"},
-        {actions_->ImportCalendar(), "Import Calendar"}};
+        // Translators: the names of import steps in Edit, "Undo Import Birthdays".
+        {actions_->ImportBirthdays(), QV_MESSAGE("Import Birthdays")},
+        {actions_->ImportCalendar(), QV_MESSAGE("Import Calendar")}};
     for (const auto& [action, name] : imports)
         connect(action, &QAction::triggered, this,
                 [this] { history_.BeginStep(app_.Document().Directory()); });
@@ -355,7 +359,7 @@ void CMainFrame::ServeWindowCommands() {
                                                 [this] { ShowEntriesAdded(); });
     for (const auto& [action, name] : imports)
         connect(action, &QAction::triggered, this, [this, stepName = name] {
-            history_.EndStep(stepName);
+            history_.EndStep(Tr(stepName));
             UpdateUndoActions();
         });
     CommandActions::Serve(actions_->FindInAlmanac(), this, [this] { OpenAlmanacFind(); });
@@ -374,8 +378,8 @@ bool CMainFrame::GoToEntry(std::string_view firstLine) {
     const std::optional<CalendarDate> date = NextShowingDay(firstLine, app_.ClockSource().Today());
     if (!date) {
         app_.Document().Prompts().ShowMessage(
-            "This entry is not shown on any day from today to the end of " +
-                std::to_string(CalendarDate::kLastYear) + ".",
+            TrFormat("This entry is not shown on any day from today to the end of {1}.",
+                     {std::to_string(CalendarDate::kLastYear)}),
             MessageIcon::Information);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "settings/SharedFiles.h"
 #include "settings/qt/QtChoosers.h"
 #include "settings/qt/QtDisplayConversion.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
@@ -102,14 +103,14 @@ std::string CQuorvaneApp::PrepareDataDirectory() {
         StoreDataDirectory(settings_, start.path);
         return start.path;
     }
-    prompter_.ShowMessage("Quorvane could not make its data folder " + start.path + ": " +
-                              DescribeError(error) +
-                              ".\nPlease choose the folder that is to hold your almanac.",
+    prompter_.ShowMessage(TrFormat("Quorvane could not make its data folder {1}: {2}.\nPlease "
+                                   "choose the folder that is to hold your almanac.",
+                                   {start.path, DescribeError(error)}),
                           MessageIcon::Stop);
     QtChoosers qtChoosers;
     Choosers& choosers = choosers_ != nullptr ? *choosers_ : qtChoosers;
-    const std::optional<QString> chosen = choosers.ChooseFolder(
-        nullptr, QStringLiteral("Choose the Quorvane data folder"), QDir::homePath());
+    const std::optional<QString> chosen =
+        choosers.ChooseFolder(nullptr, QtTr("Choose the Quorvane data folder"), QDir::homePath());
     if (!chosen) {
         noUsableFolder_ = true;
         return start.path; // nothing is made anywhere; the day says there is no file
@@ -138,7 +139,8 @@ void CQuorvaneApp::UpdateCaptionNote() {
         return;
     std::string note;
     if (demo_) {
-        note = " - demo";
+        // Translators: put after the date in the window's title while the demo almanac is shown.
+        note = Tr(" - demo");
     } else if (otherFolder_) {
         // The folder's own name, as "other/": enough to tell it from the usual almanac.
         std::string folder = document_->Directory().Path();

@@ -2,6 +2,7 @@
 
 #include "QuorvaneVersion.h"
 #include "SplashPictures.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -48,11 +49,13 @@ CSplashDlg::CSplashDlg()
 }
 
 QString CSplashDlg::CreditsText() {
-    return QStringLiteral("A personal almanac\nVersion %1\n\n"
-                          "Birthdays, special events\n"
-                          "and reminders, one day at a time.\n\n"
-                          "Built with Qt.")
-        .arg(QLatin1String(kQuorvaneVersion));
+    // Translators: the splash window's text beside the picture; {1} is the version number. The
+    // line breaks keep the window narrow.
+    return QtTrFormat("A personal almanac\nVersion {1}\n\n"
+                      "Birthdays, special events\n"
+                      "and reminders, one day at a time.\n\n"
+                      "Built with Qt.",
+                      {QLatin1String(kQuorvaneVersion)});
 }
 
 // The ready-made picture for the screen's density, scaled only where no picture has its size. The

@@ -7,6 +7,7 @@
 #include "editor/UndoHistory.h"
 #include "navigation/qt/CQuorvBar.h"
 #include "ports/Prompter.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <QAction>
@@ -99,14 +100,15 @@ void DayCommands::Print() {
     DayPrinterInterface* printer = printModule_.Printer();
     if (printer == nullptr) {
         view_.GetDocument().Prompts().ShowMessage(
-            "Printing is not available: " + printModule_.Problem() + ".", MessageIcon::Stop);
+            TrFormat("Printing is not available: {1}.", {printModule_.Problem()}),
+            MessageIcon::Stop);
         return;
     }
     // The printing module names the print job (and a PDF's title) after the view's document.
     view_.setDocumentTitle(
         QString::fromStdString(DayDocumentTitle(view_.GetDocument().CurrentDate())));
     if (printer->PrintDay(view_, view_.window(), printDialog_) == PrintOutcome::Failed)
-        view_.GetDocument().Prompts().ShowMessage("The day could not be printed.",
+        view_.GetDocument().Prompts().ShowMessage(Tr("The day could not be printed."),
                                                   MessageIcon::Stop);
 }
 
@@ -127,8 +129,7 @@ std::optional<std::string> DayCommands::ChooseSaveFile() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString name = QString::fromStdString(DayFileName(view_.GetDocument().CurrentDate()));
-    QFileDialog dialog(view_.window(), QString(), QDir(folder).filePath(name),
-                       QString::fromLatin1(kSaveFilter));
+    QFileDialog dialog(view_.window(), QString(), QDir(folder).filePath(name), QtTr(kSaveFilter));
     dialog.setObjectName(QStringLiteral("sendToFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -5,6 +5,7 @@
 #include "editor/qt/EntryEditorRunner.h"
 #include "ports/DateBarPort.h"
 #include "ports/SaveFileChooser.h"
+#include "text/Translation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,7 +68,7 @@ public:
     }
 
     // The save dialog's filters: text files first, all files for a name of another kind.
-    static constexpr const char* kSaveFilter = "Text files (*.txt);;All files (*)";
+    static constexpr const char* kSaveFilter = QV_MESSAGE("Text files (*.txt);;All files (*)");
 
 private:
     // DateBarPort

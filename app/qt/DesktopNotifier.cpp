@@ -6,6 +6,7 @@
 #include "ports/SettingsStore.h"
 #include "settings/DataDirectorySetting.h"
 #include "settings/UpcomingSettings.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/DataDirectory.h"
 #include "store/DayRange.h"
 #include "store/SystemClock.h"
@@ -66,16 +67,18 @@ QString Escaped(const QString& text, bool markup) {
 bool DesktopNotifier::Show(const DueNotice& notice, QString& error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        error = QStringLiteral("no session D-Bus to send the notification to (%1)")
-                    .arg(bus.lastError().message());
+        const QString why = bus.lastError().message();
+        // Translators: {1} is the system's own description of the fault.
+        error = QtTrFormat("no session D-Bus to send the notification to ({1})", {why});
         return false;
     }
     const QDBusMessage capabilitiesCall = QDBusMessage::createMethodCall(
         kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
     const QDBusReply<QStringList> capabilities = bus.call(capabilitiesCall);
     if (!capabilities.isValid()) {
-        error = QStringLiteral("no desktop notification service answers on the session D-Bus (%1)")
-                    .arg(capabilities.error().message());
+        const QString why = capabilities.error().message();
+        error =
+            QtTrFormat("no desktop notification service answers on the session D-Bus ({1})", {why});
         return false;
     }
     const bool actions = capabilities.value().contains(QStringLiteral("actions"));
@@ -85,15 +88,20 @@ bool DesktopNotifier::Show(const DueNotice& notice, QString& error) {
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.example.quorvane"));
-    const QStringList actionList =
-        actions ? QStringList{kOpenAction, QStringLiteral("Open")} : QStringList{};
+    QStringList actionList;
+    if (actions) {
+        // Translators: the button on the login notification that opens the program.
+        const QString open = QtTr("Open");
+        actionList << kOpenAction << open;
+    }
     notify << QStringLiteral("Quorvane") << 0u << QStringLiteral("quorvane")
            << QString::fromStdString(notice.title)
            << Escaped(QString::fromStdString(notice.body), markup) << actionList << hints << -1;
     const QDBusReply<uint> id = bus.call(notify);
     if (!id.isValid()) {
-        error = QStringLiteral("the desktop notification service refused the notification (%1)")
-                    .arg(id.error().message());
+        const QString why = id.error().message();
+        error =
+            QtTrFormat("the desktop notification service refused the notification ({1})", {why});
         return false;
     }
     if (!actions)

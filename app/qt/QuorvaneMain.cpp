@@ -46,14 +46,14 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 int AnswerWithoutWindow(const ProgramArguments& arguments) {
     switch (arguments.action) {
     case ProgramArguments::Action::Help:
-        std::fputs(ProgramArguments::kUsage, stdout);
+        std::fputs(Tr(ProgramArguments::kUsage), stdout);
         return 0;
     case ProgramArguments::Action::Version:
         std::printf("Quorvane %s\n", kQuorvaneVersion);
         return 0;
     case ProgramArguments::Action::Error:
         std::fprintf(stderr, "quorvane: %s\n\n%s", arguments.error.c_str(),
-                     ProgramArguments::kUsage);
+                     Tr(ProgramArguments::kUsage));
         return 2;
     case ProgramArguments::Action::Run:
     case ProgramArguments::Action::Notify:
@@ -72,10 +72,10 @@ std::unique_ptr<QtSettingsStore> OpenSettings(MessageBoxPrompter& prompter,
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return std::make_unique<QtSettingsStore>();
-    const std::string message =
-        "The settings file " + path.toStdString() +
-        " is not used: " + DescribeError(S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile) +
-        ".\nQuorvane starts with its default settings and does not keep changes to them.";
+    const std::string message = TrFormat(
+        "The settings file {1} is not used: {2}.\nQuorvane starts with its default settings and "
+        "does not keep changes to them.",
+        {path.toStdString(), DescribeError(S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile)});
     std::fprintf(stderr, "quorvane: %s\n", message.c_str());
     std::fflush(stderr);
     prompter.ShowMessage(message, MessageIcon::Exclamation);
@@ -94,13 +94,14 @@ std::unique_ptr<QtSettingsStore> PrepareDemo(MessageBoxPrompter& prompter,
     std::string problem;
     struct stat info {};
     if (::stat(demo.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        problem = "The demo almanac is not installed: " + demo + " is missing.";
+        problem = TrFormat("The demo almanac is not installed: {1} is missing.", {demo});
     const std::string almanac = scratch.filePath(QStringLiteral("almanac/")).toStdString();
     if (problem.empty() && (!scratch.isValid() || !QDir().mkpath(QString::fromStdString(almanac))))
-        problem = "No scratch folder could be made for the demo almanac.";
+        problem = Tr("No scratch folder could be made for the demo almanac.");
     if (problem.empty()) {
         if (const int error = CopyAlmanac(DataDirectory(demo), DataDirectory(almanac)); error != 0)
-            problem = "The demo almanac could not be copied: " + DescribeError(error) + ".";
+            problem =
+                TrFormat("The demo almanac could not be copied: {1}.", {DescribeError(error)});
     }
     if (!problem.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", problem.c_str());

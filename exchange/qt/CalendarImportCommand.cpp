@@ -6,6 +6,7 @@
 #include "exchange/StoredEntries.h"
 #include "exchange/qt/ImportCalendarDialog.h"
 #include "ports/Prompter.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <QFileDialog>
@@ -17,8 +18,8 @@ CalendarImportCommand::CalendarImportCommand(CQuorvaneDoc& doc, QAction* action,
     : QObject(window), doc_(doc), window_(window), dayChanged_(std::move(dayChanged)) {
     chooseFile_ = [this]() -> std::optional<std::string> {
         const QString path = QFileDialog::getOpenFileName(
-            window_, QStringLiteral("Import from Calendar"), QString(),
-            QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)"));
+            window_, QtTr("Import from Calendar"), QString(),
+            QtTr("iCalendar files (*.ics *.ical *.ifb);;All files (*)"));
         if (path.isEmpty())
             return std::nullopt;
         return path.toStdString();
@@ -34,13 +35,14 @@ void CalendarImportCommand::ImportCalendar() {
     Prompter& prompter = doc_.Prompts();
     const StoredEntriesResult almanac = ReadStoredEntries(doc_.Directory().Path());
     if (!almanac.Ok()) {
-        prompter.ShowMessage("Unable to read " + almanac.error + ".\nNothing was imported.",
-                             MessageIcon::Stop);
+        prompter.ShowMessage(
+            TrFormat("Unable to read {1}.\nNothing was imported.", {almanac.error}),
+            MessageIcon::Stop);
         return;
     }
     const CalendarImportPlan plan = PlanCalendarImportFile(*path, almanac.entries);
     if (!plan.Ok()) {
-        prompter.ShowMessage("Unable to import " + plan.error + ".\nNothing was imported.",
+        prompter.ShowMessage(TrFormat("Unable to import {1}.\nNothing was imported.", {plan.error}),
                              MessageIcon::Stop);
         return;
     }
@@ -54,10 +56,14 @@ void CalendarImportCommand::ImportCalendar() {
     if (result.added > 0 && dayChanged_)
         dayChanged_();
     if (!result.Ok())
-        prompter.ShowMessage("Added " + std::to_string(result.added) + " of " +
-                                 std::to_string(entries.size()) +
-                                 " entries. The others could not be added:\n" + result.error + ".",
-                             MessageIcon::Stop);
+        prompter.ShowMessage(
+            // Translators: {1} entries of the {2} chosen were added; {3} says why the rest failed.
+            FormatMessage(
+                TrPlural("Added {1} of {2} entries. The others could not be added:\n{3}.",
+                         "Added {1} of {2} entries. The others could not be added:\n{3}.",
+                         entries.size()),
+                {std::to_string(result.added), std::to_string(entries.size()), result.error}),
+            MessageIcon::Stop);
 }
 
 } // namespace qv

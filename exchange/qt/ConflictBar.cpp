@@ -2,6 +2,7 @@
 
 #include "exchange/ConflictMerge.h"
 #include "ports/Prompter.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,13 +23,13 @@ ConflictBar::ConflictBar(DirectorySource directory, Prompter& prompter,
 
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("conflictText"));
-    auto* merge = new QPushButton(QStringLiteral("&Merge"), this);
+    auto* merge = new QPushButton(QtTr("&Merge"), this);
     merge->setObjectName(QStringLiteral("mergeButton"));
-    merge->setToolTip(QStringLiteral("Add the copy's entries that the file lacks, then move the "
-                                     "copy into the conflicts folder"));
-    auto* show = new QPushButton(QStringLiteral("&Show"), this);
+    merge->setToolTip(QtTr("Add the copy's entries that the file lacks, then move the "
+                           "copy into the conflicts folder"));
+    auto* show = new QPushButton(QtTr("&Show"), this);
     show->setObjectName(QStringLiteral("showButton"));
-    auto* ignore = new QPushButton(QStringLiteral("I&gnore"), this);
+    auto* ignore = new QPushButton(QtTr("I&gnore"), this);
     ignore->setObjectName(QStringLiteral("ignoreButton"));
     connect(merge, &QPushButton::clicked, this, &ConflictBar::Merge);
     connect(show, &QPushButton::clicked, this, &ConflictBar::ShowCopy);
@@ -58,7 +59,9 @@ void ConflictBar::Refresh() {
         hide();
         return;
     }
-    text_->setText(QString::fromStdString(ConflictCopyNotice(copy_)) + QStringLiteral(":"));
+    // Translators: {1} is "march.qrv has a conflicting copy from another device"; the buttons
+    // Merge, Show and Ignore follow.
+    text_->setText(QtTrFormat("{1}:", {QString::fromStdString(ConflictCopyNotice(copy_))}));
     text_->setToolTip(QString::fromStdString(copy_.name + " (" + copy_.tool + ")"));
     show();
 }
@@ -72,9 +75,11 @@ void ConflictBar::Merge() {
     if (result.added > 0 && dayChanged_)
         dayChanged_();
     if (!result.Ok())
-        prompter_.ShowMessage("Unable to merge " + copy_.name + ": " + result.error +
-                                  (result.added > 0 ? "." : ".\nNo changes made."),
-                              MessageIcon::Stop);
+        prompter_.ShowMessage(
+            result.added > 0 ? TrFormat("Unable to merge {1}: {2}.", {copy_.name, result.error})
+                             : TrFormat("Unable to merge {1}: {2}.\nNo changes made.",
+                                        {copy_.name, result.error}),
+            MessageIcon::Stop);
     Refresh();
 }
 
@@ -83,7 +88,7 @@ void ConflictBar::ShowCopy() {
         return;
     const ConflictMergePlan plan = PlanConflictMerge(directory_(), copy_);
     if (!plan.Ok()) {
-        prompter_.ShowMessage("Unable to read " + plan.error + ".", MessageIcon::Stop);
+        prompter_.ShowMessage(TrFormat("Unable to read {1}.", {plan.error}), MessageIcon::Stop);
         return;
     }
     prompter_.ShowMessage(DescribeConflictMerge(plan), MessageIcon::Information);

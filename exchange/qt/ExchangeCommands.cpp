@@ -7,6 +7,7 @@
 #include "exchange/qt/ImportContactsDialog.h"
 #include "ports/Clock.h"
 #include "ports/Prompter.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/CalendarDate.h"
@@ -33,14 +34,14 @@ ExchangeCommands::ExchangeCommands(CQuorvaneDoc& doc, QAction* importAction, QAc
                                    QWidget* window, std::function<void()> dayChanged)
     : QObject(window), doc_(doc), window_(window), dayChanged_(std::move(dayChanged)) {
     chooseContacts_ = [this] {
-        return ChosenPath(QFileDialog::getOpenFileName(
-            window_, QStringLiteral("Import Birthdays from Contacts"), QString(),
-            QStringLiteral("Contacts (*.vcf *.vcard);;All files (*)")));
+        return ChosenPath(
+            QFileDialog::getOpenFileName(window_, QtTr("Import Birthdays from Contacts"), QString(),
+                                         QtTr("Contacts (*.vcf *.vcard);;All files (*)")));
     };
     chooseCalendar_ = [this] {
         return ChosenPath(QFileDialog::getSaveFileName(
-            window_, QStringLiteral("Export to Calendar"), QStringLiteral("quorvane.ics"),
-            QStringLiteral("iCalendar files (*.ics);;All files (*)")));
+            window_, QtTr("Export to Calendar"), QStringLiteral("quorvane.ics"),
+            QtTr("iCalendar files (*.ics);;All files (*)")));
     };
     runPreview_ = [](ImportContactsDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     CommandActions::Serve(importAction, this, [this] { ImportBirthdays(); });
@@ -54,14 +55,15 @@ void ExchangeCommands::ImportBirthdays() {
     Prompter& prompter = doc_.Prompts();
     const VCardReadResult read = VCardReader().ReadFile(*path);
     if (!read.Ok()) {
-        prompter.ShowMessage(read.message + "\nNothing was imported.", MessageIcon::Stop);
+        prompter.ShowMessage(TrFormat("{1}\nNothing was imported.", {read.message}),
+                             MessageIcon::Stop);
         return;
     }
     std::vector<BirthdayCandidate> candidates =
         PlanBirthdayImport(read.contacts, doc_.ClockSource().Today().year);
     if (const std::string error = MarkPresentEntries(doc_.Directory().Path(), candidates);
         !error.empty()) {
-        prompter.ShowMessage("Unable to read " + error + ".\nNothing was imported.",
+        prompter.ShowMessage(TrFormat("Unable to read {1}.\nNothing was imported.", {error}),
                              MessageIcon::Stop);
         return;
     }
@@ -77,10 +79,14 @@ void ExchangeCommands::ImportBirthdays() {
     if (added > 0 && dayChanged_)
         dayChanged_();
     if (!result.Ok())
-        prompter.ShowMessage("Added " + std::to_string(added + result.present) + " of " +
-                                 std::to_string(entries.size()) +
-                                 " entries. The others could not be added:\n" + result.error + ".",
-                             MessageIcon::Stop);
+        prompter.ShowMessage(
+            // Translators: {1} entries of the {2} chosen were added; {3} says why the rest failed.
+            FormatMessage(TrPlural("Added {1} of {2} entries. The others could not be added:\n{3}.",
+                                   "Added {1} of {2} entries. The others could not be added:\n{3}.",
+                                   entries.size()),
+                          {std::to_string(added + result.present), std::to_string(entries.size()),
+                           result.error}),
+            MessageIcon::Stop);
 }
 
 void ExchangeCommands::ExportCalendar() {
@@ -92,15 +98,16 @@ void ExchangeCommands::ExportCalendar() {
     const CalendarExportResult exported = ExportAlmanacCalendar(doc_.Directory().Path(), options);
     Prompter& prompter = doc_.Prompts();
     if (!exported.Ok()) {
-        prompter.ShowMessage("Unable to read " + exported.error + ".\nNothing was exported.",
-                             MessageIcon::Stop);
+        prompter.ShowMessage(
+            TrFormat("Unable to read {1}.\nNothing was exported.", {exported.error}),
+            MessageIcon::Stop);
         return;
     }
     if (const int error =
             ReplaceWholeFile(*path, exported.calendar, DataFileMode(doc_.Directory())).error;
         error != 0)
-        prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) +
-                                 ".\nThe file was left as it was.",
+        prompter.ShowMessage(TrFormat("Unable to write {1}: {2}.\nThe file was left as it was.",
+                                      {*path, DescribeError(error)}),
                              MessageIcon::Stop);
 }
 

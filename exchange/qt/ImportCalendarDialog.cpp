@@ -1,6 +1,7 @@
 #include "exchange/qt/ImportCalendarDialog.h"
 
 #include "exchange/qt/ImportPreview.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,13 +14,15 @@ namespace {
 QString NoteOf(const CalendarCandidate& candidate) {
     switch (candidate.state) {
     case CalendarCandidate::State::New:
-        return QStringLiteral("new");
+        // Translators: the note on an event the import would add.
+        return QtTr("new");
     case CalendarCandidate::State::Present:
-        return QStringLiteral("already in the almanac");
+        return QtTr("already in the almanac");
     case CalendarCandidate::State::Skipped:
         break;
     }
-    return QStringLiteral("skipped: ") + PreviewText(candidate.reason);
+    // Translators: {1} says why, as "it has a time of day".
+    return QtTrFormat("skipped: {1}", {PreviewText(candidate.reason)});
 }
 
 } // namespace
@@ -28,22 +31,26 @@ ImportCalendarDialog::ImportCalendarDialog(std::vector<CalendarCandidate> candid
                                            QWidget* parent)
     : QDialog(parent), candidates_(std::move(candidates)) {
     setObjectName(QStringLiteral("importCalendarDialog"));
-    setWindowTitle(QStringLiteral("Import from Calendar"));
+    setWindowTitle(QtTr("Import from Calendar"));
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summary"));
 
-    table_ = NewPreviewTable(
-        this, QStringLiteral("events"), static_cast<int>(candidates_.size()),
-        {QStringLiteral("Event"), QStringLiteral("Becomes"), QStringLiteral("Note")});
+    table_ = NewPreviewTable(this, QStringLiteral("events"), static_cast<int>(candidates_.size()),
+                             // Translators: the columns of the import preview: the event in the
+                             // calendar file, the almanac entry it becomes, a note on it.
+                             {QtTr("Event"), QtTr("Becomes"), QtTr("Note")});
     for (int row = 0; row < table_->rowCount(); ++row) {
         const CalendarCandidate& candidate = candidates_[static_cast<std::size_t>(row)];
         const bool usable = candidate.state != CalendarCandidate::State::Skipped;
-        SetPreviewRow(
-            table_, row, usable, candidate.state == CalendarCandidate::State::New,
-            candidate.title.empty() ? QStringLiteral("(no title)") : PreviewText(candidate.title),
-            usable ? PreviewText(candidate.kindText + " " + candidate.whenText) : QString(),
-            NoteOf(candidate));
+        SetPreviewRow(table_, row, usable, candidate.state == CalendarCandidate::State::New,
+                      candidate.title.empty() ? QtTr("(no title)") : PreviewText(candidate.title),
+                      // Translators: {1} is the kind of entry ("birthday", "event", "reminder"),
+                      // {2} when it is shown ("12/13/1950", "09/01 on Mondays").
+                      usable ? QtTrFormat("{1} {2}", {PreviewText(candidate.kindText),
+                                                      PreviewText(candidate.whenText)})
+                             : QString(),
+                      NoteOf(candidate));
     }
     importButton_ = LayOutPreview(this, summary_, table_, 640, 420);
     connect(table_, &QTableWidget::itemChanged, this, &ImportCalendarDialog::UpdateSummary);
@@ -65,12 +72,11 @@ void ImportCalendarDialog::UpdateSummary() {
     const CalendarImportCounts counts = CountCandidates(candidates_);
     // From the check boxes: a tick needs no copy of the chosen entries.
     const int chosen = TickedRows(table_);
-    summary_->setText(QStringLiteral("%1 of %2 events ticked for import; %3 already in the "
-                                     "almanac, %4 the almanac cannot hold exactly.")
-                          .arg(chosen)
-                          .arg(candidates_.size())
-                          .arg(counts.present)
-                          .arg(counts.skipped));
+    summary_->setText(
+        QtTrFormat("{1} of {2} events ticked for import; {3} already in the "
+                   "almanac, {4} the almanac cannot hold exactly.",
+                   {QString::number(chosen), QString::number(candidates_.size()),
+                    QString::number(counts.present), QString::number(counts.skipped)}));
     importButton_->setEnabled(chosen > 0);
 }
 

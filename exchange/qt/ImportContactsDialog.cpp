@@ -1,6 +1,7 @@
 #include "exchange/qt/ImportContactsDialog.h"
 
 #include "exchange/qt/ImportPreview.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QFont>
 #include <QLabel>
@@ -12,19 +13,21 @@ namespace qv {
 namespace {
 
 QString NoteOf(const BirthdayCandidate& candidate) {
-    const QString warning = candidate.warning.empty()
-                                ? QString()
-                                : QStringLiteral("; ") + PreviewText(candidate.warning);
+    const bool warned = !candidate.warning.empty();
+    const QString warning = PreviewText(candidate.warning);
     switch (candidate.state) {
     case BirthdayCandidate::State::New:
-        return QStringLiteral("new") + warning;
+        // Translators: the note on a contact the import would add; {1} is a warning about it.
+        return warned ? QtTrFormat("new; {1}", {warning}) : QtTr("new");
     case BirthdayCandidate::State::Present:
-        return QStringLiteral("already in the almanac") + warning;
+        return warned ? QtTrFormat("already in the almanac; {1}", {warning})
+                      : QtTr("already in the almanac");
     case BirthdayCandidate::State::NoBirthday:
     case BirthdayCandidate::State::Refused:
         break;
     }
-    return QStringLiteral("skipped: ") + PreviewText(candidate.reason);
+    // Translators: {1} says why, as "no birthday".
+    return QtTrFormat("skipped: {1}", {PreviewText(candidate.reason)});
 }
 
 bool Usable(const BirthdayCandidate& candidate) {
@@ -38,7 +41,7 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
                                            QWidget* parent)
     : QDialog(parent), candidates_(std::move(candidates)) {
     setObjectName(QStringLiteral("importBirthdaysDialog"));
-    setWindowTitle(QStringLiteral("Import Birthdays from Contacts"));
+    setWindowTitle(QtTr("Import Birthdays from Contacts"));
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("summary"));
@@ -50,13 +53,14 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
             rowCandidates_.push_back(kHeadingRow);
         rowCandidates_.push_back(static_cast<int>(i));
     }
-    table_ = NewPreviewTable(
-        this, QStringLiteral("contacts"), static_cast<int>(rowCandidates_.size()),
-        {QStringLiteral("Contact"), QStringLiteral("Date"), QStringLiteral("Note")});
+    table_ =
+        NewPreviewTable(this, QStringLiteral("contacts"), static_cast<int>(rowCandidates_.size()),
+                        // Translators: the columns of the import preview.
+                        {QtTr("Contact"), QtTr("Date"), QtTr("Note")});
     for (int row = 0; row < table_->rowCount(); ++row) {
         const int index = rowCandidates_[static_cast<std::size_t>(row)];
         if (index == kHeadingRow) {
-            auto* heading = new QTableWidgetItem(QStringLiteral("Anniversaries"));
+            auto* heading = new QTableWidgetItem(QtTr("Anniversaries"));
             heading->setFlags(Qt::ItemIsEnabled);
             QFont bold = heading->font();
             bold.setBold(true);
@@ -70,8 +74,7 @@ ImportContactsDialog::ImportContactsDialog(std::vector<BirthdayCandidate> candid
         SetPreviewRow(table_, row, Usable(candidate),
                       candidate.state == BirthdayCandidate::State::New &&
                           candidate.kind == EntryKind::Birthday,
-                      candidate.name.empty() ? QStringLiteral("(no name)")
-                                             : PreviewText(candidate.name),
+                      candidate.name.empty() ? QtTr("(no name)") : PreviewText(candidate.name),
                       PreviewText(candidate.whenText), NoteOf(candidate));
     }
     importButton_ = LayOutPreview(this, summary_, table_, 560, 400);
@@ -96,16 +99,18 @@ void ImportContactsDialog::UpdateSummary() {
     const BirthdayImportCounts counts = CountCandidates(candidates_);
     // From the check boxes: a tick needs no copy of the chosen entries.
     const int chosen = TickedRows(table_);
+    const QString ticked = QString::number(chosen);
+    const QString total = QString::number(candidates_.size());
+    const QString present = QString::number(counts.present);
+    const QString noBirthday = QString::number(counts.noBirthday);
     summary_->setText(
-        QStringLiteral("%1 of %2 contacts ticked for import; %3 already in the "
-                       "almanac, %4 without a usable birthday%5.")
-            .arg(chosen)
-            .arg(candidates_.size())
-            .arg(counts.present)
-            .arg(counts.noBirthday)
-            .arg(counts.refused > 0
-                     ? QStringLiteral(", %1 with a name that cannot be stored").arg(counts.refused)
-                     : QString()));
+        counts.refused > 0
+            ? QtTrFormat("{1} of {2} contacts ticked for import; {3} already in the almanac, {4} "
+                         "without a usable birthday, {5} with a name that cannot be stored.",
+                         {ticked, total, present, noBirthday, QString::number(counts.refused)})
+            : QtTrFormat("{1} of {2} contacts ticked for import; {3} already in the almanac, {4} "
+                         "without a usable birthday.",
+                         {ticked, total, present, noBirthday}));
     importButton_->setEnabled(chosen > 0);
 }
 

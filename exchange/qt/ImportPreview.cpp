@@ -1,5 +1,7 @@
 #include "exchange/qt/ImportPreview.h"
 
+#include "settings/qt/QtTranslation.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -57,12 +59,11 @@ QPushButton* LayOutPreview(QDialog* dialog, QLabel* summary, QTableWidget* table
     // The table is the dialog's content: it takes the dialog's title, and the summary above it
     // (how many rows are ticked) is its label.
     table->setAccessibleName(dialog->windowTitle());
-    table->setAccessibleDescription(QStringLiteral("The ticked rows are imported"));
+    table->setAccessibleDescription(QtTr("The ticked rows are imported"));
     summary->setBuddy(table);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
-    QPushButton* importButton =
-        buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
+    QPushButton* importButton = buttons->addButton(QtTr("&Import"), QDialogButtonBox::AcceptRole);
     importButton->setObjectName(QStringLiteral("importButton"));
     importButton->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include "controls/qt/CDialogBitmapButton.h"
 #include "navigation/DateBarModel.h"
 #include "navigation/qt/CDayCell.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <QEvent>
@@ -94,7 +95,7 @@ QHBoxLayout* CCalendarDlg::BuildNavigationRow() {
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* ok = new QPushButton(QtTr("OK"));
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CCalendarDlg::accept);

@@ -1,5 +1,7 @@
 #include "navigation/qt/CDayCell.h"
 
+#include "settings/qt/QtTranslation.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +46,9 @@ void CDayCell::UpdateAccessibleName() {
     if (day_ <= 0)
         setAccessibleName(QString());
     else if (marked_)
-        setAccessibleName(QStringLiteral("%1, has entries").arg(day_));
+        // Translators: what a screen reader says on a day of the calendar holding entries; {1} is
+        // the day of the month.
+        setAccessibleName(QtTrFormat("{1}, has entries", {QString::number(day_)}));
     else
         setAccessibleName(QString::number(day_));
 }

@@ -5,6 +5,7 @@
 #include "controls/qt/CommandActions.h"
 #include "controls/qt/CommandKeysFirst.h"
 #include "navigation/qt/CalendarWindowOwner.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -69,9 +70,10 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* paren
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
 
-    auto* label = new QLabel(QStringLiteral("Enter Date:"));
-    monthField_ = DateField("monthField", QStringLiteral("MM"), QStringLiteral("Month (1 to 12)"));
-    dayField_ = DateField("dayField", QStringLiteral("DD"), QStringLiteral("Day of the month"));
+    auto* label = new QLabel(QtTr("Enter Date:"));
+    // Translators: the grey hints in the empty month and day fields, two letters each.
+    monthField_ = DateField("monthField", QtTr("MM"), QtTr("Month (1 to 12)"));
+    dayField_ = DateField("dayField", QtTr("DD"), QtTr("Day of the month"));
     label->setBuddy(monthField_);
     layout->addWidget(label);
     layout->addWidget(monthField_);
@@ -79,7 +81,7 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* paren
     layout->addWidget(dayField_);
     CBarBitmapButton* go = AddButton(ButtonPicture::Glyph::GoDate, "goDate");
     layout->addWidget(go);
-    todayCheck_ = new QRadioButton(QStringLiteral("Todays Date"));
+    todayCheck_ = new QRadioButton(QtTr("Todays Date"));
     todayCheck_->setObjectName(QStringLiteral("todaysDate"));
     todayCheck_->setAutoExclusive(false);
     ButtonAction::Bind(*todayCheck_, *commands.TodaysDate());
@@ -101,7 +103,7 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* paren
     // At the end of the row, so that a note coming and going moves none of the controls.
     note_ = new QLabel;
     note_->setObjectName(QStringLiteral("dateNote"));
-    note_->setAccessibleName(QStringLiteral("Date note"));
+    note_->setAccessibleName(QtTr("Date note"));
     layout->addWidget(note_);
     layout->addStretch();
     for (QLineEdit* field : {monthField_, dayField_})

@@ -4,6 +4,7 @@
 #include "publish/DesktopKeyring.h"
 #include "publish/DesktopPublishing.h"
 #include "publish/qt/PublishDialog.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -30,10 +31,10 @@ PublishCommands::PublishCommands(SettingsStore& settings,
                                  std::function<std::string()> dataDirectory, QWidget* window)
     : QObject(window), settings_(settings), dataDirectory_(std::move(dataDirectory)),
       window_(window) {
-    action_ = new QAction(QStringLiteral("P&ublish to Calendar Server..."), window);
+    action_ = new QAction(QtTr("P&ublish to Calendar Server..."), window);
     action_->setObjectName(QStringLiteral("actionPublishCalendar"));
     action_->setStatusTip(
-        QStringLiteral("Keep a copy of the almanac on a CalDAV calendar that phones can show"));
+        QtTr("Keep a copy of the almanac on a CalDAV calendar that phones can show"));
     connect(action_, &QAction::triggered, this, [this] { OpenDialog(); });
     settle_ = new QTimer(this);
     settle_->setObjectName(QStringLiteral("publishSettleTimer"));
@@ -80,8 +81,9 @@ QString PublishCommands::KeepPassword(const std::string& url, const std::string&
     }
     sessionPassword_ = password;
     sessionPasswordKey_ = url + '\n' + user;
-    return QString::fromStdString(why) +
-           QStringLiteral(": the password is kept only until Quorvane ends.");
+    // Translators: {1} says why the desktop keyring did not keep the password.
+    return QtTrFormat("{1}: the password is kept only until Quorvane ends.",
+                      {QString::fromStdString(why)});
 }
 
 HttpLogin PublishCommands::LoginFor(const PublishSettings& settings,
@@ -125,7 +127,7 @@ void PublishCommands::TestConnection(const std::string& url, const std::string& 
 void PublishCommands::PublishNow() {
     const PublishSettings settings = publishing::Read(settings_);
     if (settings.url.empty()) {
-        Finish(false, Stamped("no calendar server is set."));
+        Finish(false, Stamped(Tr("no calendar server is set.")));
         return;
     }
     if (busy_) {

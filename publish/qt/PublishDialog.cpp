@@ -2,6 +2,7 @@
 
 #include "publish/PublishSettings.h"
 #include "publish/qt/PublishCommands.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,7 @@ PublishDialog::PublishDialog(PublishCommands& commands, const PublishSettings& s
                              QWidget* parent)
     : QDialog(parent), commands_(commands) {
     setObjectName(QStringLiteral("PublishDialog"));
-    setWindowTitle(QStringLiteral("Publish to Calendar Server"));
+    setWindowTitle(QtTr("Publish to Calendar Server"));
     MakeFields(settings);
     ConnectButtons(LayOutFields());
 }
@@ -33,15 +34,15 @@ void PublishDialog::MakeFields(const PublishSettings& settings) {
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("passwordEdit"));
     password_->setEchoMode(QLineEdit::Password);
-    password_->setPlaceholderText(QStringLiteral("kept in the desktop keyring"));
+    password_->setPlaceholderText(QtTr("kept in the desktop keyring"));
     calendars_ = new QComboBox(this);
     calendars_->setObjectName(QStringLiteral("calendarChooser"));
     if (!settings.url.empty())
         calendars_->addItem(QString::fromStdString(settings.url),
                             QString::fromStdString(settings.url));
-    test_ = new QPushButton(QStringLiteral("&Test Connection"), this);
+    test_ = new QPushButton(QtTr("&Test Connection"), this);
     test_->setObjectName(QStringLiteral("testButton"));
-    afterChange_ = new QCheckBox(QStringLiteral("Publish after every change"), this);
+    afterChange_ = new QCheckBox(QtTr("Publish after every change"), this);
     afterChange_->setObjectName(QStringLiteral("afterEveryChange"));
     afterChange_->setChecked(settings.afterEveryChange);
     progress_ = new QProgressBar(this);
@@ -58,17 +59,17 @@ QDialogButtonBox* PublishDialog::LayOutFields() {
     calendarRow->addWidget(calendars_, 1);
     calendarRow->addWidget(test_);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Server:"), server_);
-    form->addRow(QStringLiteral("&User:"), user_);
-    form->addRow(QStringLiteral("&Password:"), password_);
-    form->addRow(QStringLiteral("&Calendar:"), calendarRow);
+    form->addRow(QtTr("&Server:"), server_);
+    form->addRow(QtTr("&User:"), user_);
+    form->addRow(QtTr("&Password:"), password_);
+    form->addRow(QtTr("&Calendar:"), calendarRow);
     // A row holding a layout gets a label without a field: it belongs to the list.
     if (auto* calendarLabel = qobject_cast<QLabel*>(form->labelForField(calendarRow)))
         calendarLabel->setBuddy(calendars_);
-    calendars_->setAccessibleName(QStringLiteral("Calendar"));
+    calendars_->setAccessibleName(QtTr("Calendar"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    publish_ = buttons->addButton(QStringLiteral("Publish &Now"), QDialogButtonBox::ActionRole);
+    publish_ = buttons->addButton(QtTr("Publish &Now"), QDialogButtonBox::ActionRole);
     publish_->setObjectName(QStringLiteral("publishButton"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -91,7 +92,7 @@ void PublishDialog::KeepPassword() {
 void PublishDialog::ConnectButtons(QDialogButtonBox* buttons) {
     connect(test_, &QPushButton::clicked, this, [this] {
         SetWorking(true);
-        result_->setText(QStringLiteral("Connecting..."));
+        result_->setText(QtTr("Connecting..."));
         commands_.TestConnection(server_->text().trimmed().toStdString(),
                                  user_->text().trimmed().toStdString(),
                                  password_->text().toStdString());
@@ -141,9 +142,9 @@ void PublishDialog::ShowCalendars(const PublishOutcome& outcome) {
     const int keep = calendars_->findData(current);
     calendars_->setCurrentIndex(keep >= 0 ? keep : 0);
     const auto count = outcome.calendars.size();
-    result_->setText(QStringLiteral("Connected: %1 calendar%2 found.")
-                         .arg(count)
-                         .arg(count == 1 ? QString() : QStringLiteral("s")));
+    result_->setText(QString::fromUtf8(FormatMessage(
+        TrPlural("Connected: {1} calendar found.", "Connected: {1} calendars found.", count),
+        {std::to_string(count)})));
     emit settingsChanged();
 }
 
@@ -156,8 +157,9 @@ void PublishDialog::ShowProgress(int done, int total) {
 void PublishDialog::ShowResult(bool ok, const QString& result) {
     SetWorking(false);
     progress_->setVisible(false);
-    result_->setText((ok ? QStringLiteral("Last publish ") : QStringLiteral("Publish failed ")) +
-                     result);
+    // Translators: {1} is the time of day and what happened, as "14:02:09: 3 new events".
+    result_->setText(ok ? QtTrFormat("Last publish {1}", {result})
+                        : QtTrFormat("Publish failed {1}", {result}));
 }
 
 } // namespace qv
