@@ -6,9 +6,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 status=0
+extracted="$(mktemp)"
+trap 'rm -f "$extracted"' EXIT
 
-if ! diff -u po/quorvane.pot <(scripts/update_catalog.sh --stdout) >/tmp/quorvane-pot.diff; then
-  cat /tmp/quorvane-pot.diff
+scripts/update_catalog.sh --stdout >"$extracted"
+if [ ! -f po/quorvane.pot ]; then
+  echo "po/quorvane.pot is missing: run scripts/update_catalog.sh."
+  status=1
+elif ! diff -u po/quorvane.pot "$extracted"; then
   echo "po/quorvane.pot is out of date: run scripts/update_catalog.sh and translate what it adds."
   status=1
 fi

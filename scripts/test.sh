@@ -5,7 +5,8 @@
 #   2. the same built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the core and the command-line tool alone, without the GUI toolkit;
 #   4. the fuzz targets (clang, libFuzzer, ASan, UBSan), each run for a bounded time;
-# with the layer order checked first, clang-tidy over the release build and clang-format last.
+# with the layer order and the message catalogs checked first, clang-tidy over the release build
+# and clang-format last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -28,6 +29,11 @@ configure_build_test() {
 # The layer order first: it needs no build and names the faulty include at once.
 echo "=== layer order"
 python3 "$root/scripts/check_layers.py"
+
+# The message catalogs: extracted from the source as it is, every language complete, and no text
+# a user reads left unmarked.
+echo "=== translations"
+bash "$root/scripts/check_translations.sh"
 
 # The README's run command as a new user meets it: a fresh build folder, a clean home folder and
 # a virtual display; the main window must open without a question.
