@@ -49,7 +49,7 @@ USER_CALLS = {
     "setPrefix", "setSpecialValueText", "QAction", "QMenu", "QLabel", "QPushButton", "QCheckBox",
     "QRadioButton", "QGroupBox", "QToolButton", "QTableWidgetItem", "QListWidgetItem",
     "QTreeWidgetItem", "QToolBar", "information", "warning", "critical", "question", "about",
-    "getOpenFileName", "getSaveFileName", "getExistingDirectory", "getOpenFileNames", "ShowMessage",
+    "drawText", "getOpenFileName", "getSaveFileName", "getExistingDirectory", "getOpenFileNames", "ShowMessage",
     "AskYesNo", "Ask", "setNameFilter", "setNameFilters",
 }
 
@@ -66,7 +66,7 @@ CODE_CALLS = {
     "dlsym", "Resolve", "SIGNAL", "SLOT", "invokeMethod", "setMimeData", "hasFormat", "setData",
     "QMimeData", "registerObject", "registerService", "GetString", "GetInt", "GetBool",
     "SetString", "SetInt", "SetBool", "curl_easy_setopt", "curl_slist_append", "icalproperty",
-    "XML_SetElementHandler", "listAppend",
+    "XML_SetElementHandler", "listAppend", "connect",
 }
 
 DEBUG_STREAMS = {"qDebug", "qWarning", "qInfo", "qCritical", "qFatal"}
@@ -93,6 +93,7 @@ WORDS = re.compile(r"[A-Za-z]{2,}[,;:']?\s+[A-Za-z(\"'{]")
 SENTENCE = re.compile(r"^\s*[A-Z][A-Za-z' ]*[a-z][^\n]*?(?:[.!?:]|\.\.\.)\s*$")
 ACCELERATOR = re.compile(r"^[\w .'/-]*(?<!&)&[A-Za-z][\w .'/-]*$")
 WORD = re.compile(r"[A-Za-z]{2,}")
+TITLE_WORD = re.compile(r"^[A-Z][a-z]+$")
 URL = re.compile(r"^[a-z][a-z+.-]*://\S*$")
 FILE_NAME = re.compile(r"^[\w.~%*/-]*\.[A-Za-z0-9]{1,5}$")
 # Style sheets, markup, URLs, paths, shell commands and regular expressions.
@@ -119,7 +120,9 @@ def IsCommandLine(text):
     return other >= lower and any(w.isupper() or w.startswith("-") for w in words)
 
 
-def LooksLikeMessage(text, call):
+def LooksLikeMessage(text, call, desktop=False):
+    """Whether `text`, an argument of `call`, reads like a message; `desktop` for the toolkit's
+    code, where a lone capitalised word is a label, a heading or a button."""
     if not WORD.search(text):
         return False
     if FILE_NAME.match(text) or URL.match(text):
@@ -128,6 +131,8 @@ def LooksLikeMessage(text, call):
         return True
     if CODE_LIKE.search(text) or IsCommandLine(text):
         return False
+    if desktop and TITLE_WORD.match(text):
+        return True
     return bool(WORDS.search(text) or SENTENCE.match(text) or ACCELERATOR.match(text))
 
 
@@ -232,7 +237,7 @@ def main(arguments):
         with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as source_file:
             source = source_file.read()
         for line, text, call in LiteralsIn(path, source):
-            if LooksLikeMessage(text, call) and not Excepted(path, text, exceptions):
+            if LooksLikeMessage(text, call, "/qt/" in path) and not Excepted(path, text, exceptions):
                 print(f"{path}:{line}: {Quote(text)}")
                 found += 1
     if found:

@@ -51,9 +51,14 @@ QGroupBox* CCalendarDlg::BuildDayGrid() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
-    static const char* const kHeads[CalendarGrid::kColumns] = {"S", "M", "Tu", "W", "Th", "F", "S"};
+    // Translators: the calendar's column heads, one or two letters each; the context names the
+    // weekday.
+    const QString heads[CalendarGrid::kColumns] = {
+        QtTrIn("Sunday", "S"),    QtTrIn("Monday", "M"),    QtTrIn("Tuesday", "Tu"),
+        QtTrIn("Wednesday", "W"), QtTrIn("Thursday", "Th"), QtTrIn("Friday", "F"),
+        QtTrIn("Saturday", "S")};
     for (int column = 0; column < CalendarGrid::kColumns; ++column) {
-        auto* head = new QLabel(QString::fromLatin1(kHeads[column]));
+        auto* head = new QLabel(heads[column]);
         head->setAlignment(Qt::AlignCenter);
         QFont font = head->font();
         font.setBold(true);
