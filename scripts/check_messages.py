@@ -16,18 +16,19 @@ Texts that rightly stay in English (the program's name, data formats) are listed
 scripts/untranslated_texts.txt: a line "path<TAB or spaces>literal" per text, the path may be a
 glob ("*" for every file); lines starting with "#" explain the block below them.
 
-  scripts/check_messages.py            checks the source tree the script lives in
-  scripts/check_messages.py FILE...    checks only these files
+  scripts/check_messages.py                  checks the source tree the script lives in
+  scripts/check_messages.py FILE...          checks only these files
+  scripts/check_messages.py --root DIR ...   the tree in DIR, with DIR's list of exceptions
 """
 
+import argparse
 import fnmatch
 import os
 import re
 import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-EXCEPTIONS = os.path.join(ROOT, "scripts", "untranslated_texts.txt")
+EXCEPTIONS = os.path.join("scripts", "untranslated_texts.txt")
 
 # The calls whose literal arguments go into the catalog.
 MARKERS = {"Tr", "TrIn", "TrFormat", "TrPlural", "QtTr", "QtTrIn", "QtTrFormat", "QV_MESSAGE"}
@@ -141,6 +142,7 @@ def LiteralsIn(path, source):
     name of the innermost call the literal is an argument of (through string wrappers)."""
     frames = []  # [opening bracket, name of the call, debug stream depth]
     last_ident = None
+    declared_type = None  # "QSettings" in "QSettings settings(": the call is the type's
     pending = None  # [line, pieces, call, marked] of adjacent literals still being joined
     debug_depth = None  # depth at which a qDebug() << stream is running
     previous_kind = None
@@ -175,12 +177,16 @@ def LiteralsIn(path, source):
                 skipped = call in CODE_CALLS or debug_depth is not None
                 pending = [line, [Unescape(text)], call, marked or skipped]
         elif kind == "ident":
+            declared_type = last_ident if previous_kind == "ident" else None
             last_ident = match.group()
             if last_ident in DEBUG_STREAMS and debug_depth is None:
                 debug_depth = len(frames)
         elif kind == "open":
             bracket = match.group()
-            frames.append((bracket, last_ident if previous_kind == "ident" else None))
+            name = None
+            if previous_kind == "ident":
+                name = declared_type if declared_type in CODE_CALLS else last_ident
+            frames.append((bracket, name))
         elif kind == "close":
             if frames:
                 frames.pop()
@@ -193,18 +199,19 @@ def LiteralsIn(path, source):
     yield from Flush()
 
 
-def ReadExceptions():
+def ReadExceptions(root):
     exceptions = []
-    if not os.path.exists(EXCEPTIONS):
+    listed = os.path.join(root, EXCEPTIONS)
+    if not os.path.exists(listed):
         return exceptions
-    with open(EXCEPTIONS, encoding="utf-8") as listing:
+    with open(listed, encoding="utf-8") as listing:
         for raw in listing:
             line = raw.rstrip("\n")
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
             parts = re.split(r"\t+| {2,}", line, maxsplit=1)
             if len(parts) != 2:
-                print(f"{EXCEPTIONS}: not 'path  literal': {line}", file=sys.stderr)
+                print(f"{listed}: not 'path  literal': {line}", file=sys.stderr)
                 continue
             path, literal = parts
             literal = literal.strip()
@@ -218,9 +225,9 @@ def Excepted(path, text, exceptions):
     return any(text == literal and fnmatch.fnmatch(path, pattern) for pattern, literal in exceptions)
 
 
-def SourceFiles():
+def SourceFiles(root):
     listed = subprocess.run(
-        ["git", "ls-files", "*.cpp", "*.h"], cwd=ROOT, capture_output=True, text=True, check=True
+        ["git", "ls-files", "*.cpp", "*.h"], cwd=root, capture_output=True, text=True, check=True
     ).stdout.split()
     return sorted(p for p in listed if not re.match(r"(tests|bench)/", p))
 
@@ -230,11 +237,16 @@ def Quote(text):
 
 
 def main(arguments):
-    exceptions = ReadExceptions()
-    files = [os.path.relpath(os.path.abspath(a), ROOT) for a in arguments] or SourceFiles()
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser.add_argument("files", nargs="*")
+    options = parser.parse_args(arguments)
+    root = os.path.abspath(options.root)
+    exceptions = ReadExceptions(root)
+    files = [os.path.relpath(os.path.abspath(f), root) for f in options.files] or SourceFiles(root)
     found = 0
     for path in files:
-        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as source_file:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source_file:
             source = source_file.read()
         for line, text, call in LiteralsIn(path, source):
             if LooksLikeMessage(text, call, "/qt/" in path) and not Excepted(path, text, exceptions):
