@@ -138,10 +138,10 @@ void CMainFrame::UpdateUndoActions() {
     };
     const QString undo = name(history_.UndoName());
     const QString redo = name(history_.RedoName());
-    // Translators: {1} names the change the command takes back or makes again, as
-    // "Delete \"Grandmother\"".
-    actions_->Undo()->setText(undo.isEmpty() ? QtTr("&Undo") : QtTrFormat("&Undo {1}", {undo}));
-    actions_->Redo()->setText(redo.isEmpty() ? QtTr("&Redo") : QtTrFormat("&Redo {1}", {redo}));
+    // Translators: {1} names the change the command takes back, as "Delete \"Grandmother\"".
+    actions_->Undo()->setText(!undo.isEmpty() ? QtTrFormat("&Undo {1}", {undo}) : QtTr("&Undo"));
+    // Translators: {1} names the change the command makes again, as "Delete \"Grandmother\"".
+    actions_->Redo()->setText(!redo.isEmpty() ? QtTrFormat("&Redo {1}", {redo}) : QtTr("&Redo"));
     actions_->Undo()->setEnabled(history_.CanUndo());
     actions_->Redo()->setEnabled(history_.CanRedo());
 }
