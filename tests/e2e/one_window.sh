@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One window for the user's almanac, on a virtual X server and a private session bus: a second
 # start given a data file (by a path relative to its own working folder) hands it to the open
-# window and ends at once, and that window shows the file's folder and month; `--new-window`
-# opens a second window.
+# window and ends at once, and that window takes the focus and shows the file's folder and
+# month; `--new-window` opens a second window.
 #   one_window.sh QUORVANE SEND_WINDOW_CLOSE
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
@@ -64,6 +64,9 @@ for _ in $(seq 1 100); do
 done
 [ "$title" = "$expected" ] || { echo "FAIL: the open window shows '$title', expected '$expected'"; exit 1; }
 [ "$(visible_windows)" -eq 1 ] || { echo "FAIL: the second start left a window of its own"; exit 1; }
+# Without a window manager nothing gave the window the focus before: it came forward itself.
+focus="$(xdotool getwindowfocus 2>/dev/null || true)"
+[ "$focus" = "$main" ] || { echo "FAIL: the open window did not take the focus ('$focus', not $main)"; exit 1; }
 echo "handed over: $title"
 
 "$program" --new-window 2>"$WORK/new.log" &
