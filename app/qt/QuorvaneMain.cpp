@@ -13,6 +13,7 @@
 #include "controls/qt/MessageBoxPrompter.h"
 #include "settings/DataDirectorySetting.h"
 #include "settings/SharedFiles.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
@@ -127,12 +128,14 @@ std::string LaunchToken() {
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
+    StartTranslations(LocaleFolder());
     // Help, version and a refused option are answered before the toolkit looks for a display
     // (the toolkit's own options left aside), and the login notification needs none either.
     const ProgramArguments early =
         ProgramArguments::Parse(ProgramArguments::WithoutToolkitOptions(ArgumentsOf(argc, argv)));
     if (early.action == ProgramArguments::Action::Notify) {
         QCoreApplication noWindow(argc, argv);
+        StartDesktopTranslations(noWindow, LocaleFolder());
         QCoreApplication::setOrganizationName(QStringLiteral("Nevlan"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         return RunLoginNotice();
@@ -141,6 +144,7 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
         return AnswerWithoutWindow(early);
     const std::string launchToken = LaunchToken();
     QApplication application(argc, argv); // takes the toolkit's own options out of argv
+    StartDesktopTranslations(application, LocaleFolder());
     const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));
     if (arguments.action != ProgramArguments::Action::Run)
         return AnswerWithoutWindow(arguments);
