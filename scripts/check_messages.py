@@ -67,7 +67,7 @@ CODE_CALLS = {
     "dlsym", "Resolve", "SIGNAL", "SLOT", "invokeMethod", "setMimeData", "hasFormat", "setData",
     "QMimeData", "registerObject", "registerService", "GetString", "GetInt", "GetBool",
     "SetString", "SetInt", "SetBool", "curl_easy_setopt", "curl_slist_append", "icalproperty",
-    "XML_SetElementHandler", "listAppend", "connect",
+    "XML_SetElementHandler", "listAppend", "connect", "Q_CLASSINFO",
 }
 
 DEBUG_STREAMS = {"qDebug", "qWarning", "qInfo", "qCritical", "qFatal"}
