@@ -6,6 +6,9 @@
 #include "dayview/qt/UpcomingDaysPanel.h"
 #include "editor/EntryEditorForm.h"
 #include "editor/qt/CEntryEditorDlg.h"
+#include "exchange/qt/ImportContactsDialog.h"
+#include "publish/qt/PublishCommands.h"
+#include "publish/qt/PublishDialog.h"
 #include "settings/DisplaySettings.h"
 #include "settings/qt/COptionsDlg.h"
 #include "settings/qt/QtChoosers.h"
@@ -23,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -142,6 +146,39 @@ private slots:
         QCOMPARE(options.findChild<QPushButton*>(QStringLiteral("changeFontButton"))
                      ->accessibleDescription(),
                  QStringLiteral("Schrift – Serif"));
+    }
+
+    // A summary whose values the language puts in another order, a column head, and a count of
+    // calendars under the language's plural rule.
+    void theImportAndThePublishingSpeakTheLanguage() {
+        BirthdayCandidate anna;
+        anna.name = "Anna";
+        anna.state = BirthdayCandidate::State::New;
+        anna.whenText = "03/16";
+        BirthdayCandidate bert = anna;
+        bert.name = "Bert";
+        bert.state = BirthdayCandidate::State::Present;
+        ImportContactsDialog import({anna, bert}, nullptr);
+        QCOMPARE(import.findChild<QLabel*>(QStringLiteral("summary"))->text(),
+                 QStringLiteral("Von 2 Kontakten sind 1 angehakt; 1 schon im Almanach, 0 ohne "
+                                "brauchbaren Geburtstag."));
+        const auto* table = import.findChild<QTableWidget*>(QStringLiteral("contacts"));
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Kontakt"));
+
+        test::TempDir data;
+        test::MemorySettings settings;
+        QWidget window;
+        PublishCommands commands(
+            settings, [&data] { return data.Path(); }, &window);
+        PublishDialog* dialog = commands.OpenDialog();
+        for (const auto& [count, text] : {std::pair{21, "21 Kalender gefunden."},
+                                          std::pair{2, "2 Kalender gefunden (mehrere)."}}) {
+            PublishOutcome outcome;
+            for (int i = 0; i < count; ++i)
+                outcome.calendars.push_back({"https://example.org/" + std::to_string(i), "cal"});
+            dialog->ShowCalendars(outcome);
+            QCOMPARE(dialog->ResultLabel()->text(), QString::fromUtf8(text));
+        }
     }
 
 private:
