@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ struct ProgramArguments {
     // started, so that help, version and a refused option need no display.
     static std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
 
-    static constexpr const char* kUsage =
+    // The catalog's key of the help; Tr() gives it in the user's language where it is printed.
+    static constexpr const char* kUsage = QV_MESSAGE(
         "Usage: quorvane [--demo] [FILE]\n"
         "\n"
         "Quorvane, a personal almanac: shows the birthdays, events and reminders of the day.\n"
@@ -34,7 +37,7 @@ struct ProgramArguments {
         "  --notify    send a desktop notification about today's birthdays, events and\n"
         "              reminders and the birthdays ahead, then exit without a window\n"
         "  --help      show this help and exit\n"
-        "  --version   show the version and exit\n";
+        "  --version   show the version and exit\n");
 };
 
 } // namespace qv
