@@ -1,4 +1,5 @@
 #include "app/ProgramArguments.h"
+
 #include "text/Translation.h"
 
 #include <algorithm>
@@ -78,6 +79,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.demo = true;
             continue;
         }
+        if (!optionsEnded && arg == "--new-window") {
+            result.newWindow = true;
+            continue;
+        }
         if (!optionsEnded && arg == "--notify") {
             result.action = Action::Notify;
             continue;
@@ -98,6 +103,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             return result;
         }
         result.file = arg;
+    }
+    if (result.action == Action::Notify && result.newWindow) {
+        result.action = Action::Error;
+        result.error = Tr("--notify opens no window");
     }
     return result;
 }

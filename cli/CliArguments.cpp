@@ -1,4 +1,5 @@
 #include "cli/CliArguments.h"
+
 #include "text/Translation.h"
 
 #include <charconv>

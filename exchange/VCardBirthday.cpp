@@ -1,4 +1,5 @@
 #include "exchange/VCardBirthday.h"
+
 #include "text/Translation.h"
 
 #include <cstdio>

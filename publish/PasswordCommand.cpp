@@ -1,4 +1,5 @@
 #include "publish/PasswordCommand.h"
+
 #include "text/Translation.h"
 
 #include <cerrno>
