@@ -101,7 +101,8 @@ FILE_NAME = re.compile(r"^[\w.~%*/-]*\.[A-Za-z0-9]{1,5}$")
 CODE_LIKE = re.compile(r"[{][^0-9}]|[=<>]|^\s*\w+\s*:\s*\S+;|://|^[-./~]|\$\d|\[0-9\]|\[\^")
 # A command line: the synopsis of a command ("event MM/DD --only-on WEEKDAY TEXT") or an example
 # of one ("quorvane-cli show tomorrow"); its words are the command's own and stay as they are.
-COMMAND_WORD = re.compile(r"^(?:[a-z][a-z-]*|[A-Z][A-Z0-9/_-]+|--?[a-z][a-z-]*|\d+/\d+(?:/\d+)?|\+?\d+)$")
+COMMAND_WORD = re.compile(
+    r"^(?:[a-z][a-z-]*|[A-Z][A-Z0-9/_-]+|--?[a-z][a-z-]*|\d+/\d+(?:/\d+)?|\d{4}-\d\d-\d\d|\+?\d+)$")
 
 
 def Unescape(literal):
