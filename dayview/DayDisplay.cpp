@@ -5,6 +5,7 @@
 #include "ports/Prompter.h"
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DateWording.h"
 
 #include <filesystem>
 #include <string>
@@ -29,7 +30,7 @@ bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date) {
     // The caption names the day asked for, also when its month file is missing: the window
     // never names a day it is not about.
     if (view != nullptr)
-        view->SetCaption("Quorvane - " + date.ShortDate());
+        view->SetCaption("Quorvane - " + NumericDate(date));
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         if (view != nullptr)
             view->ShowNoFileText(kNoFileText);

@@ -286,6 +286,20 @@ void ButtonPictures::Paint(const ButtonPicture& picture, QPainter& painter, cons
     painter.restore();
 }
 
+bool ButtonPictures::PointsAlongTime(ButtonPicture::Glyph glyph) {
+    switch (glyph) {
+    case Glyph::PreviousDate:
+    case Glyph::NextDate:
+    case Glyph::YearBack:
+    case Glyph::MonthBack:
+    case Glyph::MonthForward:
+    case Glyph::YearForward:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString ButtonPictures::ToolTip(ButtonPicture::Glyph glyph) {
     switch (glyph) {
     case Glyph::GoDate:

@@ -6,8 +6,10 @@
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/Choosers.h"
 #include "settings/qt/QtDisplayConversion.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -169,9 +171,17 @@ QFormLayout* COptionsDlg::BuildDaysForm() {
     noticeDaysAhead_->setValue(upcoming::ReadNoticeDaysAhead(settings_));
     noticeDaysAhead_->setSuffix(QStringLiteral(" days"));
     noticeDaysAhead_->setSpecialValueText(QStringLiteral("none"));
+    dateOrder_ = new QComboBox(this);
+    dateOrder_->setObjectName(QStringLiteral("dateOrderCombo"));
+    // The items' data is the stored value, so the order of the items may change freely.
+    dateOrder_->addItem(QtTr("as the system"), static_cast<int>(DateOrderChoice::AsTheSystem));
+    dateOrder_->addItem(QtTr("month first"), static_cast<int>(DateOrderChoice::MonthFirst));
+    dateOrder_->setCurrentIndex(
+        dateOrder_->findData(static_cast<int>(ReadDateOrderChoice(settings_))));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Show &upcoming days:"), upcomingDays_);
     form->addRow(QStringLiteral("&Birthdays ahead at login:"), noticeDaysAhead_);
+    form->addRow(QtTr("Date &order:"), dateOrder_);
     return form;
 }
 
@@ -216,6 +226,10 @@ int COptionsDlg::UpcomingDays() const {
     return upcomingDays_->value();
 }
 
+DateOrderChoice COptionsDlg::DateOrder() const {
+    return static_cast<DateOrderChoice>(dateOrder_->currentData().toInt());
+}
+
 void COptionsDlg::accept() {
     confirmDelete_ = confirmDeleteCheck_->isChecked();
     WriteSettings();
@@ -224,6 +238,8 @@ void COptionsDlg::accept() {
         upcoming::WritePanelDays(settings_, upcomingDays_->value());
     if (noticeDaysAhead_->value() != upcoming::ReadNoticeDaysAhead(settings_))
         upcoming::WriteNoticeDaysAhead(settings_, noticeDaysAhead_->value());
+    if (DateOrder() != ReadDateOrderChoice(settings_))
+        WriteDateOrderChoice(settings_, DateOrder());
     ApplyAutostart();
     QDialog::accept();
 }
