@@ -1,5 +1,6 @@
 #include "editor/DeleteQuestion.h"
 
+#include "store/DateWording.h"
 #include "store/EntryKind.h"
 #include "store/EntryWriter.h"
 #include "store/RecordLine.h"
@@ -44,7 +45,7 @@ std::string DeleteQuestion(std::string_view firstLine) {
     // A reminder of any month (month 00) has no date to name.
     const int month = record::Month(firstLine);
     if (month >= 1 && month <= 12)
-        question += " of " + TwoDigits(month) + "/" + TwoDigits(record::Day(firstLine));
+        question += " of " + MonthAndDay(month, record::Day(firstLine));
     return question + "?";
 }
 

@@ -286,8 +286,9 @@ void ButtonPictures::Paint(const ButtonPicture& picture, QPainter& painter, cons
     painter.restore();
 }
 
-bool ButtonPictures::PointsAlongTime(ButtonPicture::Glyph glyph) {
+bool ButtonPictures::PointsAlongTheRow(ButtonPicture::Glyph glyph) {
     switch (glyph) {
+    case Glyph::GoDate:
     case Glyph::PreviousDate:
     case Glyph::NextDate:
     case Glyph::YearBack:

@@ -55,7 +55,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     // Right to left, earlier days lie to the right: the arrows turn with the row they stand in.
-    if (isRightToLeft() && ButtonPictures::PointsAlongTime(picture->glyph)) {
+    if (isRightToLeft() && ButtonPictures::PointsAlongTheRow(picture->glyph)) {
         painter.translate(width(), 0);
         painter.scale(-1, 1);
     }

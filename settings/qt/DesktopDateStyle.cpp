@@ -5,7 +5,9 @@
 namespace qv {
 
 QLocale DesktopDateLocale() {
-    const QLocale system;
+    // By its name: where LANG is C and LANGUAGE names a language, the system locale takes its
+    // name from LANGUAGE ("de_DE") but its formats from the C locale, which would mix the two.
+    const QLocale system(QLocale().name());
     const std::string language = MessageLanguage();
     if (language.empty())
         return system;

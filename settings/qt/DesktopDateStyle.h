@@ -7,9 +7,10 @@
 
 namespace qv {
 
-// The locale whose date conventions the desktop program follows: the system's, or, when the
-// program speaks another language than the system's locale (LANGUAGE=de with LANG=C.UTF-8),
-// that language's, so that the dates read as the rest of the window does.
+// The locale whose date conventions the desktop program follows: the system's (the toolkit's
+// default locale, which takes the user's first language from LANGUAGE when LANG is C), or,
+// when the program's messages are in another language than that locale's, that language's, so
+// that the dates read as the rest of the window does.
 QLocale DesktopDateLocale();
 
 // The date style of a locale: its short date's order and separator and its first weekday. The C

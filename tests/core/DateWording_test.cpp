@@ -1,4 +1,5 @@
 #include "dayview/DayEntries.h"
+#include "editor/DeleteQuestion.h"
 #include "navigation/CalendarGrid.h"
 #include "navigation/DateBarModel.h"
 #include "store/DateWording.h"
@@ -101,6 +102,8 @@ TEST(DateStyle, DayTextsAndNotesFollowTheStyleInUse) {
         WithDateStyle german(kGerman);
         EXPECT_EQ(WeekdayAndDate({2026, 12, 13}), "Sunday, 13.12");
         EXPECT_EQ(DateBarModel::CorrectionNote(2, 28), "February has only 28 days: showing 28.02");
+        EXPECT_EQ(DeleteQuestion("B12131950 Grandmother"),
+                  "Delete the birthday \"Grandmother\" of 13.12?");
         // The day title names the month: its words come from the language, not the order.
         EXPECT_EQ(DayTitle({2026, 12, 13}), "Events for December 13 2026:");
     }

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace qv;
@@ -90,6 +92,22 @@ QString HeadText(CCalendarDlg* calendar, int column) {
     return calendar->findChild<QLabel*>(QStringLiteral("weekdayHead%1").arg(column))->text();
 }
 
+// The pixels where two pictures of one size differ by more than the edge smoothing does.
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            const int difference =
+                std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                          std::abs(p.blue() - q.blue())});
+            count += difference > 32 ? 1 : 0;
+        }
+    return count;
+}
+
 int CellOfDay(CCalendarDlg* calendar, int day) {
     for (int index = 0; index < CalendarGrid::kCells; ++index)
         if (calendar->Cell(index)->Day() == day)
@@ -135,7 +153,10 @@ private slots:
         QCOMPARE(s.Child<QLineEdit>("dayField")->text(), QStringLiteral("05"));
         QCOMPARE(s.Child<QLineEdit>("monthField")->text(), QStringLiteral("12"));
         // Tab goes from the day to the month, as they are read.
-        QCOMPARE(s.Child("dayField")->nextInFocusChain(), s.Child("monthField"));
+        QWidget* next = s.Child("dayField")->nextInFocusChain();
+        while (next != nullptr && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, s.Child("monthField"));
 
         CCalendarDlg* calendar = s.Calendar();
         QVERIFY(calendar != nullptr);
@@ -177,6 +198,7 @@ private slots:
         ApplyDateOrderChoice(DateOrderChoice::MonthFirst);
         s.bar->ApplyDateStyle();
         s.bar->GoToDate();
+        QCoreApplication::processEvents(); // the bar lays itself out anew
         QVERIFY(s.Place("monthField").right() < s.Place("dayField").left());
         QCOMPARE(s.Child<QLabel>("dateSeparator")->text(), QStringLiteral(" /"));
         QCOMPARE(HeadText(calendar, 0), QStringLiteral("S"));
@@ -250,8 +272,8 @@ private slots:
         // next-date arrow of the left-to-right bar.
         const QImage previousRtl = rtl.Child("previousDate")->grab().toImage();
         const QImage previousLtr = ltr.Child("previousDate")->grab().toImage();
-        QCOMPARE(previousRtl, previousLtr.mirrored(true, false));
-        QVERIFY(previousRtl != previousLtr);
+        QCOMPARE(DifferingPixels(previousRtl, previousLtr.mirrored(true, false)), 0);
+        QVERIFY(DifferingPixels(previousRtl, previousLtr) > 40);
     }
 };
 
