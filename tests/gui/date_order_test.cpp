@@ -1,6 +1,8 @@
 #include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/CDialogBitmapButton.h"
 #include "controls/qt/CommandActions.h"
+#include "editor/EntryEditorForm.h"
+#include "editor/qt/CEntryEditorDlg.h"
 #include "navigation/qt/CCalendarDlg.h"
 #include "navigation/qt/CDayCell.h"
 #include "navigation/qt/CQuorvBar.h"
@@ -243,6 +245,66 @@ private slots:
         QVERIFY(std::find(settings.writes.begin(), settings.writes.end(),
                           "Settings/DateOrder=" + std::to_string(int(chosen))) !=
                 settings.writes.end());
+    }
+
+    // The entry editor's date boxes stand in the same order as the bar's fields.
+    void theEditorsDateBoxesFollowTheOrder_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QList<int>>("birthday"); // the boxes from left to right
+        QTest::addColumn<QList<int>>("reminder");
+        using Box = EntryEditorForm::Box;
+        QTest::newRow("en_US") << "en_US"
+                               << "/"
+                               << QList<int>{int(Box::BirthdayMonth), int(Box::BirthdayDay),
+                                             int(Box::BirthdayYear)}
+                               << QList<int>{int(Box::StartMonth), int(Box::StartDay)};
+        QTest::newRow("de_DE") << "de_DE"
+                               << "."
+                               << QList<int>{int(Box::BirthdayDay), int(Box::BirthdayMonth),
+                                             int(Box::BirthdayYear)}
+                               << QList<int>{int(Box::StartDay), int(Box::StartMonth)};
+        QTest::newRow("ja_JP") << "ja_JP"
+                               << "/"
+                               << QList<int>{int(Box::BirthdayYear), int(Box::BirthdayMonth),
+                                             int(Box::BirthdayDay)}
+                               << QList<int>{int(Box::StartMonth), int(Box::StartDay)};
+    }
+    void theEditorsDateBoxesFollowTheOrder() {
+        QFETCH(QString, locale);
+        QFETCH(QString, separator);
+        QFETCH(QList<int>, birthday);
+        QFETCH(QList<int>, reminder);
+        WithLocale chosen{QLocale(locale)};
+        test::TempDir dir;
+        test::ScriptedPrompter prompter;
+        test::FixedClock clock{{2026, 12, 12}};
+        EntryEditorForm form{DataDirectory(dir.Path()), prompter, clock};
+        CEntryEditorDlg dialog(form, prompter);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const QList<int>& row : {birthday, reminder}) {
+            for (qsizetype i = 1; i < row.size(); ++i) {
+                QLineEdit* before = dialog.BoxWidget(static_cast<EntryEditorForm::Box>(row[i - 1]));
+                QLineEdit* after = dialog.BoxWidget(static_cast<EntryEditorForm::Box>(row[i]));
+                QVERIFY(before->mapTo(&dialog, QPoint(before->width(), 0)).x() <
+                        after->mapTo(&dialog, QPoint(0, 0)).x());
+            }
+        }
+        // The row's label names its first box; the marks between the boxes name none.
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        bool dateLabelFound = false;
+        for (QLabel* label : labels) {
+            if (label->objectName() == QStringLiteral("dateSeparator")) {
+                QCOMPARE(label->text(), separator);
+                QCOMPARE(label->buddy(), nullptr);
+            } else if (label->text() == QStringLiteral("Date:") &&
+                       label->buddy() ==
+                           dialog.BoxWidget(static_cast<EntryEditorForm::Box>(birthday[0]))) {
+                dateLabelFound = true;
+            }
+        }
+        QVERIFY(dateLabelFound);
     }
 
     // Right to left, the bar is mirrored: the first control at the right edge, every control
