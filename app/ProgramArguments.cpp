@@ -77,6 +77,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.demo = true;
             continue;
         }
+        if (!optionsEnded && arg == "--new-window") {
+            result.newWindow = true;
+            continue;
+        }
         if (!optionsEnded && arg == "--notify") {
             result.action = Action::Notify;
             continue;
@@ -97,6 +101,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             return result;
         }
         result.file = arg;
+    }
+    if (result.action == Action::Notify && result.newWindow) {
+        result.action = Action::Error;
+        result.error = "--notify opens no window";
     }
     return result;
 }
