@@ -4,10 +4,14 @@
 #include "navigation/DateBarModel.h"
 #include "store/DateWording.h"
 #include "store/DaySelection.h"
+#include "tests/support/TempDir.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace qv {
 namespace {
@@ -114,6 +118,41 @@ TEST(DateStyle, DayTextsAndNotesFollowTheStyleInUse) {
     EXPECT_STREQ(MonthName(13), "");
     EXPECT_STREQ(WeekdayName(1), "Sunday");
     EXPECT_STREQ(WeekdayName(0), "");
+}
+
+// A language may put the day before the month in the day title, with the month's own name.
+TEST(DateWording, ATranslationReordersTheDayTitleAndNamesTheMonth) {
+    test::TempDir dir;
+    dir.Write("de.po",
+              "msgid \"\"\nmsgstr \"Language: de\\n\"\n"
+              "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+              "msgid \"Events for {1} {2} {3}:\"\nmsgstr \"Ereignisse am {2}. {1} {3}:\"\n\n"
+              "msgctxt \"month\"\nmsgid \"December\"\nmsgstr \"Dezember\"\n\n"
+              "msgctxt \"weekday\"\nmsgid \"Sunday\"\nmsgstr \"Sonntag\"\n");
+    const std::string folder = dir.Path() + "/locale/de/LC_MESSAGES";
+    std::filesystem::create_directories(folder);
+    const std::string command = "msgfmt -o '" + folder + "/quorvane.mo' '" + dir.Path() + "/de.po'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    // LANGUAGE counts only outside the plain C locale; C.UTF-8 is on every Debian system.
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved != nullptr ? saved : "";
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::setenv("LANGUAGE", "de", 1);
+    StartTranslations(dir.Path() + "/locale");
+    const std::string title = DayTitle({2026, 12, 13});
+    const std::string heading = WeekdayAndDate({2026, 12, 13});
+    const std::string language = MessageLanguage();
+    ::unsetenv("LANGUAGE");
+    if (saved != nullptr)
+        ::setenv("LC_ALL", before.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    StartTranslations("/nonexistent/");
+    EXPECT_EQ(language, "de");
+    EXPECT_EQ(title, "Ereignisse am 13. Dezember 2026:");
+    EXPECT_EQ(heading, "Sonntag, 12/13");
+    EXPECT_STREQ(MonthName(5), "May"); // a month the catalog lacks stays English
 }
 
 TEST(CalendarGrid, StartsTheWeekOnTheStylesFirstWeekday) {
