@@ -76,6 +76,8 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* paren
     enterLabel_ = label;
     separator_ = new QLabel;
     separator_->setObjectName(QStringLiteral("dateSeparator"));
+    // The fields keep their widths: a wider bar leaves the room at its end, never between them.
+    separator_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     fieldRow_ = new QHBoxLayout;
     fieldRow_->setContentsMargins(0, 0, 0, 0);
     fieldRow_->setSpacing(layout->spacing());

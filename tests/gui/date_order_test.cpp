@@ -307,6 +307,20 @@ private slots:
         QVERIFY(dateLabelFound);
     }
 
+    // A wide window leaves its room at the end of the bar: the fields stay together.
+    void theFieldsStayTogetherInAWideBar() {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            BarSetup s(direction);
+            const QRect before = s.Place("dateSeparator");
+            s.window->resize(s.window->width() + 400, s.window->height());
+            QCoreApplication::processEvents();
+            QCOMPARE(s.Place("dateSeparator").width(), before.width());
+            const QRect month = s.Place("monthField"), day = s.Place("dayField");
+            QVERIFY(std::abs(day.center().x() - month.center().x()) <
+                    month.width() + before.width() + 20);
+        }
+    }
+
     // Right to left, the bar is mirrored: the first control at the right edge, every control
     // clear of the others.
     void rightToLeftMirrorsTheBarWithoutOverlaps() {
