@@ -1,5 +1,7 @@
 #include "app/ProgramArguments.h"
 
+#include "text/Translation.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -91,12 +93,12 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
         }
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             result.action = Action::Error;
-            result.error = "unknown option '" + arg + "'";
+            result.error = TrFormat("unknown option '{1}'", {arg});
             return result;
         }
         if (!result.file.empty() || result.action == Action::Notify) {
-            result.error = result.action == Action::Notify ? "--notify opens no file"
-                                                           : "only one file can be opened";
+            result.error = result.action == Action::Notify ? Tr("--notify opens no file")
+                                                           : Tr("only one file can be opened");
             result.action = Action::Error;
             return result;
         }
@@ -104,7 +106,7 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
     }
     if (result.action == Action::Notify && result.newWindow) {
         result.action = Action::Error;
-        result.error = "--notify opens no window";
+        result.error = Tr("--notify opens no window");
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <string>
 #include <vector>
 
@@ -31,7 +33,8 @@ struct ProgramArguments {
     // started, so that help, version and a refused option need no display.
     static std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
 
-    static constexpr const char* kUsage =
+    // The catalog's key of the help; Tr() gives it in the user's language where it is printed.
+    static constexpr const char* kUsage = QV_MESSAGE(
         "Usage: quorvane [--demo] [--new-window] [FILE]\n"
         "\n"
         "Quorvane, a personal almanac: shows the birthdays, events and reminders of the day.\n"
@@ -46,7 +49,7 @@ struct ProgramArguments {
         "                and reminders and the birthdays ahead, then exit without a\n"
         "                window\n"
         "  --help        show this help and exit\n"
-        "  --version     show the version and exit\n";
+        "  --version     show the version and exit\n");
 };
 
 } // namespace qv

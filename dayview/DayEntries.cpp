@@ -45,7 +45,8 @@ std::vector<DayEntry> ListDayEntries(const Day& day) {
 std::string FirstLineWithAge(const DayEntry& entry) {
     std::string text = entry.text;
     if (entry.age)
-        text += " (turns " + std::to_string(*entry.age) + ")";
+        // Translators: {1} is the age a person reaches on the day.
+        text += TrFormat(" (turns {1})", {std::to_string(*entry.age)});
     return text;
 }
 

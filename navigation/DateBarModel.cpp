@@ -80,15 +80,15 @@ void DateBarModel::ShowCurrentDate() {
 bool DateBarModel::FieldsFormADate(std::string& note) {
     Prompter& prompts = doc_.Prompts();
     if (month_ < 1 || month_ > 12) {
-        prompts.ShowMessage(kNoMonthText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kNoMonthText), MessageIcon::Exclamation);
         return false;
     }
     if (day_ < 1) {
-        prompts.ShowMessage(kNoDayText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kNoDayText), MessageIcon::Exclamation);
         return false;
     }
     if (year_ < CalendarDate::kFirstYear || year_ > CalendarDate::kLastYear) {
-        prompts.ShowMessage(kYearRangeText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kYearRangeText), MessageIcon::Exclamation);
         return false;
     }
     // The fields take any day up to 99 and no day is compared with its month while it is typed:
@@ -232,7 +232,7 @@ bool DateBarModel::NewOrEdit(const std::function<bool()>& editSelectedEntry) {
         return false;
     if (editSelectedEntry())
         return true;
-    doc_.Prompts().ShowMessage(kNoChangesText, MessageIcon::None);
+    doc_.Prompts().ShowMessage(Tr(kNoChangesText), MessageIcon::None);
     return false;
 }
 

@@ -55,6 +55,19 @@ void StartTranslations(const std::string& localeFolder) {
     ::bind_textdomain_codeset(kDomain, "UTF-8");
 }
 
+EnglishMessages::EnglishMessages() {
+    const char* bound = ::bindtextdomain(kDomain, nullptr);
+    localeFolder_ = bound != nullptr ? bound : "";
+    // A folder that can hold no catalog: every message is then looked up in vain, and gettext
+    // gives back the English text.
+    ::bindtextdomain(kDomain, "/dev/null");
+}
+
+EnglishMessages::~EnglishMessages() {
+    if (!localeFolder_.empty())
+        ::bindtextdomain(kDomain, localeFolder_.c_str());
+}
+
 std::string MessageLanguage() {
     // A catalog translates the empty message to its header, whose "Language:" line names it.
     const char* header = ::dgettext(kDomain, "");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -44,5 +46,18 @@ void StartTranslations(const std::string& localeFolder);
 // The language the messages are shown in, as the catalog names it ("de", "fr", "es"), or an
 // empty string when they are shown in English.
 std::string MessageLanguage();
+
+// While one lives, every message is the English text, whatever the user's language: for output
+// that scripts read (a JSON document), which never changes with the language. One thread only.
+class EnglishMessages {
+public:
+    EnglishMessages();
+    ~EnglishMessages();
+    EnglishMessages(const EnglishMessages&) = delete;
+    EnglishMessages& operator=(const EnglishMessages&) = delete;
+
+private:
+    std::string localeFolder_; // where the catalogs were found before
+};
 
 } // namespace qv

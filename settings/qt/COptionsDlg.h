@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/DateOrderSetting.h"
+#include "text/Translation.h"
 
 #include <QDialog>
 
@@ -46,7 +47,7 @@ public:
     // The "Date order" chosen: as the system writes dates, or month first.
     DateOrderChoice DateOrder() const;
 
-    static constexpr const char* kFolderChooserTitle = "Choose Your Quorv Directory:";
+    static constexpr const char* kFolderChooserTitle = QV_MESSAGE("Choose Your Quorv Directory:");
 
     // The buttons' handlers.
     void OnChangeDir();
