@@ -1,6 +1,7 @@
 #include "controls/qt/CBarBitmapButton.h"
 #include "controls/qt/CDialogBitmapButton.h"
 #include "controls/qt/CommandActions.h"
+#include "dayview/qt/CQuorvaneView.h"
 #include "editor/EntryEditorForm.h"
 #include "editor/qt/CEntryEditorDlg.h"
 #include "navigation/qt/CCalendarDlg.h"
@@ -189,6 +190,18 @@ private slots:
         for (int column = 0; column < 7; ++column)
             QCOMPARE(HeadText(calendar, column), QString::fromLatin1(heads[column]));
         QCOMPARE(CellOfDay(calendar, 1), 2);
+    }
+
+    // A screen reader names the day in the same language as the window's dates.
+    void theDaysSpokenNameFollowsTheDateLocale() {
+        {
+            WithLocale german(QLocale(QLocale::German, QLocale::Germany));
+            QCOMPARE(CQuorvaneView::AccessibleNameFor({2026, 12, 13}),
+                     QStringLiteral("Entries for Sonntag, 13. Dezember 2026"));
+        }
+        WithLocale c(QLocale::c());
+        QCOMPARE(CQuorvaneView::AccessibleNameFor({2026, 12, 13}),
+                 QStringLiteral("Entries for Sunday, 13 December 2026"));
     }
 
     // The bar and an open picker follow a new choice at once.
