@@ -5,6 +5,7 @@
 #include "navigation/qt/CDayCell.h"
 #include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DateWording.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -51,14 +52,10 @@ QGroupBox* CCalendarDlg::BuildDayGrid() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
-    // Translators: the calendar's column heads, one or two letters each; the context names the
-    // weekday.
-    const QString heads[CalendarGrid::kColumns] = {
-        QtTrIn("Sunday", "S"),    QtTrIn("Monday", "M"),    QtTrIn("Tuesday", "Tu"),
-        QtTrIn("Wednesday", "W"), QtTrIn("Thursday", "Th"), QtTrIn("Friday", "F"),
-        QtTrIn("Saturday", "S")};
     for (int column = 0; column < CalendarGrid::kColumns; ++column) {
-        auto* head = new QLabel(heads[column]);
+        auto* head = new QLabel;
+        head->setObjectName(QStringLiteral("weekdayHead%1").arg(column));
+        weekdayHeads_[static_cast<std::size_t>(column)] = head;
         head->setAlignment(Qt::AlignCenter);
         QFont font = head->font();
         font.setBold(true);
@@ -134,6 +131,12 @@ void CCalendarDlg::ShowMonth() {
     caption_->setText(caption);
     for (const auto& [move, button] : moveButtons_)
         button->setEnabled(picker_.CanNavigate(move));
+    // The week may start on another day since the last month shown (the Options' date order).
+    for (int column = 0; column < CalendarGrid::kColumns; ++column) {
+        const int weekday = (CalendarGrid::FirstWeekday() - 1 + column) % 7 + 1;
+        weekdayHeads_[static_cast<std::size_t>(column)]->setText(
+            QString::fromUtf8(WeekdayInitial(weekday)));
+    }
     const CalendarGrid& grid = picker_.Grid();
     for (int index = 0; index < CalendarGrid::kCells; ++index)
         cells_[static_cast<std::size_t>(index)]->SetDay(grid.DayAt(index));
