@@ -15,6 +15,7 @@
 #include <charconv>
 #include <new>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 namespace qv::cli {
@@ -57,16 +58,16 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
 // How much listed text is held before it is written out.
 constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
 
-// The due reminder lines of each day of a range. A reminder is often due on many days of it (on
-// every day of a range of dates, on some days of every month): each line is held and its text
-// decoded once, and each day lists where its lines are.
+// The due reminder lines of each day of a window of the range. A reminder is often due on many
+// days of it (on every day of a range of dates, on some days of every month): each line is held
+// and its text decoded once, and each day lists where its lines are.
 class RangeReminders {
 public:
-    explicit RangeReminders(std::size_t days) : byDay_(days) {}
-
     // False when memory ran out: the line is then left out for that day.
     bool Take(std::size_t day, std::string_view line) {
         try {
+            if (day >= byDay_.size())
+                byDay_.resize(day + 1);
             // The days a line is due on take it one after the other.
             if (!haveLast_ || line != lastLine_) {
                 haveLast_ = false; // until the line is whole: memory may run out on the way
@@ -87,11 +88,21 @@ public:
 
     std::vector<DecodedLine> Of(std::size_t day) const {
         std::vector<DecodedLine> lines;
+        if (day >= byDay_.size())
+            return lines;
         lines.reserve(byDay_[day].size());
         for (const Piece& piece : byDay_[day])
             lines.push_back({std::string_view(text_.data() + piece.start, piece.size),
                              piece.continuation != 0});
         return lines;
+    }
+
+    // Drops the lines of the window, for the next one (keeping the room they took).
+    void Clear() {
+        text_.clear();
+        for (std::vector<Piece>& pieces : byDay_)
+            pieces.clear();
+        haveLast_ = false;
     }
 
 private:
@@ -139,53 +150,61 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
     WarnOfConflictCopies(context, dataDirectory);
 
     const CalendarDate first = options.from.value_or(context.clock.Today());
-    RangeReminders reminders(static_cast<std::size_t>(options.days));
-    const LoadedRange range = ReadDayRangePassingReminders(
-        dataDirectory, first, options.days,
-        [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); });
     // A month without a file has no entries yet; a file that cannot be read would lose its
     // entries without a word, so it is an error.
     bool unreadable = false;
-    for (const std::string& problem : range.problems) {
-        context.err << context.Prefix() << problem << '\n';
-        unreadable = unreadable || !problem.ends_with(" not Found.");
-    }
-    if (range.outOfMemory)
-        return CommandResult::Error(kNoMemoryText);
-
     bool any = false;
     std::string text;
-    std::vector<DayEntry> listed; // for json
-    const auto write = [&](std::string_view piece) { WriteOut(context, piece); };
-    for (std::size_t i = 0; i < range.days.size(); ++i) {
-        const Day& day = range.days[i];
-        const std::vector<DecodedLine> dayReminders = reminders.Of(i);
-        if (!day.HasEntries() && dayReminders.empty())
-            continue;
-        any = true;
-        if (options.format == "json") {
-            for (DayEntry& entry : ListDayEntries(day))
-                listed.push_back(std::move(entry));
-            AddReminderEntries(dayReminders, day.date, listed);
-        } else if (options.format == "text") {
-            WriteOut(context, text);
-            text.clear();
-            DayTextStream dayText(day, LineBreaks::Export, write);
-            for (const DecodedLine& line : dayReminders)
-                dayText.AddDecodedReminder(line.text, line.continuation);
-            dayText.Finish();
-        } else {
-            AppendDayEntryLines(day, text);
-            AppendReminderLines(dayReminders, day.date, text);
-        }
-        if (text.size() >= kOutputChunk) {
-            WriteOut(context, text);
-            text.clear();
-        }
-    }
-    WriteOut(context, text);
+    RangeJsonStream json(first, options.days);
     if (options.format == "json")
-        context.out << RangeJson(first, options.days, listed);
+        json.Begin(text);
+    RangeReminders reminders;
+    const auto write = [&](std::string_view piece) { WriteOut(context, piece); };
+    // Each window's days are written out before the next window is read: the output of a year
+    // never waits in memory.
+    RangeSink sink;
+    sink.problem = [&](const std::string& problem) {
+        context.err << context.Prefix() << problem << '\n';
+        unreadable = unreadable || !problem.ends_with(" not Found.");
+    };
+    sink.take = [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); };
+    sink.window = [&](std::span<Day> days) {
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const Day& day = days[i];
+            const std::vector<DecodedLine> dayReminders = reminders.Of(i);
+            if (!day.HasEntries() && dayReminders.empty())
+                continue;
+            any = true;
+            if (options.format == "json") {
+                std::vector<DayEntry> listed = ListDayEntries(day);
+                AddReminderEntries(dayReminders, day.date, listed);
+                for (const DayEntry& entry : listed)
+                    json.Add(entry, text);
+            } else if (options.format == "text") {
+                WriteOut(context, text);
+                text.clear();
+                DayTextStream dayText(day, LineBreaks::Export, write);
+                for (const DecodedLine& line : dayReminders)
+                    dayText.AddDecodedReminder(line.text, line.continuation);
+                dayText.Finish();
+            } else {
+                AppendDayEntryLines(day, text);
+                AppendReminderLines(dayReminders, day.date, text);
+            }
+            if (text.size() >= kOutputChunk) {
+                WriteOut(context, text);
+                text.clear();
+            }
+        }
+        reminders.Clear();
+        return true;
+    };
+    const bool memoryOk = StreamDayRange(dataDirectory, first, options.days, sink);
+    if (options.format == "json")
+        json.Finish(text);
+    WriteOut(context, text);
+    if (!memoryOk)
+        return FinishOutput(context, CommandResult::Error(kNoMemoryText));
     if (unreadable)
         return FinishOutput(context, CommandResult::Error());
     return FinishOutput(context, any ? CommandResult::Done() : CommandResult::NothingFound());
