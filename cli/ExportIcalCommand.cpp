@@ -6,10 +6,16 @@
 #include "store/DataFileAccess.h"
 #include "store/FileReplace.h"
 
+#include <cerrno>
 #include <ctime>
 #include <ostream>
 
 namespace qv::cli {
+
+namespace {
+// How much of the calendar is gathered before it goes to the file.
+constexpr std::size_t kWriteChunk = std::size_t{256} * 1024;
+} // namespace
 
 CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& context) {
     const std::string target = arguments.positional.empty() ? "-" : arguments.positional[0];
@@ -19,18 +25,48 @@ CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& contex
         return folder;
     CalendarExportOptions options;
     options.stampSeconds = static_cast<std::int64_t>(std::time(nullptr));
-    const CalendarExportResult exported = ExportAlmanacCalendar(dataDirectory.Path(), options);
-    if (!exported.Ok())
-        return CommandResult::Error(exported.error + "\nNothing was written.");
+    // The calendar is written as it is made, never held whole: to a file through a scratch file
+    // that replaces it only once complete.
+    bool anyWritten = false;
+    std::string failure;
     if (target == "-") {
-        context.out << exported.calendar;
-        return FinishOutput(context, CommandResult::Done());
+        failure = StreamAlmanacCalendar(dataDirectory.Path(), options, [&](std::string_view text) {
+            anyWritten = true;
+            context.out << text;
+            return true;
+        });
+    } else {
+        int writeError = 0;
+        const int exportFailed = EIO; // any errno value: the scratch file is dropped
+        const FileResult written = ReplaceWholeFileWith(
+            target,
+            [&](int fd, const FileOps& ops) {
+                std::string buffer;
+                const auto flush = [&] {
+                    writeError = WriteAll(fd, buffer, ops);
+                    buffer.clear();
+                    return writeError == 0;
+                };
+                failure = StreamAlmanacCalendar(dataDirectory.Path(), options,
+                                                [&](std::string_view text) {
+                                                    buffer += text;
+                                                    return buffer.size() < kWriteChunk || flush();
+                                                });
+                if (failure.empty() && writeError == 0)
+                    flush();
+                return !failure.empty() ? exportFailed : writeError;
+            },
+            DataFileMode(dataDirectory));
+        if (failure.empty() && !written.Ok())
+            return CommandResult::Error("unable to write " + target + ": " +
+                                        DescribeError(written.error) +
+                                        ". The file was left as it was.");
     }
-    if (const int failure =
-            ReplaceWholeFile(target, exported.calendar, DataFileMode(dataDirectory)).error;
-        failure != 0)
-        return CommandResult::Error("unable to write " + target + ": " + DescribeError(failure) +
-                                    ". The file was left as it was.");
+    if (!failure.empty())
+        return CommandResult::Error(failure + (anyWritten ? "\nThe calendar written is incomplete."
+                                                          : "\nNothing was written."));
+    if (target == "-")
+        return FinishOutput(context, CommandResult::Done());
     context.err << "Exported the almanac to " << target << ".\n";
     return CommandResult::Done();
 }
