@@ -13,6 +13,7 @@
 #include "text/TextEncoding.h"
 
 #include <charconv>
+#include <cstdint>
 #include <new>
 #include <ostream>
 #include <span>
@@ -60,26 +61,30 @@ constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
 
 // The due reminder lines of each day of a window of the range. A reminder is often due on many
 // days of it (on every day of a range of dates, on some days of every month): each line is held
-// and its text decoded once, and each day lists where its lines are.
+// and its text decoded once, with the set of the window's days it is due on.
 class RangeReminders {
 public:
+    // A window holds at most this many days: one bit of a line's days for each.
+    static constexpr std::size_t kMaxDays = 31;
+    static_assert(kRangeWindowSplitDay <= static_cast<int>(kMaxDays));
+
     // False when memory ran out: the line is then left out for that day.
     bool Take(std::size_t day, std::string_view line) {
+        if (day >= kMaxDays)
+            return false;
+        const std::uint32_t bit = std::uint32_t{1} << day;
         try {
-            if (day >= byDay_.size())
-                byDay_.resize(day + 1);
-            // The days a line is due on take it one after the other.
-            if (!haveLast_ || line != lastLine_) {
-                haveLast_ = false; // until the line is whole: memory may run out on the way
-                lastLine_.assign(line);
+            // The days a line is due on take it one after the other; a line that follows the
+            // same text in the file is a line of its own.
+            if (lines_.empty() || (lines_.back().days & bit) != 0 || line != lastLine_) {
+                lastLine_.clear(); // until the line is whole: memory may run out on the way
                 const std::size_t start = text_.size();
                 text::AppendDecoded(text_, record::Text(line));
-                last_.start = start;
-                last_.size = text_.size() - start;
-                last_.continuation = record::IsContinuation(line) ? 1 : 0;
-                haveLast_ = true;
+                lines_.push_back({start, static_cast<std::uint32_t>(text_.size() - start), 0,
+                                  record::IsContinuation(line)});
+                lastLine_.assign(line);
             }
-            byDay_[day].push_back(last_);
+            lines_.back().days |= bit;
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -88,35 +93,34 @@ public:
 
     std::vector<DecodedLine> Of(std::size_t day) const {
         std::vector<DecodedLine> lines;
-        if (day >= byDay_.size())
+        if (day >= kMaxDays)
             return lines;
-        lines.reserve(byDay_[day].size());
-        for (const Piece& piece : byDay_[day])
-            lines.push_back({std::string_view(text_.data() + piece.start, piece.size),
-                             piece.continuation != 0});
+        const std::uint32_t bit = std::uint32_t{1} << day;
+        for (const Line& line : lines_)
+            if ((line.days & bit) != 0)
+                lines.push_back({std::string_view(text_.data() + line.start, line.size),
+                                 line.continuation != 0});
         return lines;
     }
 
     // Drops the lines of the window, for the next one (keeping the room they took).
     void Clear() {
         text_.clear();
-        for (std::vector<Piece>& pieces : byDay_)
-            pieces.clear();
-        haveLast_ = false;
+        lines_.clear();
+        lastLine_.clear();
     }
 
 private:
-    // Two words, as many as a view: a year's range lists millions of them.
-    struct Piece {
+    // Two words a line, whatever the number of days it is due on.
+    struct Line {
         std::size_t start;
-        std::size_t size : 63;
-        std::size_t continuation : 1;
+        std::uint32_t size; // a line read is at most LineReader::kMaxLineLength long
+        std::uint32_t days : 31;
+        std::uint32_t continuation : 1;
     };
     std::string text_; // the decoded texts of the lines taken
-    std::vector<std::vector<Piece>> byDay_;
+    std::vector<Line> lines_;
     std::string lastLine_; // the last line taken, as stored
-    bool haveLast_ = false;
-    Piece last_{0, 0, 0};
 };
 
 // A day's reminders as entries: each first line with the continuation lines after it.
