@@ -5,6 +5,7 @@
 #include "store/AlmanacFolder.h"
 #include "store/DataFileAccess.h"
 #include "store/FileReplace.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <ctime>
@@ -58,16 +59,18 @@ CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& contex
             },
             DataFileMode(dataDirectory));
         if (failure.empty() && !written.Ok())
-            return CommandResult::Error("unable to write " + target + ": " +
-                                        DescribeError(written.error) +
-                                        ". The file was left as it was.");
+            // Translators: {1} is a file, {2} why it could not be written.
+            return CommandResult::Error(
+                TrFormat("unable to write {1}: {2}. The file was left as it was.",
+                         {target, DescribeError(written.error)}));
     }
     if (!failure.empty())
-        return CommandResult::Error(failure + (anyWritten ? "\nThe calendar written is incomplete."
-                                                          : "\nNothing was written."));
+        return CommandResult::Error(
+            anyWritten ? TrFormat("{1}\nThe calendar written is incomplete.", {failure})
+                       : TrFormat("{1}\nNothing was written.", {failure}));
     if (target == "-")
         return FinishOutput(context, CommandResult::Done());
-    context.err << "Exported the almanac to " << target << ".\n";
+    context.err << TrFormat("Exported the almanac to {1}.", {target}) << '\n';
     return CommandResult::Done();
 }
 

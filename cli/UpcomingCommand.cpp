@@ -11,6 +11,7 @@
 #include "store/DayRange.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <charconv>
 #include <cstdint>
@@ -39,14 +40,15 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
         const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), days);
         if (ec != std::errc() || end != value->data() + value->size() || days < 1 ||
             days > kMaxRangeDays)
-            return Result::Refused("--days takes a number from 1 to " +
-                                   std::to_string(kMaxRangeDays) + ", not '" + *value + "'");
+            // Translators: {1} is the largest number of days, {2} the value given.
+            return Result::Refused(TrFormat("--days takes a number from 1 to {1}, not '{2}'",
+                                            {std::to_string(kMaxRangeDays), *value}));
         options.days = days;
     }
     if (const auto value = arguments.Value("--from")) {
         const Checked<CalendarDate> from = ReadDayArgument(*value, today);
         if (!from.Ok())
-            return Result::Refused("--from: " + from.Error());
+            return Result::Refused(TrFormat("--from: {1}", {from.Error()}));
         options.from = *from;
     }
     const Checked<std::string> format = ReadFormat(arguments, {"lines", "text", "json"});
@@ -167,9 +169,9 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
     // Each window's days are written out before the next window is read: the output of a year
     // never waits in memory.
     RangeSink sink;
-    sink.problem = [&](const std::string& problem) {
+    sink.problem = [&](const std::string& problem, bool fileUnreadable) {
         context.err << context.Prefix() << problem << '\n';
-        unreadable = unreadable || !problem.ends_with(" not Found.");
+        unreadable = unreadable || fileUnreadable;
     };
     sink.take = [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); };
     sink.window = [&](std::span<Day> days) {
@@ -208,7 +210,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
         json.Finish(text);
     WriteOut(context, text);
     if (!memoryOk)
-        return FinishOutput(context, CommandResult::Error(kNoMemoryText));
+        return FinishOutput(context, CommandResult::Error(Tr(kNoMemoryText)));
     if (unreadable)
         return FinishOutput(context, CommandResult::Error());
     return FinishOutput(context, any ? CommandResult::Done() : CommandResult::NothingFound());

@@ -4,6 +4,7 @@
 #include "store/DataFileAccess.h"
 #include "store/DaySelection.h"
 #include "store/LineReader.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -13,15 +14,25 @@ namespace qv {
 
 namespace {
 
+// A data file the range cannot read: its message, and whether the file is there but unreadable
+// (not merely missing).
+struct RangeProblem {
+    std::string text;
+    bool unreadable = false;
+};
+
 // Opens a data file without offering to create it; a file that is missing or unreadable adds
 // one line to `problems`.
-bool OpenForRange(const std::string& path, LineReader& file, std::vector<std::string>& problems) {
+bool OpenForRange(const std::string& path, LineReader& file, std::vector<RangeProblem>& problems) {
     if (file.Open(path))
         return true;
-    if (file.Error() == ENOENT)
-        problems.push_back("The file " + path + " not Found.");
-    else
-        problems.push_back("Unable to read " + path + ": " + DescribeError(file.Error()) + ".");
+    if (file.Error() == ENOENT) {
+        problems.push_back({TrFormat("The file {1} not Found.", {path}), false});
+    } else {
+        // Translators: {1} is a file, {2} why it could not be read.
+        problems.push_back(
+            {TrFormat("Unable to read {1}: {2}.", {path, DescribeError(file.Error())}), true});
+    }
     return false;
 }
 
@@ -78,7 +89,7 @@ bool StreamDayRange(const DataDirectory& directory, const CalendarDate& first, i
     // Month files in the order the range meets them, then the reminder file: a missing or
     // unreadable one is told before any day.
     RangeFiles files;
-    std::vector<std::string> problems;
+    std::vector<RangeProblem> problems;
     std::array<bool, 13> needed{};
     for (const CalendarDate& date : dates)
         needed[static_cast<std::size_t>(date.month)] = true;
@@ -89,8 +100,8 @@ bool StreamDayRange(const DataDirectory& directory, const CalendarDate& first, i
                                                   files.months[month], problems);
     }
     files.remindersOpen = OpenForRange(directory.ReminderFilePath(), files.reminders, problems);
-    for (const std::string& problem : problems)
-        sink.problem(problem);
+    for (const RangeProblem& problem : problems)
+        sink.problem(problem.text, problem.unreadable);
 
     std::vector<Day> window;
     std::vector<Day*> windowDays;
@@ -133,7 +144,10 @@ LoadedRange ReadDayRange(const DataDirectory& directory, const CalendarDate& fir
     // The reminders of the window being read, until its days join the range.
     std::vector<CLineList> reminders;
     RangeSink sink;
-    sink.problem = [&](const std::string& problem) { range.problems.push_back(problem); };
+    sink.problem = [&](const std::string& problem, bool unreadable) {
+        range.problems.push_back(problem);
+        range.unreadable = range.unreadable || unreadable;
+    };
     sink.take = [&](std::size_t day, std::string_view line) {
         if (day >= reminders.size())
             reminders.resize(day + 1);

@@ -2,6 +2,7 @@
 
 #include "store/Day.h"
 #include "store/DaySelection.h"
+#include "text/Translation.h"
 
 #include <functional>
 #include <span>
@@ -19,6 +20,7 @@ struct LoadedRange {
     // One line per data file that could not be read ("The file <path> not Found." or "Unable to
     // read <path>: <reason>."); its days are shown without its entries.
     std::vector<std::string> problems;
+    bool unreadable = false;  // a file was there but could not be read (not only missing)
     bool outOfMemory = false; // reading stopped; the days hold what was read before
 };
 
@@ -38,7 +40,8 @@ inline constexpr int kRangeWindowSplitDay = 16;
 struct RangeSink {
     // A data file that cannot be read ("The file <path> not Found." or "Unable to read <path>:
     // <reason>."), once each and before any day; its days are shown without its entries.
-    std::function<void(const std::string& problem)> problem;
+    // `unreadable`: the file is there but cannot be read (not merely missing).
+    std::function<void(const std::string& problem, bool unreadable)> problem;
     // Each reminder line due on a day of the window being read: the index of the day within
     // the window, and the line; as ForEachDueReminder hands them.
     ReminderTaker take;
