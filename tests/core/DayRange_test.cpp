@@ -158,7 +158,7 @@ TEST(DayRange, StreamsAYearHalfAMonthAtATime) {
     WriteAlmanac(dir);
     std::vector<std::vector<CalendarDate>> windows;
     RangeSink sink;
-    sink.problem = [](const std::string&) {};
+    sink.problem = [](const std::string&, bool) {};
     sink.take = [](std::size_t, std::string_view) { return true; };
     std::string laterBirthdays;
     sink.window = [&](std::span<Day> days) {
