@@ -34,7 +34,7 @@ CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& contex
         failure = StreamAlmanacCalendar(dataDirectory.Path(), options, [&](std::string_view text) {
             anyWritten = true;
             context.out << text;
-            return true;
+            return context.out.good(); // an output that failed needs no more events
         });
     } else {
         int writeError = 0;

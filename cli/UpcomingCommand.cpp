@@ -203,7 +203,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
             }
         }
         reminders.Clear();
-        return true;
+        return context.out.good(); // an output that failed needs no more days
     };
     const bool memoryOk = StreamDayRange(dataDirectory, first, options.days, sink);
     if (options.format == "json")
