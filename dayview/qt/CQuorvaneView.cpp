@@ -5,9 +5,11 @@
 #include "dayview/qt/ViewText.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
+#include "settings/TextContrast.h"
 #include "settings/qt/QtDisplayConversion.h"
 #include "store/CQuorvaneDoc.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -113,16 +115,46 @@ void CQuorvaneView::ApplyDisplayFormat() {
     option.setTabStopDistance(TwipsToPixels(kDefaultTabTwips, dpi));
     document()->setDefaultTextOption(option);
 
-    QPalette colours = palette();
-    const QColor text = ColourFromRef(display_.fontColour);
-    const QColor background = ColourFromRef(display_.backgroundColour);
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Text, text);
-        colours.setColor(group, QPalette::Base, background);
+    ApplyColours();
+}
+
+void CQuorvaneView::ApplyColours() {
+    if (applyingColours_)
+        return;
+    applyingColours_ = true;
+    if (!display_.backgroundChosen && !display_.fontColourChosen) {
+        // The desktop's own text on its own base, following its theme as it changes.
+        setPalette(QPalette());
+    } else {
+        // A chosen colour beside one of the desktop's: the text is made readable on the
+        // background (again whenever the desktop's colours change).
+        const QPalette desktop = QApplication::palette(this);
+        const ColorRef background = display_.backgroundChosen
+                                        ? display_.backgroundColour
+                                        : RefFromColour(desktop.color(QPalette::Base));
+        const ColorRef wanted = display_.fontColourChosen
+                                    ? display_.fontColour
+                                    : RefFromColour(desktop.color(QPalette::Text));
+        const QColor text = ColourFromRef(TextContrast::Readable(wanted, background));
+        QPalette colours;
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            colours.setColor(group, QPalette::Text, text);
+            colours.setColor(group, QPalette::Base, ColourFromRef(background));
+        }
+        setPalette(colours);
     }
-    setPalette(colours);
     viewport()->update();
+    applyingColours_ = false;
+}
+
+void CQuorvaneView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // The desktop switched its theme: a text colour made readable against it is made again.
+    if ((event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange) &&
+        !formatPending_)
+        ApplyColours();
 }
 
 void CQuorvaneView::ApplyFormatIfPending() {

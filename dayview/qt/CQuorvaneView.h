@@ -39,6 +39,9 @@ public:
     // Clears the text and applies the display font, the two tab stops, the text colour and the
     // background colour.
     void ApplyDisplayFormat();
+    // The colours alone: the chosen ones, or the desktop's where none was chosen; a text colour
+    // that would not read on the background is made readable.
+    void ApplyColours();
     bool FormatPending() const { return formatPending_; }
 
     // Twips (1/1440 inch) as pixels at a resolution.
@@ -70,10 +73,13 @@ protected:
     // Undo and Redo are the window's (they take back changes to the entries): the read-only
     // text has no typing of its own to undo and must not keep the keys.
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyFormatIfPending();
     void MakeReadOnly();
+
+    bool applyingColours_ = false;
 
     CQuorvaneDoc& document_;
     DateKeyHandler dateKey_;
