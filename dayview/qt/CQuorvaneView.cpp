@@ -43,6 +43,7 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
         QStringLiteral("The birthdays, events and reminders of the day. The arrow keys prepare "
                        "another date, Enter shows it."));
     document_.AttachView(this);
+    qApp->installEventFilter(this); // for the desktop's theme switches
 }
 
 CQuorvaneView::~CQuorvaneView() {
@@ -122,39 +123,34 @@ void CQuorvaneView::ApplyColours() {
     if (applyingColours_)
         return;
     applyingColours_ = true;
-    if (!display_.backgroundChosen && !display_.fontColourChosen) {
-        // The desktop's own text on its own base, following its theme as it changes.
-        setPalette(QPalette());
-    } else {
-        // A chosen colour beside one of the desktop's: the text is made readable on the
-        // background (again whenever the desktop's colours change).
-        const QPalette desktop = QApplication::palette(this);
-        const ColorRef background = display_.backgroundChosen
-                                        ? display_.backgroundColour
-                                        : RefFromColour(desktop.color(QPalette::Base));
-        const ColorRef wanted = display_.fontColourChosen
-                                    ? display_.fontColour
-                                    : RefFromColour(desktop.color(QPalette::Text));
-        const QColor text = ColourFromRef(TextContrast::Readable(wanted, background));
-        QPalette colours;
-        for (const QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            colours.setColor(group, QPalette::Text, text);
-            colours.setColor(group, QPalette::Base, ColourFromRef(background));
-        }
-        setPalette(colours);
+    // The chosen colours, or the desktop's where none was chosen (read again whenever the
+    // desktop switches its theme); a text colour that would not read on the background is made
+    // readable.
+    const QPalette desktop = QApplication::palette(this);
+    const ColorRef background = display_.backgroundChosen
+                                    ? display_.backgroundColour
+                                    : RefFromColour(desktop.color(QPalette::Base));
+    const ColorRef wanted = display_.fontColourChosen
+                                ? display_.fontColour
+                                : RefFromColour(desktop.color(QPalette::Text));
+    const QColor text = ColourFromRef(TextContrast::Readable(wanted, background));
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Text, text);
+        colours.setColor(group, QPalette::Base, ColourFromRef(background));
     }
+    setPalette(colours);
     viewport()->update();
     applyingColours_ = false;
 }
 
-void CQuorvaneView::changeEvent(QEvent* event) {
-    QPlainTextEdit::changeEvent(event);
-    // The desktop switched its theme: a text colour made readable against it is made again.
-    if ((event->type() == QEvent::PaletteChange ||
-         event->type() == QEvent::ApplicationPaletteChange) &&
-        !formatPending_)
+bool CQuorvaneView::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop switched its theme: the application tells its windows, not the widgets in
+    // them whose colours were set.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !formatPending_)
         ApplyColours();
+    return QPlainTextEdit::eventFilter(watched, event);
 }
 
 void CQuorvaneView::ApplyFormatIfPending() {

@@ -117,14 +117,21 @@ private slots:
             return TextContrast::Ratio(RefFromColour(view.palette().color(QPalette::Text)),
                                        RefFromColour(view.palette().color(QPalette::Base)));
         };
+        // The view inside a window, as in the program: the desktop's palette reaches it there.
+        const auto inWindow = [](ViewFixture& f) {
+            auto window = std::make_shared<QWidget>();
+            f.view->setParent(window.get());
+            return qScopeGuard([&f, window] { f.view->setParent(nullptr); });
+        };
         {
             ViewFixture f; // as read at a first start on this desktop: nothing chosen
+            const auto window = inWindow(f);
             f.display = DisplaySettings::Read(test::MemorySettings(), DesktopDisplayDefaults());
             f.view->ShowDayText("Title:\r\n");
             QCOMPARE(f.view->palette().color(QPalette::Text), QColor(Qt::white));
             QCOMPARE(f.view->palette().color(QPalette::Base), QColor(35, 35, 35));
-            f.view->show();
-            QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+            f.view->window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.view->window()));
             const QImage shown = f.view->viewport()->grab().toImage();
             QCOMPARE(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(35, 35, 35));
             QApplication::setPalette(light); // the desktop switches back
@@ -146,6 +153,7 @@ private slots:
         };
         for (const auto& c : cases) {
             ViewFixture f;
+            const auto window = inWindow(f);
             f.display.backgroundChosen = c.background.has_value();
             f.display.backgroundColour = c.background.value_or(0);
             f.display.fontColourChosen = c.text.has_value();

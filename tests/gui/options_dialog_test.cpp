@@ -541,6 +541,11 @@ private slots:
         QVERIFY(!view.toPlainText().contains(QStringLiteral("Grandmother")));
         QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 6}));
         QVERIFY(prompter.questions.empty());
+
+        // The chosen background is stored when the window closes (0x804020 as 0x00BBGGRR).
+        QVERIFY(settings.values.find("Settings/BGColor") == settings.values.end());
+        QVERIFY(frame.close());
+        QCOMPARE(settings.values["Settings/BGColor"], std::to_string(0x804020));
     }
 
     void theHelpMenuOpensTheAboutBoxAndTheHelpPage() {
