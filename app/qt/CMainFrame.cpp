@@ -517,6 +517,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void CMainFrame::MeasureFrame() {
+    // The margins that come with the normal state's geometry, for saving it while maximised.
+    // (The state change itself still comes with the old state's geometry.)
+    if (InNormalState() && isVisible() && windowHandle() != nullptr)
+        normalMargins_ = CurrentFrameMargins(*windowHandle());
+    CorrectOuterSize();
+}
+
 void CMainFrame::CorrectOuterSize() {
     // A window that starts maximised keeps the saved size for the first time it is restored:
     // only then does its normal frame show.
@@ -585,16 +593,21 @@ bool CMainFrame::event(QEvent* event) {
             });
         // Leaving the maximised state, the window still has that state's geometry and margins
         // here: the size is corrected when the normal geometry arrives.
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
+            if (frameAnnouncements_ == nullptr && windowHandle() != nullptr) {
+                // Queued: the announcement arrives while the window system's events are read.
+                frameAnnouncements_ = std::make_unique<FrameAnnouncements>([this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { MeasureFrame(); }, Qt::QueuedConnection);
+                });
+                frameAnnouncements_->Watch(*windowHandle());
+            }
             CorrectOuterSize();
+        }
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The margins that come with the normal state's geometry, for saving it while maximised.
-        // (The state change itself still comes with the old state's geometry.)
-        if (InNormalState() && isVisible() && windowHandle() != nullptr)
-            normalMargins_ = CurrentFrameMargins(*windowHandle());
-        CorrectOuterSize();
+        MeasureFrame();
         break;
     case QEvent::Expose:
         CorrectOuterSize();

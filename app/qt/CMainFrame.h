@@ -17,6 +17,8 @@ class QToolBar;
 
 namespace qv {
 
+class FrameAnnouncements;
+
 class Choosers;
 class AlmanacFindWindow;
 class CommandActions;
@@ -127,6 +129,8 @@ private:
     // text keeps its width; narrows it again when the panel goes.
     void MakeRoomForUpcomingDays(bool shown);
     void CorrectOuterSize();
+    // Measures the normal state's frame and corrects the size with it where that is pending.
+    void MeasureFrame();
     // Neither maximised, full screen nor minimised.
     bool InNormalState() const;
     // Edit menu: takes back or makes again the last change; the menu texts name the next ones.
@@ -160,6 +164,8 @@ private:
     QRect savedOuter_;
     // The frame's margins as last measured in the normal state.
     std::optional<QMargins> normalMargins_;
+    // Measures the frame again when the window manager announces a new one.
+    std::unique_ptr<FrameAnnouncements> frameAnnouncements_;
     // How much showing the upcoming days widened the window; hiding the panel gives it back.
     int widenedForUpcoming_ = 0;
     bool startMaximized_ = false;

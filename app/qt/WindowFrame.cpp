@@ -1,7 +1,7 @@
 #include "app/qt/WindowFrame.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace qv {
 
@@ -60,6 +61,43 @@ QMargins CurrentFrameMargins(const QWindow& window) {
             return *announced;
     }
     return window.frameMargins();
+}
+
+FrameAnnouncements::FrameAnnouncements(std::function<void()> announced)
+    : announced_(std::move(announced)) {}
+
+FrameAnnouncements::~FrameAnnouncements() {
+    if (window_ != 0 && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void FrameAnnouncements::Watch(const QWindow& window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr || window.handle() == nullptr)
+        return;
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_connection_t* connection = x11->connection();
+    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName), nullptr));
+    if (atom == nullptr)
+        return;
+    if (window_ == 0)
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    extentsAtom_ = atom->atom;
+    window_ = static_cast<std::uint32_t>(window.winId());
+}
+
+bool FrameAnnouncements::nativeEventFilter(const QByteArray& eventType, void* message,
+                                           qintptr* /*result*/) {
+    if (eventType != "xcb_generic_event_t" || message == nullptr)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+    if (property->window == window_ && property->atom == extentsAtom_ && announced_)
+        announced_();
+    return false; // Qt handles the event as always
 }
 
 } // namespace qv
