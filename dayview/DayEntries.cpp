@@ -1,9 +1,11 @@
 #include "dayview/DayEntries.h"
 
 #include "dayview/DayTextComposer.h"
+#include "store/DateWording.h"
 #include "store/Day.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 namespace qv {
 
@@ -43,25 +45,23 @@ std::vector<DayEntry> ListDayEntries(const Day& day) {
 std::string FirstLineWithAge(const DayEntry& entry) {
     std::string text = entry.text;
     if (entry.age)
-        text += " (turns " + std::to_string(*entry.age) + ")";
+        // Translators: {1} is the age a person reaches on the day.
+        text += TrFormat(" (turns {1})", {std::to_string(*entry.age)});
     return text;
 }
 
 std::string WeekdayAndDate(const CalendarDate& date) {
-    static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                "Thursday", "Friday", "Saturday"};
-    const auto two = [](int value) {
-        return std::string(value < 10 ? "0" : "") + std::to_string(value);
-    };
-    return std::string(kWeekdays[date.Weekday() - 1]) + ", " + two(date.month) + "/" +
-           two(date.day);
+    // Translators: an upcoming day's heading: {1} the weekday's name, {2} its day and month in
+    // the user's date order ("Sunday, 12/13").
+    return FormatMessage(TrIn("upcoming day", "{1}, {2}"),
+                         {WeekdayName(date.Weekday()), MonthAndDay(date.month, date.day)});
 }
 
 std::string DayHeading(const CalendarDate& date, const CalendarDate& today) {
     if (date == today)
-        return "Today";
+        return Tr("Today");
     if (date == CalendarDate::Normalised(today.year, today.month, today.day + 1))
-        return "Tomorrow";
+        return Tr("Tomorrow");
     return WeekdayAndDate(date);
 }
 

@@ -7,6 +7,8 @@
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileChange.h"
+#include "store/DateWording.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 
@@ -49,17 +51,12 @@ void DateBarModel::DayTyped(std::string_view text) {
 }
 
 std::string DateBarModel::CorrectionNote(int month, int lastDay) {
-    static const char* const names[] = {"January",   "February", "March",    "April",
-                                        "May",       "June",     "July",     "August",
-                                        "September", "October",  "November", "December"};
     if (month < 1 || month > 12)
         return {};
-    const auto twoDigits = [](int value) {
-        return std::string(1, static_cast<char>('0' + value / 10)) +
-               static_cast<char>('0' + value % 10);
-    };
-    return std::string(names[month - 1]) + " has only " + std::to_string(lastDay) +
-           " days: showing " + twoDigits(month) + "/" + twoDigits(lastDay);
+    // Translators: the note beside the date bar: {1} the month's name, {2} its number of days,
+    // {3} the day shown instead, day and month in the user's date order.
+    return TrFormat("{1} has only {2} days: showing {3}",
+                    {MonthName(month), std::to_string(lastDay), MonthAndDay(month, lastDay)});
 }
 
 bool DateBarModel::IsToday(const CalendarDate& date) const {
@@ -83,15 +80,15 @@ void DateBarModel::ShowCurrentDate() {
 bool DateBarModel::FieldsFormADate(std::string& note) {
     Prompter& prompts = doc_.Prompts();
     if (month_ < 1 || month_ > 12) {
-        prompts.ShowMessage(kNoMonthText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kNoMonthText), MessageIcon::Exclamation);
         return false;
     }
     if (day_ < 1) {
-        prompts.ShowMessage(kNoDayText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kNoDayText), MessageIcon::Exclamation);
         return false;
     }
     if (year_ < CalendarDate::kFirstYear || year_ > CalendarDate::kLastYear) {
-        prompts.ShowMessage(kYearRangeText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kYearRangeText), MessageIcon::Exclamation);
         return false;
     }
     // The fields take any day up to 99 and no day is compared with its month while it is typed:
@@ -235,7 +232,7 @@ bool DateBarModel::NewOrEdit(const std::function<bool()>& editSelectedEntry) {
         return false;
     if (editSelectedEntry())
         return true;
-    doc_.Prompts().ShowMessage(kNoChangesText, MessageIcon::None);
+    doc_.Prompts().ShowMessage(Tr(kNoChangesText), MessageIcon::None);
     return false;
 }
 

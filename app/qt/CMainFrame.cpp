@@ -24,6 +24,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
+#include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtChoosers.h"
 #include "store/AlmanacSearch.h"
 #include "store/CQuorvaneDoc.h"
@@ -458,6 +459,8 @@ void CMainFrame::OnViewOptions() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     app_.Display().confirmDelete = dialog.ConfirmDelete();
+    ApplyDateOrderChoice(dialog.DateOrder());
+    quorvBar_->ApplyDateStyle();
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     app_.ShowingConfiguredFolder();
     FollowDataFolder();
@@ -576,7 +579,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (file.isEmpty())
         return;
     event->acceptProposedAction();
-    app_.ShowDataFile(file.toStdString());
+    OpenDataFile(file.toStdString());
+}
+
+void CMainFrame::OpenDataFile(const std::string& path) {
+    app_.ShowDataFile(path);
     RefreshUpcomingDays();
 }
 

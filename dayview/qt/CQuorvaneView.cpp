@@ -6,7 +6,9 @@
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
 #include "settings/TextContrast.h"
+#include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtDisplayConversion.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <QApplication>
@@ -40,8 +42,8 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAccessibleDescription(
-        QStringLiteral("The birthdays, events and reminders of the day. The arrow keys prepare "
-                       "another date, Enter shows it."));
+        QtTr("The birthdays, events and reminders of the day. The arrow keys prepare "
+             "another date, Enter shows it."));
     document_.AttachView(this);
     qApp->installEventFilter(this); // for the desktop's theme switches
 }
@@ -178,8 +180,11 @@ void CQuorvaneView::ShowNoFileText(const std::string& text) {
 }
 
 QString CQuorvaneView::AccessibleNameFor(const CalendarDate& date) {
-    return QStringLiteral("Entries for ") +
-           QLocale().toString(QDate(date.year, date.month, date.day), QLocale::LongFormat);
+    // Translators: the name a screen reader gives the day text; {1} is the day's long date.
+    // The long date in the locale the program's dates follow: the language of the window.
+    return QtTrFormat("Entries for {1}",
+                      {DesktopDateLocale().toString(QDate(date.year, date.month, date.day),
+                                                    QLocale::LongFormat)});
 }
 
 void CQuorvaneView::SetCaption(const std::string& caption) {
