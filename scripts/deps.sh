@@ -8,7 +8,7 @@ QUORVANE_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev nlohmann-json3-dev libicu-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth xdotool libx11-dev fonts-dejavu-core time
+  xvfb xauth xdotool libx11-dev libxcb1-dev openbox fonts-dejavu-core time
   dbus poppler-utils desktop-file-utils libglib2.0-bin shared-mime-info dpkg-dev file man-db lintian appstream
   libcurl4-openssl-dev libexpat1-dev libsecret-1-dev radicale python3-caldav
   python3-recurring-ical-events python3-icalendar

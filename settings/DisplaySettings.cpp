@@ -80,12 +80,17 @@ DisplaySettings DisplaySettings::Read(const SettingsStore& store, const Defaults
             result.font.*field.member =
                 static_cast<std::uint8_t>(store.GetInt(settings::kSettings, field.key, 0) & 0xFF);
         result.fontColour = ReadColour(store, settings::kFontColour, 0);
+        result.fontColourChosen = true;
         result.font.faceName = faceName;
         result.faceName = faceName;
     }
 
-    result.backgroundColour =
-        ReadColour(store, settings::kBackgroundColour, defaults.buttonFace & 0xFFFFFF);
+    // A stored colour was chosen by the user (earlier versions stored it at every close: such a
+    // value is kept too, it may well have been chosen).
+    const int background = store.GetInt(settings::kSettings, settings::kBackgroundColour, -1);
+    result.backgroundChosen = IsColour(background);
+    result.backgroundColour = result.backgroundChosen ? static_cast<ColorRef>(background)
+                                                      : defaults.buttonFace & 0xFFFFFF;
     for (int slot = 0; slot < kCustomColourCount; ++slot)
         result.customColours[static_cast<std::size_t>(slot)] =
             ReadColour(store, CustomColourKey(slot), kWhite);
@@ -102,8 +107,9 @@ void DisplaySettings::WriteAtClose(SettingsStore& store) const {
         store.WriteInt(settings::kSettings, settings::kFontColour, static_cast<int>(fontColour));
         store.WriteInt(settings::kSettings, settings::kFontSize, fontSize);
     }
-    store.WriteInt(settings::kSettings, settings::kBackgroundColour,
-                   static_cast<int>(backgroundColour));
+    if (backgroundChosen)
+        store.WriteInt(settings::kSettings, settings::kBackgroundColour,
+                       static_cast<int>(backgroundColour));
     if (customColours[0] != 0) {
         for (int slot = 0; slot < kCustomColourCount; ++slot)
             store.WriteInt(settings::kSettings, CustomColourKey(slot),

@@ -31,6 +31,13 @@ struct DisplaySettings {
     std::string faceName = kSystemFaceName;
     ColorRef fontColour = 0;
     ColorRef backgroundColour = 0;
+    // The user chose the background colour (now or in an earlier run, then it is stored). Without
+    // a choice the day view follows the desktop's colours, which change with its theme, and
+    // nothing is stored.
+    bool backgroundChosen = false;
+    // The font colour came with a font the user chose (stored, or picked in this run); without
+    // one the day view takes the desktop's text colour.
+    bool fontColourChosen = false;
     std::array<ColorRef, kCustomColourCount> customColours{
         kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite,
         kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite};
@@ -54,7 +61,8 @@ struct DisplaySettings {
     static DisplaySettings Read(const SettingsStore& store, const Defaults& defaults);
 
     // What the main window writes when it closes: the font keys when the font was changed in
-    // this run, the background colour always, the custom colours when slot 0 is not black.
+    // this run, the background colour once one was chosen, the custom colours when slot 0 is not
+    // black.
     void WriteAtClose(SettingsStore& store) const;
 
     // The day view's two tab stops in twips, derived from the font size.

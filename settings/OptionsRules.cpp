@@ -59,6 +59,7 @@ void ApplyFontChoice(DisplaySettings& display, const FontChoice& choice) {
         choice.sizeTenths <= DisplaySettings::kMaxFontSize)
         display.fontSize = choice.sizeTenths;
     display.fontChanged = true;
+    display.fontColourChosen = true;
 }
 
 } // namespace qv::options

@@ -3,6 +3,7 @@
 #include "app/qt/AlmanacFindWindow.h"
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/DayCommands.h"
+#include "app/qt/WindowFrame.h"
 #include "controls/qt/CommandActions.h"
 #include "controls/qt/DataFolderWatcher.h"
 #include "dayview/DayDisplay.h"
@@ -110,6 +111,7 @@ CMainFrame::CMainFrame(CQuorvaneApp& app) : app_(app) {
     resize(outer.size());
     move(outer.topLeft());
     pendingOuterSize_ = outer.size();
+    savedOuter_ = outer;
     startMaximized_ = placement.maximized;
     lastToday_ = app_.ClockSource().Today();
     auto* midnightWatch = new QTimer(this);
@@ -485,14 +487,20 @@ void CMainFrame::ShowAsSaved() {
         show();
 }
 
+bool CMainFrame::InNormalState() const {
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) ==
+           0;
+}
+
 WindowPlacement CMainFrame::CurrentPlacement() const {
     WindowPlacement placement;
     QRect outer = frameGeometry();
-    // Maximised or full screen, the normal (restored) rectangle is the one to come back to.
+    // Maximised or full screen, the normal (restored) rectangle is the one to come back to. Its
+    // frame is the one measured in the normal state: a window manager draws a maximised window
+    // with other margins (no border, often a thinner title). A window that has not yet been shown
+    // in its normal state in this run still has the rectangle it was given at start.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        const QMargins margins =
-            windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-        outer = normalGeometry().marginsAdded(margins);
+        outer = normalMargins_ ? normalGeometry().marginsAdded(*normalMargins_) : savedOuter_;
         placement.maximized = (windowState() & Qt::WindowMaximized) != 0;
     }
     placement.width = outer.width();
@@ -516,20 +524,32 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void CMainFrame::MeasureFrame() {
+    // The margins that come with the normal state's geometry, for saving it while maximised.
+    // (The state change itself still comes with the old state's geometry.)
+    if (InNormalState() && isVisible() && windowHandle() != nullptr)
+        normalMargins_ = CurrentFrameMargins(*windowHandle());
+    CorrectOuterSize();
+}
+
 void CMainFrame::CorrectOuterSize() {
-    if (!pendingOuterSize_.isValid() || windowHandle() == nullptr)
+    // A window that starts maximised keeps the saved size for the first time it is restored:
+    // only then does its normal frame show.
+    if (!pendingOuterSize_.isValid() || windowHandle() == nullptr || !InNormalState())
         return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        pendingOuterSize_ = QSize();
+    // Applied again while the frame settles (until the settle timer drops the saved size), but
+    // only when the frame changed: a size the user chose meanwhile stays.
+    const QMargins margins = CurrentFrameMargins(*windowHandle());
+    if (margins.isNull() || margins == appliedMargins_)
         return;
-    }
-    const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull())
-        return;
+    appliedMargins_ = margins;
     const QSize outer = pendingOuterSize_;
-    pendingOuterSize_ = QSize();
     resize(outer.width() - margins.left() - margins.right(),
            outer.height() - margins.top() - margins.bottom());
+    // Restored from a maximised start, the window manager puts the frame back where it was placed
+    // at start, while the position reported so far may still be the maximised one's.
+    if (startMaximized_)
+        return;
     // A minimum size larger than the saved one leaves the frame's margins to place again.
     const QRect fitted =
         OnSomeScreen(WindowPlacement{frameGeometry().width(), frameGeometry().height(),
@@ -574,10 +594,32 @@ void CMainFrame::OpenDataFile(const std::string& path) {
 bool CMainFrame::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
-        QTimer::singleShot(kFrameSettleMilliseconds, this, [this] { pendingOuterSize_ = QSize(); });
-        [[fallthrough]];
+    case QEvent::WindowStateChange:
+        // Once the window has been in its normal state for a while, a late-reported frame no
+        // longer changes a size the user may have chosen since.
+        if (InNormalState() && pendingOuterSize_.isValid())
+            QTimer::singleShot(kFrameSettleMilliseconds, this, [this] {
+                if (InNormalState())
+                    pendingOuterSize_ = QSize();
+            });
+        // Leaving the maximised state, the window still has that state's geometry and margins
+        // here: the size is corrected when the normal geometry arrives.
+        if (event->type() == QEvent::Show) {
+            if (frameAnnouncements_ == nullptr && windowHandle() != nullptr) {
+                // Queued: the announcement arrives while the window system's events are read.
+                frameAnnouncements_ = std::make_unique<FrameAnnouncements>([this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { MeasureFrame(); }, Qt::QueuedConnection);
+                });
+                frameAnnouncements_->Watch(*windowHandle());
+            }
+            CorrectOuterSize();
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
+        MeasureFrame();
+        break;
     case QEvent::Expose:
         CorrectOuterSize();
         break;

@@ -5,8 +5,11 @@
 #include "store/CalendarDate.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,8 @@ class QMenu;
 class QToolBar;
 
 namespace qv {
+
+class FrameAnnouncements;
 
 class Choosers;
 class AlmanacFindWindow;
@@ -129,6 +134,10 @@ private:
     // text keeps its width; narrows it again when the panel goes.
     void MakeRoomForUpcomingDays(bool shown);
     void CorrectOuterSize();
+    // Measures the normal state's frame and corrects the size with it where that is pending.
+    void MeasureFrame();
+    // Neither maximised, full screen nor minimised.
+    bool InNormalState() const;
     // Edit menu: takes back or makes again the last change; the menu texts name the next ones.
     void UndoOrRedo(bool redo);
     void UpdateUndoActions();
@@ -154,6 +163,14 @@ private:
     DataFolderWatcher* folderWatcher_ = nullptr; // a child of the window
     // The saved outer size, until the window frame's margins are known and it can be applied.
     QSize pendingOuterSize_;
+    // The frame's margins the saved outer size was last applied with.
+    QMargins appliedMargins_;
+    // The saved outer rectangle as applied at start (fitted into the screen).
+    QRect savedOuter_;
+    // The frame's margins as last measured in the normal state.
+    std::optional<QMargins> normalMargins_;
+    // Measures the frame again when the window manager announces a new one.
+    std::unique_ptr<FrameAnnouncements> frameAnnouncements_;
     // How much showing the upcoming days widened the window; hiding the panel gives it back.
     int widenedForUpcoming_ = 0;
     bool startMaximized_ = false;

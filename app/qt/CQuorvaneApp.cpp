@@ -178,6 +178,7 @@ void CQuorvaneApp::ChooseDisplayFont(const QFont& font, const QColor& colour) {
     display_.fontSize = FontSizeOf(font, dpi);
     display_.fontColour = RefFromColour(colour);
     display_.fontChanged = true;
+    display_.fontColourChosen = true;
     RebuildDisplayFont();
 }
 

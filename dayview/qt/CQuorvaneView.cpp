@@ -5,11 +5,13 @@
 #include "dayview/qt/ViewText.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
+#include "settings/TextContrast.h"
 #include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtDisplayConversion.h"
 #include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -43,6 +45,7 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
         QtTr("The birthdays, events and reminders of the day. The arrow keys prepare "
              "another date, Enter shows it."));
     document_.AttachView(this);
+    qApp->installEventFilter(this); // for the desktop's theme switches
 }
 
 CQuorvaneView::~CQuorvaneView() {
@@ -115,16 +118,41 @@ void CQuorvaneView::ApplyDisplayFormat() {
     option.setTabStopDistance(TwipsToPixels(kDefaultTabTwips, dpi));
     document()->setDefaultTextOption(option);
 
+    ApplyColours();
+}
+
+void CQuorvaneView::ApplyColours() {
+    if (applyingColours_)
+        return;
+    applyingColours_ = true;
+    // The chosen colours, or the desktop's where none was chosen (read again whenever the
+    // desktop switches its theme); a text colour that would not read on the background is made
+    // readable.
+    const QPalette desktop = QApplication::palette(this);
+    const ColorRef background = display_.backgroundChosen
+                                    ? display_.backgroundColour
+                                    : RefFromColour(desktop.color(QPalette::Base));
+    const ColorRef wanted = display_.fontColourChosen
+                                ? display_.fontColour
+                                : RefFromColour(desktop.color(QPalette::Text));
+    const QColor text = ColourFromRef(TextContrast::Readable(wanted, background));
     QPalette colours = palette();
-    const QColor text = ColourFromRef(display_.fontColour);
-    const QColor background = ColourFromRef(display_.backgroundColour);
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         colours.setColor(group, QPalette::Text, text);
-        colours.setColor(group, QPalette::Base, background);
+        colours.setColor(group, QPalette::Base, ColourFromRef(background));
     }
     setPalette(colours);
     viewport()->update();
+    applyingColours_ = false;
+}
+
+bool CQuorvaneView::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop switched its theme: the application tells its windows, not the widgets in
+    // them whose colours were set.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !formatPending_)
+        ApplyColours();
+    return QPlainTextEdit::eventFilter(watched, event);
 }
 
 void CQuorvaneView::ApplyFormatIfPending() {

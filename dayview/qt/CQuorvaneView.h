@@ -39,6 +39,10 @@ public:
     // Clears the text and applies the display font, the two tab stops, the text colour and the
     // background colour.
     void ApplyDisplayFormat();
+    // The colours alone: the chosen ones, or the desktop's where none was chosen (again when the
+    // desktop switches its theme); a text colour that would not read on the background is made
+    // readable.
+    void ApplyColours();
     bool FormatPending() const { return formatPending_; }
 
     // Twips (1/1440 inch) as pixels at a resolution.
@@ -70,10 +74,13 @@ protected:
     // Undo and Redo are the window's (they take back changes to the entries): the read-only
     // text has no typing of its own to undo and must not keep the keys.
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyFormatIfPending();
     void MakeReadOnly();
+
+    bool applyingColours_ = false;
 
     CQuorvaneDoc& document_;
     DateKeyHandler dateKey_;

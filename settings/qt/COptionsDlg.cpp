@@ -8,6 +8,7 @@
 #include "settings/qt/QtDisplayConversion.h"
 #include "settings/qt/QtTranslation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -297,12 +298,18 @@ void COptionsDlg::RefreshFontSample() {
     DescribeChangeButton("changeFontButton", fontSample_->text());
 }
 
+QColor COptionsDlg::ShownBackground() const {
+    // Without a chosen colour the day shows on the desktop's own background.
+    return display_.backgroundChosen ? ColourFromRef(display_.backgroundColour)
+                                     : QApplication::palette().color(QPalette::Base);
+}
+
 void COptionsDlg::RefreshSwatch() {
     QPixmap bar(kSwatchWidth, kSwatchHeight);
-    bar.fill(ColourFromRef(display_.backgroundColour));
+    bar.fill(ShownBackground());
     swatch_->setPixmap(bar);
     swatch_->update();
-    const QString colour = ColourFromRef(display_.backgroundColour).name();
+    const QString colour = ShownBackground().name();
     swatch_->setAccessibleName(swatch_->parentWidget()->property("title").toString());
     swatch_->setAccessibleDescription(colour);
     DescribeChangeButton("changeColorButton", colour);
@@ -339,11 +346,12 @@ void COptionsDlg::OnChangeFont() {
 }
 
 void COptionsDlg::OnChangeColor() {
-    const std::optional<QColor> chosen = choosers_.ChooseColour(
-        this, ColourFromRef(display_.backgroundColour), display_.customColours);
+    const std::optional<QColor> chosen =
+        choosers_.ChooseColour(this, ShownBackground(), display_.customColours);
     if (!chosen || !chosen->isValid())
         return;
     display_.backgroundColour = RefFromColour(*chosen);
+    display_.backgroundChosen = true;
     RefreshSwatch();
     if (displayChanged_)
         displayChanged_();

@@ -78,6 +78,8 @@ private:
     void ShowDirectoryText();
     void RefreshFontSample();
     void RefreshSwatch();
+    // The background the day shows on: the chosen colour or the desktop's.
+    QColor ShownBackground() const;
     void DescribeChangeButton(const char* name, const QString& current);
     void WriteSettings();
 

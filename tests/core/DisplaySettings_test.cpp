@@ -31,6 +31,8 @@ TEST(DisplaySettingsTest, FirstRunTakesTheDefaults) {
     EXPECT_EQ(read.fontSize, 110);
     EXPECT_EQ(read.fontColour, 0u);
     EXPECT_EQ(read.backgroundColour, 0xEFEFEFu);
+    EXPECT_FALSE(read.backgroundChosen); // the desktop's colours
+    EXPECT_FALSE(read.fontColourChosen);
     for (ColorRef colour : read.customColours)
         EXPECT_EQ(colour, 0xFFFFFFu);
     EXPECT_FALSE(read.fontChanged);
@@ -95,6 +97,8 @@ TEST(DisplaySettingsTest, AStoredFontIsReadWithItsBytesCutToEightBits) {
     EXPECT_EQ(read.font.quality, 1);
     EXPECT_EQ(read.font.pitchAndFamily, 34);
     EXPECT_EQ(read.backgroundColour, 8421376u);
+    EXPECT_TRUE(read.backgroundChosen); // a stored colour is still the one shown
+    EXPECT_TRUE(read.fontColourChosen);
     EXPECT_EQ(read.customColours[3], 16711680u);
     EXPECT_EQ(read.customColours[4], 0xFFFFFFu);
 }
@@ -128,6 +132,7 @@ TEST(DisplaySettingsTest, UnusableValuesTakeTheirDefaults) {
     EXPECT_EQ(read.fontColour, 0u);
     EXPECT_EQ(read.font.height, 0);
     EXPECT_EQ(read.backgroundColour, 0xEFEFEFu);
+    EXPECT_FALSE(read.backgroundChosen);
     EXPECT_EQ(read.customColours[0], 0xFFFFFFu);
     EXPECT_EQ(read.customColours[1], 0xFFFFFFu);
     EXPECT_TRUE(read.confirmDelete);
@@ -144,12 +149,22 @@ TEST(DisplaySettingsTest, FaceNamesAreCutAtACharacterBoundaryAndAtNul) {
 TEST(DisplaySettingsTest, ClosingWritesTheFontOnlyWhenChangedAndColoursByTheirRules) {
     DisplaySettings display;
     display.backgroundColour = 0x123456;
+    Writes customColours;
+    for (int slot = 0; slot < 16; ++slot)
+        customColours.push_back("Settings/CustomBGColor" + std::to_string(slot) + "=16777215");
+    {
+        // A background the user never chose is the desktop's: not stored, so that the next
+        // start follows the desktop's theme again.
+        test::MemorySettings store;
+        display.WriteAtClose(store);
+        EXPECT_EQ(store.writes, customColours);
+    }
+    display.backgroundChosen = true;
     {
         test::MemorySettings store;
         display.WriteAtClose(store);
         Writes expected{"Settings/BGColor=1193046"};
-        for (int slot = 0; slot < 16; ++slot)
-            expected.push_back("Settings/CustomBGColor" + std::to_string(slot) + "=16777215");
+        expected.insert(expected.end(), customColours.begin(), customColours.end());
         EXPECT_EQ(store.writes, expected);
     }
     display.customColours[0] = 0; // black slot 0: the custom colours are not saved
@@ -186,6 +201,8 @@ TEST(DisplaySettingsTest, ClosingWritesTheFontOnlyWhenChangedAndColoursByTheirRu
     EXPECT_EQ(read.fontColour, display.fontColour);
     EXPECT_EQ(read.fontSize, display.fontSize);
     EXPECT_EQ(read.backgroundColour, display.backgroundColour);
+    EXPECT_TRUE(read.backgroundChosen);
+    EXPECT_TRUE(read.fontColourChosen);
 }
 
 TEST(DisplaySettingsTest, TabStopsFollowTheFontSize) {

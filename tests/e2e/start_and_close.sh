@@ -32,7 +32,8 @@ if [ "${3:-}" != "--inside" ]; then
               "WindowPlaceY=0" "CustomBGColor0=16777215" "CustomBGColor15=16777215"; do
     grep -qxF "$line" "$settings" || { echo "FAIL: '$line' was not saved"; fail=1; }
   done
-  grep -qE '^BGColor=[0-9]+$' "$settings" || { echo "FAIL: BGColor was not saved"; fail=1; }
+  # No background colour was chosen: the next start follows the desktop's theme again.
+  grep -q '^BGColor=' "$settings" && { echo "FAIL: a background colour nobody chose was saved"; fail=1; }
   grep -qx '\[QuorvBarState\]' "$settings" || { echo "FAIL: the bar layout was not saved"; fail=1; }
   grep -q '^lfFaceName=' "$settings" && { echo "FAIL: an unchanged font was saved"; fail=1; }
   [ "$fail" -eq 0 ] && echo "PASS"

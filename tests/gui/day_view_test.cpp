@@ -3,17 +3,22 @@
 #include "dayview/qt/CQuorvaneView.h"
 #include "dayview/qt/ViewText.h"
 #include "settings/DisplaySettings.h"
+#include "settings/TextContrast.h"
 #include "settings/qt/QtDisplayConversion.h"
 #include "store/CQuorvaneDoc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextOption>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace qv;
 
@@ -59,6 +64,8 @@ private slots:
         f.display.fontSize = fontSize;
         f.display.fontColour = 0x000080;       // dark red
         f.display.backgroundColour = 0xE0FFFF; // light yellow
+        f.display.fontColourChosen = true;
+        f.display.backgroundChosen = true;
         QVERIFY(f.view->FormatPending());
         QVERIFY(!f.view->isReadOnly());
 
@@ -91,6 +98,84 @@ private slots:
         QCOMPARE(f.view->palette().color(QPalette::Text), QColor(Qt::black));
     }
 
+    // After the desktop switched to a dark theme the day still reads: with no colour chosen it
+    // is the desktop's own text on its own base, and it follows the next switch; a chosen colour
+    // that would not read on its background is made readable.
+    void theDayReadsOnADarkDesktop() {
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                                           {QPalette::WindowText, Qt::white},
+                                           {QPalette::Base, QColor(35, 35, 35)},
+                                           {QPalette::Text, Qt::white},
+                                           {QPalette::Button, QColor(53, 53, 53)},
+                                           {QPalette::ButtonText, Qt::white}})
+            dark.setColor(role, colour);
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+        const auto ratio = [](const CQuorvaneView& view) {
+            return TextContrast::Ratio(RefFromColour(view.palette().color(QPalette::Text)),
+                                       RefFromColour(view.palette().color(QPalette::Base)));
+        };
+        // The view inside a window, as in the program: the desktop's palette reaches it there.
+        const auto inWindow = [](ViewFixture& f) {
+            auto window = std::make_shared<QWidget>();
+            f.view->setParent(window.get());
+            return qScopeGuard([&f, window] { f.view->setParent(nullptr); });
+        };
+        {
+            ViewFixture f; // as read at a first start on this desktop: nothing chosen
+            const auto window = inWindow(f);
+            f.display = DisplaySettings::Read(test::MemorySettings(), DesktopDisplayDefaults());
+            f.view->ShowDayText("Title:\r\n");
+            QCOMPARE(f.view->palette().color(QPalette::Text), QColor(Qt::white));
+            QCOMPARE(f.view->palette().color(QPalette::Base), QColor(35, 35, 35));
+            f.view->window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.view->window()));
+            const QImage shown = f.view->viewport()->grab().toImage();
+            QCOMPARE(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(35, 35, 35));
+            QApplication::setPalette(light); // the desktop switches back
+            QCOMPARE(f.view->palette().color(QPalette::Text), light.color(QPalette::Text));
+            QCOMPARE(f.view->palette().color(QPalette::Base), light.color(QPalette::Base));
+            QApplication::setPalette(dark);
+            QCOMPARE(f.view->palette().color(QPalette::Text), QColor(Qt::white));
+        }
+        const struct {
+            const char* name;
+            std::optional<ColorRef> background, text; // chosen ones; colours are 0x00BBGGRR
+            std::optional<QColor> shown;              // where the chosen text reads as it is
+        } cases[] = {
+            {"light grey chosen, the desktop's white text", 0xD3D3D3, {}, {}},
+            {"black chosen on the desktop's dark base", {}, 0x000000, {}},
+            {"black chosen on dark grey chosen", 0x353535, 0x000000, {}},
+            {"dark red chosen on light yellow chosen", 0xE0FFFF, 0x000080, QColor(128, 0, 0)},
+            {"yellow chosen on the desktop's dark base", {}, 0x00FFFF, QColor(255, 255, 0)},
+        };
+        for (const auto& c : cases) {
+            ViewFixture f;
+            const auto window = inWindow(f);
+            f.display.backgroundChosen = c.background.has_value();
+            f.display.backgroundColour = c.background.value_or(0);
+            f.display.fontColourChosen = c.text.has_value();
+            f.display.fontColour = c.text.value_or(0);
+            f.view->ShowDayText("Title:\r\n");
+            const QColor base = f.view->palette().color(QPalette::Base);
+            QCOMPARE(base, c.background ? ColourFromRef(*c.background) : QColor(35, 35, 35));
+            QVERIFY2(
+                ratio(*f.view) >= 4.5,
+                qPrintable(QStringLiteral("%1: %2 on %3")
+                               .arg(QString::fromLatin1(c.name),
+                                    f.view->palette().color(QPalette::Text).name(), base.name())));
+            if (c.shown)
+                QCOMPARE(f.view->palette().color(QPalette::Text), *c.shown);
+            // The desktop switches to light: the text is made again for its base.
+            QApplication::setPalette(light);
+            QVERIFY2(ratio(*f.view) >= 4.5, c.name);
+            QApplication::setPalette(dark);
+            QVERIFY2(ratio(*f.view) >= 4.5, c.name);
+        }
+    }
+
     void theTextIsPlainAndUnwrapped() {
         ViewFixture f;
         const std::string markup = "<b>bold</b> &amp; <a href=\"x\">link</a>";
@@ -112,6 +197,7 @@ private slots:
     void theNoFileTextKeepsTheViewEditable() {
         ViewFixture f;
         f.display.backgroundColour = 0x0000FF;
+        f.display.backgroundChosen = true;
         f.view->ShowNoFileText(kNoFileText);
         QVERIFY(!f.view->FormatPending());
         QVERIFY(!f.view->isReadOnly());

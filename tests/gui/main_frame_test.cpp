@@ -279,14 +279,13 @@ private slots:
         const std::size_t questions = run.prompter.questions.size();
         QVERIFY(frame.close());
 
-        const ColorRef background = run.app.Display().backgroundColour;
+        // No background colour was chosen: the desktop's is not stored.
         Writes expected{"QuorvBarState/Layout",
                         "Config/WindowSizeY=" + std::to_string(outer.height()),
                         "Config/WindowSizeX=" + std::to_string(outer.width()),
                         "Config/WindowPlaceY=40",
                         "Config/WindowPlaceX=30",
-                        "Config/WindowMaximized=0",
-                        "Settings/BGColor=" + std::to_string(background)};
+                        "Config/WindowMaximized=0"};
         for (const std::string& write : CustomColourWrites(0xFFFFFF))
             expected.push_back(write);
         QCOMPARE(WithoutLayoutValue(WritesFrom(settings_, before)), expected);
@@ -374,7 +373,8 @@ private slots:
         chosen.setPixelSize(18);
         chosen.setItalic(true);
         run.app.ChooseDisplayFont(chosen, QColor(0, 0, 128));
-        run.app.Display().backgroundColour = 0x00FFFF;
+        run.app.Display().backgroundColour = 0x00FFFF; // as the Options dialog chooses it
+        run.app.Display().backgroundChosen = true;
         run.app.Display().customColours[0] = 0;
         run.app.Display().customColours[1] = 0x0000FF;
         const std::size_t before = settings_.writes.size();
@@ -422,6 +422,8 @@ private slots:
         QCOMPARE(frame.toolBarArea(frame.DateBarHost()), Qt::TopToolBarArea);
     }
 
+    // Closed maximised, started again (maximised) and restored, the window has exactly its
+    // normal rectangle, however often the user does it.
     void aMaximisedWindowComesBackMaximisedOverItsNormalPlace() {
         QRect normal;
         {
@@ -436,25 +438,38 @@ private slots:
             QTRY_VERIFY(frame.size() != QSize(400, 300));
             QVERIFY(frame.close());
         }
-        QCOMPARE(settings_.values["Config/WindowMaximized"], std::string("1"));
-        QCOMPARE(settings_.values["Config/WindowSizeX"], std::to_string(normal.width()));
-        QCOMPARE(settings_.values["Config/WindowSizeY"], std::to_string(normal.height()));
-        QCOMPARE(settings_.values["Config/WindowPlaceX"], std::string("30"));
-        QCOMPARE(settings_.values["Config/WindowPlaceY"], std::string("40"));
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            const QString at = QStringLiteral("cycle %1").arg(cycle);
+            QVERIFY2(settings_.values["Config/WindowMaximized"] == "1", qPrintable(at));
+            QVERIFY2(settings_.values["Config/WindowSizeX"] == std::to_string(normal.width()),
+                     qPrintable(at));
+            QVERIFY2(settings_.values["Config/WindowSizeY"] == std::to_string(normal.height()),
+                     qPrintable(at));
+            QVERIFY2(settings_.values["Config/WindowPlaceX"] == "30", qPrintable(at));
+            QVERIFY2(settings_.values["Config/WindowPlaceY"] == "40", qPrintable(at));
 
-        Run next(settings_);
-        QTRY_VERIFY(next.Frame().isMaximized());
-        next.Frame().showNormal();
-        QTRY_VERIFY(!next.Frame().isMaximized());
-        // The corner exactly; the size up to the frame's margins, which a window that starts
-        // maximised never gets to measure in its normal state.
-        QTRY_COMPARE(next.Frame().frameGeometry().topLeft(), normal.topLeft());
-        const QSize grown = next.Frame().frameGeometry().size() - normal.size();
-        QVERIFY2(grown.width() >= 0 && grown.width() <= 16 && grown.height() >= 0 &&
-                     grown.height() <= 40,
-                 qPrintable(QStringLiteral("%1x%2").arg(grown.width()).arg(grown.height())));
-        QVERIFY(next.Frame().close());
+            Run next(settings_);
+            CMainFrame& frame = next.Frame();
+            QTRY_VERIFY(frame.isMaximized());
+            frame.showNormal();
+            QTRY_VERIFY(!frame.isMaximized());
+            QTRY_COMPARE(frame.frameGeometry(), normal);
+            frame.showMaximized();
+            QTRY_VERIFY(frame.isMaximized());
+            QVERIFY(frame.close());
+        }
+        // Closed in its normal state, it starts normal.
+        {
+            Run run(settings_);
+            QTRY_VERIFY(run.Frame().isMaximized());
+            run.Frame().showNormal();
+            QTRY_COMPARE(run.Frame().frameGeometry(), normal);
+            QVERIFY(run.Frame().close());
+        }
         QCOMPARE(settings_.values["Config/WindowMaximized"], std::string("0"));
+        Run last(settings_);
+        QVERIFY(!last.Frame().isMaximized());
+        QTRY_COMPARE(last.Frame().frameGeometry(), normal);
     }
 
     // A saved rectangle larger than the screen or hanging off it comes back inside the

@@ -392,12 +392,17 @@ private slots:
             ShowCurrentDay(document);
         });
         dialog.show();
-        QCOMPARE(PixelAt(dialog.findChild<QLabel*>("colourSwatch"), {40, 10}),
-                 QColor(0xEF, 0xEF, 0xEF));
+        // None chosen yet: the swatch and the chooser start from the desktop's background, on
+        // which the day shows.
+        const QColor desktop = QApplication::palette().color(QPalette::Base);
+        QCOMPARE(PixelAt(dialog.findChild<QLabel*>("colourSwatch"), {40, 10}), desktop);
+        QCOMPARE(view.palette().color(QPalette::Base), desktop);
 
+        QVERIFY(!display.backgroundChosen);
         QTest::mouseClick(dialog.findChild<QPushButton*>("changeColorButton"), Qt::LeftButton);
-        QCOMPARE(choosers.colourCalls.at(0), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(choosers.colourCalls.at(0), desktop);
         QCOMPARE(display.backgroundColour, ColorRef{0x804020});
+        QVERIFY(display.backgroundChosen); // stored when the window closes
         const QColor chosen(0x20, 0x40, 0x80);
         auto* swatch = dialog.findChild<QLabel*>("colourSwatch");
         QCOMPARE(PixelAt(swatch, {swatch->width() / 2, swatch->height() / 2}), chosen);
@@ -536,6 +541,11 @@ private slots:
         QVERIFY(!view.toPlainText().contains(QStringLiteral("Grandmother")));
         QCOMPARE(app.Document().CurrentDate(), (CalendarDate{2026, 12, 6}));
         QVERIFY(prompter.questions.empty());
+
+        // The chosen background is stored when the window closes (0x804020 as 0x00BBGGRR).
+        QVERIFY(settings.values.find("Settings/BGColor") == settings.values.end());
+        QVERIFY(frame.close());
+        QCOMPARE(settings.values["Settings/BGColor"], std::to_string(0x804020));
     }
 
     void theHelpMenuOpensTheAboutBoxAndTheHelpPage() {

@@ -221,7 +221,7 @@ private slots:
             writer.WriteInt("Settings", "lfItalic", 1);
             writer.WriteInt("Settings", "lfUnderline", 1);
             writer.WriteInt("Settings", "fontSize", 150);
-            writer.WriteInt("Settings", "fontColor", 0x0000FF);
+            writer.WriteInt("Settings", "fontColor", 0x000080); // dark red, which reads on green
             writer.WriteInt("Settings", "BGColor", 0x00FF00);
             writer.WriteInt("Settings", "CustomBGColor7", 0x123456);
             writer.WriteInt("Settings", "ConfirmDel", 0);
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(view->font().italic());
         QVERIFY(view->font().underline());
         QVERIFY(!view->font().strikeOut());
-        QCOMPARE(view->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(view->palette().color(QPalette::Text), QColor(128, 0, 0));
         QCOMPARE(view->palette().color(QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(TabStops(*view), ExpectedTabStops(*view, 600, 2250));
         QVERIFY(view->toPlainText().startsWith(QStringLiteral("Events for December 05 2026:")));
