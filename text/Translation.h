@@ -1,7 +1,5 @@
 #pragma once
 
-#include "text/Translation.h"
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
