@@ -203,7 +203,7 @@ bool UndoHistory::Apply(const Step& step, bool redo, Prompter& prompter) {
             continue;
         if (changedMeanwhile)
             prompter.ShowMessage(ChangedSinceMessage(change.path, redo), MessageIcon::Exclamation);
-        else if (change.status == qv::FileChange::Status::Failed)
+        else if (change.status == qv::FileChange::Status::Failed && !change.Abandoned())
             prompter.ShowMessage(UnableToSaveMessage(change.path, change.error),
                                  MessageIcon::Exclamation);
         return false;

@@ -59,8 +59,11 @@ FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int mo
 }
 
 std::string FailureReason(int error) {
-    return error == kDataFileKeptChanging ? "the file kept changing while it was being saved"
-                                          : DescribeError(error);
+    if (error == kDataFileKeptChanging)
+        return "the file kept changing while it was being saved";
+    if (error == kLockWaitCancelled)
+        return "the change was cancelled while another program was writing to the almanac";
+    return DescribeError(error);
 }
 
 std::string NoChangesMessage(int error) {

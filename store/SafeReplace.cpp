@@ -156,10 +156,11 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     if ((result.error = ResolveDataFile(dataFilePath, target, linked)) != 0)
         return result;
 
-    // The one lock is on the folder the file lives in, where the rename happens.
+    // The one lock is on the folder the file lives in, where the rename happens. Nothing is
+    // written before it is held, so a wait the user gives up leaves everything as it was.
     const std::string targetFolder = FolderOf(target);
     FolderLock lock;
-    if ((result.error = lock.Acquire(targetFolder)) != 0)
+    if ((result.error = AcquireForChange(lock, targetFolder)) != 0)
         return result;
     // Checked under the lock, on the file that is about to be replaced.
     if (linked &&
