@@ -92,7 +92,7 @@ private:
 };
 
 // The desktop program's changes that write a data file.
-enum class Change { EditorOk, DeleteItem, Undo };
+enum class Change { EditorOk, EditorApply, DeleteItem, Undo };
 
 } // namespace
 
@@ -111,6 +111,8 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::newRow("editor OK, lock released") << Change::EditorOk << false;
         QTest::newRow("editor OK, cancelled") << Change::EditorOk << true;
+        QTest::newRow("editor Apply, lock released") << Change::EditorApply << false;
+        QTest::newRow("editor Apply, cancelled, then OK") << Change::EditorApply << true;
         QTest::newRow("Delete Item, lock released") << Change::DeleteItem << false;
         QTest::newRow("Delete Item, cancelled") << Change::DeleteItem << true;
         QTest::newRow("Undo, lock released") << Change::Undo << false;
@@ -137,20 +139,18 @@ private slots:
 
         bool waited = false;
         bool unchangedWhileWaiting = false;
-        QPointer<QTimer> watch = test::WhenModalOpens<LockWaitDialog>(
-            [&](LockWaitDialog& dialog) {
-                // This runs from a timer of the window's event loop while the change waits: the
-                // main thread is not stuck in flock. The dialog keeps trying meanwhile.
-                waited = dialog.isVisible();
-                QTest::qWait(3 * LockWaitDialog::kRetryMilliseconds);
-                unchangedWhileWaiting = dialog.isVisible() &&
-                                        data_->Read("september.qrv") == before &&
-                                        !data_->Exists("Temp.fil");
-                if (cancel)
-                    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-                else
-                    other_->Release();
-            });
+        QPointer<QTimer> watch = test::WhenModalOpens<LockWaitDialog>([&](LockWaitDialog& dialog) {
+            // This runs from a timer of the window's event loop while the change waits: the
+            // main thread is not stuck in flock. The dialog keeps trying meanwhile.
+            waited = dialog.isVisible();
+            QTest::qWait(3 * LockWaitDialog::kRetryMilliseconds);
+            unchangedWhileWaiting = dialog.isVisible() && data_->Read("september.qrv") == before &&
+                                    !data_->Exists("Temp.fil");
+            if (cancel)
+                QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+            else
+                other_->Release();
+        });
         Make(change, cancel);
         delete watch.data();
 
@@ -207,22 +207,26 @@ private:
 
     // Makes the change as the user does. With `cancel` the wait for the lock has been given up
     // at the first press: nothing is written, the editor keeps the text, and once the other
-    // program is done the same press makes the change.
+    // program is done the same press (OK after a cancelled Apply) makes the change.
     void Make(Change change, bool cancel) {
         const std::string before = data_->Read("september.qrv");
-        if (change == Change::EditorOk) {
+        if (change == Change::EditorOk || change == Change::EditorApply) {
             bool seen = false;
             test::WhenModalOpens<CEntryEditorDlg>(
                 [&](CEntryEditorDlg& editor) {
                     QTest::keyClicks(editor.TextBox(), QStringLiteral("Ann"));
-                    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
-                    if (!cancel)
-                        return;
-                    QVERIFY(editor.isVisible());
-                    QCOMPARE(editor.TextBox()->toPlainText(), QStringLiteral("Ann"));
-                    QCOMPARE(data_->Read("september.qrv"), before);
-                    other_->Release();
-                    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+                    QTest::mouseClick(change == Change::EditorOk ? editor.OkButton()
+                                                                 : editor.ApplyButton(),
+                                      Qt::LeftButton);
+                    if (cancel) {
+                        QVERIFY(editor.isVisible());
+                        QCOMPARE(editor.TextBox()->toPlainText(), QStringLiteral("Ann"));
+                        QCOMPARE(data_->Read("september.qrv"), before);
+                        other_->Release();
+                        QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+                    }
+                    if (editor.isVisible()) // Apply saved and left it open for the next entry
+                        QTest::mouseClick(editor.CancelButton(), Qt::LeftButton);
                 },
                 &seen);
             Action("actionNewItem")->trigger(); // nothing selected: a new birthday on 09/01
