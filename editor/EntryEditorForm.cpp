@@ -523,6 +523,7 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& tex
             OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
             MessageIcon::Exclamation);
     if (result.status != FileChange::Status::Done) {
+        applied_ = false;        // nothing was stored: OK must still write the entry
         if (!result.Abandoned()) // a wait the user gave up is no error
             prompter_->ShowMessage(result.status == FileChange::Status::Declined
                                        ? std::string(kNoChangesText)

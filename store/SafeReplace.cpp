@@ -6,6 +6,7 @@
 #include "store/FileReplace.h"
 #include "store/FolderLock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 namespace qv {
 
 namespace {
+
+std::atomic<RewriteWatcher*> rewriteWatcher{nullptr};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -147,6 +150,10 @@ int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dat
     return kForeignLinkTarget;
 }
 
+RewriteWatcher* WatchRewrites(RewriteWatcher* watcher) {
+    return rewriteWatcher.exchange(watcher);
+}
+
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform, const FileOps& ops) {
     RewriteResult result;
@@ -166,6 +173,8 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     if (linked &&
         (result.error = CheckLinkTargetOwner(dataFilePath, FolderOf(scratchPath), nullptr)) != 0)
         return result;
+    if (RewriteWatcher* watcher = rewriteWatcher.load())
+        watcher->BeforeRewrite(dataFilePath);
 
     ScratchPlace place{scratchPath, true};
     struct stat lockedInfo {
