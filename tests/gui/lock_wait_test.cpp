@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace qv;
 
@@ -39,10 +42,15 @@ const std::string kSeptember = test::CrLfLines({
 
 // Another program writing to the almanac: a process of its own holding the data folder's lock
 // until it is released, and at most a few seconds, so that a window that waits for the lock in
-// flock fails the test instead of hanging it.
+// flock fails the test instead of hanging it. Before it lets go it adds its lines to the files
+// it was given, as an import would.
+struct Appended {
+    std::string path;
+    std::string bytes;
+};
 class OtherWriter {
 public:
-    explicit OtherWriter(const std::string& folder) {
+    OtherWriter(const std::string& folder, const std::vector<Appended>& appends) {
         int ready[2];
         int release[2];
         if (::pipe(ready) != 0 || ::pipe(release) != 0)
@@ -59,6 +67,13 @@ public:
                 ::_exit(1);
             pollfd until{release[0], POLLIN, 0};
             ::poll(&until, 1, kLongestHoldMilliseconds);
+            for (const Appended& append : appends) {
+                const int file = ::open(append.path.c_str(), O_WRONLY | O_APPEND);
+                if (file < 0 || ::write(file, append.bytes.data(), append.bytes.size()) !=
+                                    static_cast<ssize_t>(append.bytes.size()))
+                    ::_exit(1);
+                ::close(file);
+            }
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -73,7 +88,7 @@ public:
     OtherWriter& operator=(const OtherWriter&) = delete;
 
     bool Held() const { return held_; }
-    // Lets go of the lock (the process ends).
+    // Lets go of the lock once its lines are written (the process ends).
     void Release() {
         if (releaseFd_ >= 0)
             ::close(releaseFd_);
@@ -122,19 +137,25 @@ private slots:
         QFETCH(Change, change);
         QFETCH(bool, cancel);
 
-        // The same change without anyone else writing.
+        // The same change without a wait, the other program's lines written just before it.
         Start();
         Prepare(change);
+        for (const Appended& append : OthersLines(change))
+            AppendTo(append);
         Make(change, false);
         const std::string expected = data_->Read("september.qrv");
+        const std::string expectedReminders = data_->Read("remind.qrv");
         const QString expectedUndo = Action("actionUndo")->text();
         QVERIFY(expected != kSeptember || change == Change::Undo);
+        TakeBack(change);
+        const std::string expectedTakenBack = data_->Read("september.qrv");
+        const std::string expectedRemindersTakenBack = data_->Read("remind.qrv");
         Stop();
 
         Start();
         Prepare(change);
         const std::string before = data_->Read("september.qrv");
-        other_ = std::make_unique<OtherWriter>(data_->Path());
+        other_ = std::make_unique<OtherWriter>(data_->Path(), OthersLines(change));
         QVERIFY(other_->Held());
 
         bool waited = false;
@@ -151,15 +172,28 @@ private slots:
             else
                 other_->Release();
         });
+        // No message comes up: a cancelled wait is no error.
+        QString message;
+        QPointer<QTimer> messages = test::WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
+            message = box.text();
+            box.close();
+        });
         Make(change, cancel);
         delete watch.data();
+        delete messages.data();
 
         QVERIFY(waited);
         QVERIFY(unchangedWhileWaiting);
+        QCOMPARE(message, QString());
+        QVERIFY(prompter_->messages.empty());
         QCOMPARE(data_->Read("september.qrv"), expected);
-        QCOMPARE(Action("actionUndo")->text(), expectedUndo);
+        QCOMPARE(data_->Read("remind.qrv"), expectedReminders);
         QVERIFY(!data_->Exists("Temp.fil"));
-        QVERIFY(prompter_->messages.empty()); // a cancelled wait is not an error
+        // The step to undo is this change alone: taking it back keeps the other program's lines.
+        QCOMPARE(Action("actionUndo")->text(), expectedUndo);
+        TakeBack(change);
+        QCOMPARE(data_->Read("september.qrv"), expectedTakenBack);
+        QCOMPARE(data_->Read("remind.qrv"), expectedRemindersTakenBack);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
@@ -194,6 +228,23 @@ private:
             return;
         }
         QFAIL("no such line");
+    }
+
+    // What the other program adds while the change waits: a reminder, and a birthday in the
+    // month the change rewrites (not before an undo, which would then be refused, rightly).
+    std::vector<Appended> OthersLines(Change change) const {
+        std::vector<Appended> lines = {{data_->File("remind.qrv"), "R0901     Other program\r\n"}};
+        if (change != Change::Undo)
+            lines.push_back({data_->File("september.qrv"), "B09151960 Other program\r\n"});
+        return lines;
+    }
+    void AppendTo(const Appended& append) const {
+        const std::string name = append.path.substr(data_->Path().size());
+        data_->Write(name, data_->Read(name) + append.bytes);
+    }
+    // Takes the change back: Undo, or Redo after an undo.
+    void TakeBack(Change change) {
+        Action(change == Change::Undo ? "actionRedo" : "actionUndo")->trigger();
     }
 
     // What comes before the change: Undo needs a step to take back.
