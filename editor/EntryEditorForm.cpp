@@ -522,13 +522,17 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& tex
         prompter_->ShowMessage(
             OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
             MessageIcon::Exclamation);
+    if (result.Abandoned()) {
+        // The user gave up waiting for another program: no error, and OK is still to write
+        // the entry once that program is done.
+        applied_ = false;
+        return {};
+    }
     if (result.status != FileChange::Status::Done) {
-        applied_ = false;        // nothing was stored: OK must still write the entry
-        if (!result.Abandoned()) // a wait the user gave up is no error
-            prompter_->ShowMessage(result.status == FileChange::Status::Declined
-                                       ? std::string(kNoChangesText)
-                                       : NoChangesMessage(result.error),
-                                   MessageIcon::None);
+        prompter_->ShowMessage(result.status == FileChange::Status::Declined
+                                   ? std::string(kNoChangesText)
+                                   : NoChangesMessage(result.error),
+                               MessageIcon::None);
         return {};
     }
     savedByApply_ = true;
