@@ -1,5 +1,7 @@
 #include "app/ProgramArguments.h"
 
+#include "text/Translation.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -77,6 +79,10 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
             result.demo = true;
             continue;
         }
+        if (!optionsEnded && arg == "--new-window") {
+            result.newWindow = true;
+            continue;
+        }
         if (!optionsEnded && arg == "--notify") {
             result.action = Action::Notify;
             continue;
@@ -87,16 +93,20 @@ ProgramArguments ProgramArguments::Parse(const std::vector<std::string>& args) {
         }
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             result.action = Action::Error;
-            result.error = "unknown option '" + arg + "'";
+            result.error = TrFormat("unknown option '{1}'", {arg});
             return result;
         }
         if (!result.file.empty() || result.action == Action::Notify) {
-            result.error = result.action == Action::Notify ? "--notify opens no file"
-                                                           : "only one file can be opened";
+            result.error = result.action == Action::Notify ? Tr("--notify opens no file")
+                                                           : Tr("only one file can be opened");
             result.action = Action::Error;
             return result;
         }
         result.file = arg;
+    }
+    if (result.action == Action::Notify && result.newWindow) {
+        result.action = Action::Error;
+        result.error = Tr("--notify opens no window");
     }
     return result;
 }

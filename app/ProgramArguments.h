@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <string>
 #include <vector>
 
@@ -13,28 +15,41 @@ struct ProgramArguments {
     Action action = Action::Run;
     std::string file;  // a data file to open, if one was given
     bool demo = false; // run on a private copy of the demo almanac
+    // A window of its own even when one is open already (else that one comes forward).
+    bool newWindow = false;
     std::string error; // what was wrong, for Action::Error
 
     // `args` without the program name. Options the GUI toolkit took are already gone.
     static ProgramArguments Parse(const std::vector<std::string>& args);
+
+    // A run on the user's own almanac: one window serves every start of it, so such a run can be
+    // found by later starts. The demo is a private almanac of its own and never shares its window.
+    bool ShowsTheUsersAlmanac() const { return action == Action::Run && !demo; }
+    // A start that asks the window already open to come forward (and show its file) instead of
+    // opening one more.
+    bool JoinsTheOpenWindow() const { return ShowsTheUsersAlmanac() && !newWindow; }
     // `args` without the options the GUI toolkit takes for itself ("-style fusion",
     // "--platform=offscreen", ...), with their values: what Parse is given before the toolkit has
     // started, so that help, version and a refused option need no display.
     static std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
 
-    static constexpr const char* kUsage =
-        "Usage: quorvane [--demo] [FILE]\n"
+    // The catalog's key of the help; Tr() gives it in the user's language where it is printed.
+    static constexpr const char* kUsage = QV_MESSAGE(
+        "Usage: quorvane [--demo] [--new-window] [FILE]\n"
         "\n"
         "Quorvane, a personal almanac: shows the birthdays, events and reminders of the day.\n"
         "\n"
-        "  FILE        a Quorvane data file (*.qrv); the program shows the almanac of\n"
-        "              the folder that holds it at the file's month, for this run\n"
-        "  --demo      open a private copy of the demo almanac; your settings and data\n"
-        "              stay as they are, and changes to the demo go at exit\n"
-        "  --notify    send a desktop notification about today's birthdays, events and\n"
-        "              reminders and the birthdays ahead, then exit without a window\n"
-        "  --help      show this help and exit\n"
-        "  --version   show the version and exit\n";
+        "  FILE          a Quorvane data file (*.qrv); the program shows the almanac\n"
+        "                of the folder that holds it at the file's month, for this run\n"
+        "  --demo        open a private copy of the demo almanac; your settings and\n"
+        "                data stay as they are, and changes to the demo go at exit\n"
+        "  --new-window  open a window of its own: without it, a start while Quorvane\n"
+        "                runs brings its open window forward, showing FILE there\n"
+        "  --notify      send a desktop notification about today's birthdays, events\n"
+        "                and reminders and the birthdays ahead, then exit without a\n"
+        "                window\n"
+        "  --help        show this help and exit\n"
+        "  --version     show the version and exit\n");
 };
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include "store/EntryWriter.h"
 #include "store/TextLines.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -54,8 +55,12 @@ int ParseWeekday(const std::string& name, bool todayAllowed, std::string& error)
     for (std::size_t i = todayAllowed ? 0 : 1; i < kWeekdayNames.size(); ++i)
         if (name == kWeekdayNames[i])
             return static_cast<int>(todayAllowed ? i : i - 1);
-    error = "--only-on takes " + std::string(todayAllowed ? "today, " : "") +
-            "sun, mon, tue, wed, thu, fri or sat, not '" + name + "'";
+    // Translators: {1} is the value given; the weekday words stay as they are.
+    error =
+        todayAllowed
+            ? TrFormat("--only-on takes today, sun, mon, tue, wed, thu, fri or sat, not '{1}'",
+                       {name})
+            : TrFormat("--only-on takes sun, mon, tue, wed, thu, fri or sat, not '{1}'", {name});
     return -1;
 }
 
@@ -71,11 +76,11 @@ Checked<std::vector<std::string>> TextLines(const std::string& text) {
     // Blanks alone would store an entry that shows as nothing.
     if (std::ranges::none_of(lines,
                              [](const std::string& line) { return HasVisibleCharacter(line); }))
-        return Result::Refused("the text is empty");
+        return Result::Refused(Tr("the text is empty"));
     for (const std::string& line : lines)
         if (HoldsControlCharacter(line))
-            return Result::Refused("the text holds a control character (such as NUL or ESC); "
-                                   "only tabs, letters and signs can be stored");
+            return Result::Refused(Tr("the text holds a control character (such as NUL or ESC); "
+                                      "only tabs, letters and signs can be stored"));
     return lines;
 }
 
@@ -96,15 +101,17 @@ std::optional<std::string> CountRefusal(const AddArguments& args, std::size_t co
                                         const char* form) {
     if (args.positional.size() == count)
         return std::nullopt;
-    return std::string(args.positional.size() < count ? "missing" : "too many") +
-           " arguments; use: add " + form;
+    // Translators: {1} is the usage of the kind of entry ("birthday DATE TEXT").
+    return args.positional.size() < count ? TrFormat("missing arguments; use: add {1}", {form})
+                                          : TrFormat("too many arguments; use: add {1}", {form});
 }
 
 std::optional<std::string> NotWith(const AddArguments& args,
                                    const std::optional<std::string>& option, const char* name) {
     if (!option)
         return std::nullopt;
-    return std::string(name) + " does not go with " + args.kind;
+    // Translators: {1} is an option (--until), {2} the kind of entry (birthday, event, reminder).
+    return TrFormat("{1} does not go with {2}", {name, args.kind});
 }
 
 std::string MonthAndDay(const TypedDate& date) {
@@ -125,15 +132,13 @@ HeadResult BirthdayHead(const AddArguments& args) {
     if (!date.Ok())
         return HeadResult::Refused(date.Error());
     if (date->year && (*date->year < 1 || *date->year > 9999))
-        return HeadResult::Refused("a birth year has four digits");
+        return HeadResult::Refused(Tr("a birth year has four digits"));
     const int year = date->year.value_or(0); // "0000": no year known
     return EntryHead{EntryKind::Birthday,
-                     TwoDigits(date->month) + TwoDigits(date->day) + FourDigits(year),
-                     ' ',
-                     date->month,
-                     date->day,
-                     year,
-                     "birthday on " + When(*date)};
+                     TwoDigits(date->month) + TwoDigits(date->day) + FourDigits(year), ' ',
+                     date->month, date->day, year,
+                     // Translators: what was added; {1} is its day (03/16/1990 or 03/16).
+                     TrFormat("birthday on {1}", {When(*date)})};
 }
 
 HeadResult EventHead(const AddArguments& args) {
@@ -149,37 +154,35 @@ HeadResult EventHead(const AddArguments& args) {
     const std::string when = MonthAndDay(*date);
     if (!args.onlyOn) {
         if (!date->year)
-            return HeadResult::Refused("an event needs its year (MM/DD/YYYY), or --only-on");
+            return HeadResult::Refused(Tr("an event needs its year (MM/DD/YYYY), or --only-on"));
         if (*date->year < CalendarDate::kFirstYear || *date->year > CalendarDate::kLastYear)
-            return HeadResult::Refused("an event's year is from 1970 to 2037");
+            return HeadResult::Refused(Tr("an event's year is from 1970 to 2037"));
         return EntryHead{EntryKind::SpecialEvent,
                          TwoDigits(date->month) + TwoDigits(date->day) + FourDigits(*date->year),
                          ' ',
                          date->month,
                          date->day,
                          *date->year,
-                         "special event on " + When(*date)};
+                         TrFormat("special event on {1}", {When(*date)})};
     }
     if (date->year && !date->counted)
-        return HeadResult::Refused("an event shown only on a weekday has no year: give MM/DD");
+        return HeadResult::Refused(Tr("an event shown only on a weekday has no year: give MM/DD"));
     std::string error;
     const int weekday = ParseWeekday(*args.onlyOn, true, error);
     if (weekday < 0)
         return HeadResult::Refused(error);
     return EntryHead{EntryKind::SpecialEvent,
-                     TwoDigits(date->month) + TwoDigits(date->day) + "    ",
-                     WeekdayDigit(weekday),
-                     date->month,
-                     date->day,
-                     0,
-                     weekday == 0
-                         ? "special event on " + when + " every year"
-                         : "special event on " + when + " when it is a " + DayName(weekday - 1)};
+                     TwoDigits(date->month) + TwoDigits(date->day) + "    ", WeekdayDigit(weekday),
+                     date->month, date->day, 0,
+                     // Translators: {1} is a day (03/16), {2} a weekday's name.
+                     weekday == 0 ? TrFormat("special event on {1} every year", {when})
+                                  : TrFormat("special event on {1} when it is a {2}",
+                                             {when, DayName(weekday - 1)})};
 }
 
 HeadResult AnyMonthHead(const AddArguments& args) {
     if (args.until)
-        return HeadResult::Refused("--until does not go with --any-month");
+        return HeadResult::Refused(Tr("--until does not go with --any-month"));
     if (auto refusal =
             CountRefusal(args, 1, "reminder --any-month FROM-TO [--only-on WEEKDAY] TEXT"))
         return HeadResult::Refused(*refusal);
@@ -190,13 +193,13 @@ HeadResult AnyMonthHead(const AddArguments& args) {
     const int to =
         dash == std::string::npos ? 0 : ParseDayOfMonth(std::string_view(range).substr(dash + 1));
     if (from == 0 || to == 0 || from > to)
-        return HeadResult::Refused(
-            "--any-month takes two days of the month, FROM-TO (such as 1-5), not '" + range + "'");
+        return HeadResult::Refused(TrFormat(
+            "--any-month takes two days of the month, FROM-TO (such as 1-5), not '{1}'", {range}));
     EntryHead head;
     head.kind = EntryKind::Reminder;
     head.dateFields = "00" + TwoDigits(from) + "00" + TwoDigits(to);
-    head.description = "reminder on days " + std::to_string(from) + " to " + std::to_string(to) +
-                       " of every month";
+    head.description = TrFormat("reminder on days {1} to {2} of every month",
+                                {std::to_string(from), std::to_string(to)});
     return head;
 }
 
@@ -209,20 +212,22 @@ HeadResult DatedReminderHead(const AddArguments& args) {
         return HeadResult::Refused(date.Error());
     // "today" and "+3" name a day of the year; its year is not kept, as for MM/DD.
     if (date->year && !date->counted)
-        return HeadResult::Refused("a reminder comes back every year: give MM/DD without a year");
+        return HeadResult::Refused(
+            Tr("a reminder comes back every year: give MM/DD without a year"));
     EntryHead head;
     head.kind = EntryKind::Reminder;
     head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + "    ";
-    head.description = "reminder on " + MonthAndDay(*date);
+    head.description = TrFormat("reminder on {1}", {MonthAndDay(*date)});
     if (args.until) {
         const Checked<TypedDate> until = ReadTypedDate(*args.until, args.today);
         if (!until.Ok())
-            return HeadResult::Refused("--until: " + until.Error());
+            return HeadResult::Refused(TrFormat("--until: {1}", {until.Error()}));
         if (until->year && !until->counted)
-            return HeadResult::Refused("--until takes MM/DD without a year");
+            return HeadResult::Refused(Tr("--until takes MM/DD without a year"));
         head.dateFields = TwoDigits(date->month) + TwoDigits(date->day) + TwoDigits(until->month) +
                           TwoDigits(until->day);
-        head.description = "reminder from " + MonthAndDay(*date) + " until " + MonthAndDay(*until);
+        head.description =
+            TrFormat("reminder from {1} until {2}", {MonthAndDay(*date), MonthAndDay(*until)});
     }
     return head;
 }
@@ -237,7 +242,9 @@ HeadResult ReminderHead(const AddArguments& args) {
         return HeadResult::Refused(error);
     EntryHead withWeekday = *head;
     withWeekday.marker = WeekdayDigit(weekday + 1);
-    withWeekday.description += std::string(", only on a ") + DayName(weekday);
+    // Translators: {1} is what is added ("reminder on 03/16"), {2} a weekday's name.
+    withWeekday.description =
+        TrFormat("{1}, only on a {2}", {withWeekday.description, DayName(weekday)});
     return withWeekday;
 }
 
@@ -249,7 +256,9 @@ HeadResult BuildHead(const AddArguments& args) {
         return EventHead(args);
     if (args.kind == "reminder")
         return ReminderHead(args);
-    return HeadResult::Refused("cannot add '" + args.kind + "': say birthday, event or reminder");
+    // Translators: {1} is the kind given; birthday, event and reminder stay as they are.
+    return HeadResult::Refused(
+        TrFormat("cannot add '{1}': say birthday, event or reminder", {args.kind}));
 }
 
 } // namespace
@@ -279,8 +288,9 @@ CommandResult RunAdd(const ParsedArguments& arguments, CliContext& context) {
     // so that the first entry can come from the terminal as well.
     if (IsDefaultDirectory(context, arguments) && IsMissing(dataDirectory.Path()))
         if (const int error = CreateAlmanac(dataDirectory); error != 0)
-            return CommandResult::Error("the data folder " + dataDirectory.Path() +
-                                        " could not be made: " + DescribeError(error) + ".");
+            // Translators: {1} is a folder, {2} why it could not be made.
+            return CommandResult::Error(TrFormat("the data folder {1} could not be made: {2}.",
+                                                 {dataDirectory.Path(), DescribeError(error)}));
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
     TerminalPrompter prompter(context, true); // a missing data file is created
@@ -292,13 +302,14 @@ CommandResult RunAdd(const ParsedArguments& arguments, CliContext& context) {
                 c = ' ';
         return CommandResult::Error(message);
     }
-    context.out << "Added " << head->description << " to " << result.path << ":\n";
+    // Translators: {1} is what was added ("birthday on 03/16/1990"), {2} the data file.
+    context.out << TrFormat("Added {1} to {2}:", {head->description, result.path}) << '\n';
     for (const std::string& line : *lines)
         context.out << "  " << ForOutput(context, line) << '\n';
     // A change that may not survive a power cut is no clean success (the prompter said why).
     return FinishOutput(context,
                         result.syncError == 0 ? CommandResult::Done() : CommandResult::Error(),
-                        "The entry was added all the same.");
+                        Tr("The entry was added all the same."));
 }
 
 } // namespace qv::cli

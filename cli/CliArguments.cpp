@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "text/Translation.h"
+
 #include <charconv>
 
 namespace qv::cli {
@@ -7,7 +9,7 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kForms =
-    "use YYYY-MM-DD, MM/DD/YYYY, MM/DD, today, tomorrow, yesterday, +N or -N";
+    QV_MESSAGE("use YYYY-MM-DD, MM/DD/YYYY, MM/DD, today, tomorrow, yesterday, +N or -N");
 
 // Between minWidth and maxWidth digits, as a number.
 std::optional<int> ReadDigits(std::string_view text, std::size_t minWidth, std::size_t maxWidth) {
@@ -100,19 +102,26 @@ Checked<TypedDate> ReadTypedDate(std::string_view text, CalendarDate today) {
     }
     const std::optional<TypedDate> date = Split(text);
     if (!date)
-        return Checked<TypedDate>::Refused(Quoted(text) + " is not a date (" + kForms + ")");
-    if (date->month < 1 || date->month > 12)
+        // Translators: {1} is the text given, {2} the forms a date may take.
         return Checked<TypedDate>::Refused(
-            Quoted(text) + " is read as month " + std::to_string(date->month) + ", day " +
-            std::to_string(date->day) + ": there is no month " + std::to_string(date->month));
+            TrFormat("{1} is not a date ({2})", {Quoted(text), Tr(kForms)}));
+    if (date->month < 1 || date->month > 12)
+        // Translators: {1} is the text given, {2} the month number read from it, {3} the day.
+        return Checked<TypedDate>::Refused(
+            TrFormat("{1} is read as month {2}, day {3}: there is no month {2}",
+                     {Quoted(text), std::to_string(date->month), std::to_string(date->day)}));
     const int longest =
         date->year ? DaysIn(*date->year, date->month) : CalendarDate::LongestMonth(date->month);
-    if (date->day < 1 || date->day > longest)
+    if (date->day < 1 || date->day > longest) {
+        const std::string read = std::string(MonthName(date->month)) + " " +
+                                 std::to_string(date->day) +
+                                 (date->year ? " " + std::to_string(*date->year) : std::string());
+        // Translators: {1} is the text given, {2} the day read from it ("February 30 2026").
         return Checked<TypedDate>::Refused(
-            Quoted(text) + " is read as " + MonthName(date->month) + " " +
-            std::to_string(date->day) +
-            (date->year ? " " + std::to_string(*date->year) : std::string()) + ", which " +
-            (date->year ? "that year does not have" : "no year has"));
+            date->year ? TrFormat("{1} is read as {2}, which that year does not have",
+                                  {Quoted(text), read})
+                       : TrFormat("{1} is read as {2}, which no year has", {Quoted(text), read}));
+    }
     return *date;
 }
 
@@ -122,8 +131,9 @@ Checked<CalendarDate> ReadDayArgument(std::string_view text, CalendarDate today)
         return Checked<CalendarDate>::Refused(typed.Error());
     const CalendarDate date{typed->year.value_or(today.year), typed->month, typed->day};
     if (!date.IsValid())
-        return Checked<CalendarDate>::Refused(Quoted(text) + " is read as " + date.Iso() +
-                                              ", outside 1970-01-01 to 2037-12-31");
+        // Translators: {1} is the text given, {2} the date read from it (2040-01-01).
+        return Checked<CalendarDate>::Refused(TrFormat(
+            "{1} is read as {2}, outside 1970-01-01 to 2037-12-31", {Quoted(text), date.Iso()}));
     return date;
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/DataDirectorySetting.h"
 #include "store/DataFileAccess.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <ostream>
@@ -97,10 +98,10 @@ CommandResult FinishOutput(CliContext& context, CommandResult result,
     if (context.out.good())
         return result;
     const int error = errno;
-    std::string message = "the output could not be written";
-    if (error != 0)
-        message += ": " + DescribeError(error);
-    message += ".";
+    // Translators: {1} is why the output could not be written.
+    std::string message =
+        error != 0 ? TrFormat("the output could not be written: {1}.", {DescribeError(error)})
+                   : std::string(Tr("the output could not be written."));
     if (!afterChange.empty())
         message += " " + afterChange;
     return CommandResult::Error(message);

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "text/Translation.h"
+
 #include <algorithm>
 
 namespace qv::cli {
@@ -66,9 +68,9 @@ std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
 const std::vector<OptionSpec>& CommonOptions() {
     static const std::vector<OptionSpec> options = {
         {"--dir", "DIR",
-         "use DIR as the data folder (else $QUORVANE_DIR, else the\nfolder the desktop program "
-         "is set to)"},
-        {"--help", "", "show this help"},
+         QV_MESSAGE("use DIR as the data folder (else $QUORVANE_DIR, else the\nfolder the desktop "
+                    "program is set to)")},
+        {"--help", "", QV_MESSAGE("show this help")},
     };
     return options;
 }
@@ -101,13 +103,14 @@ Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
         // A command line is visible to every user of the machine (ps, /proc): a password given
         // on it is refused, and an unknown option is named without what follows its "=".
         if (option == nullptr && name.starts_with("--password"))
-            return Result::Refused("a password is never given on the command line; set the "
-                                   "PasswordCommand setting, use ~/.netrc, or store it with the "
-                                   "desktop program");
+            return Result::Refused(Tr("a password is never given on the command line; set the "
+                                      "PasswordCommand setting, use ~/.netrc, or store it with the "
+                                      "desktop program"));
         if (option == nullptr)
-            return Result::Refused("unknown option " + name);
+            return Result::Refused(TrFormat("unknown option {1}", {name}));
         if (option->valueName.empty() && equals != std::string::npos)
-            return Result::Refused(name + " takes no value");
+            // Translators: {1} is an option such as --dry-run.
+            return Result::Refused(TrFormat("{1} takes no value", {name}));
         if (name == "--help") { // answered before anything else is checked
             parsed.options["--help"] = "";
             return parsed;
@@ -119,10 +122,12 @@ Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
             else if (i + 1 < args.size())
                 value = args[++i];
             if (value.empty())
-                return Result::Refused(name + " needs " + option->valueName);
+                // Translators: {1} is an option, {2} the name of its value as the help shows it
+                // (DIR, N).
+                return Result::Refused(TrFormat("{1} needs {2}", {name, option->valueName}));
         }
         if (!parsed.options.emplace(name, value).second)
-            return Result::Refused(name + " given twice");
+            return Result::Refused(TrFormat("{1} given twice", {name}));
     }
     // The arguments given fill the required ones first: what is missing is a required one.
     std::vector<std::string> required;
@@ -130,10 +135,13 @@ Checked<ParsedArguments> ParseArguments(const CommandSpec& command,
         if (argument.arity == ArgumentSpec::Arity::One)
             required.push_back(argument.name);
     if (parsed.positional.size() < required.size())
-        return Result::Refused("missing " + required[parsed.positional.size()] +
-                               "; use: " + UsageLine(command));
+        // Translators: {1} is the name of an argument as the help shows it (DATE, TEXT), {2} the
+        // command's usage line.
+        return Result::Refused(TrFormat("missing {1}; use: {2}",
+                                        {required[parsed.positional.size()], UsageLine(command)}));
     if (parsed.positional.size() > command.arguments.size())
-        return Result::Refused("too many arguments; use: " + UsageLine(command));
+        // Translators: {1} is the command's usage line.
+        return Result::Refused(TrFormat("too many arguments; use: {1}", {UsageLine(command)}));
     return parsed;
 }
 
@@ -145,40 +153,43 @@ std::string UsageLine(const CommandSpec& command) {
 }
 
 std::string GlobalUsage() {
-    std::string text = "Usage: quorvane-cli COMMAND [ARGUMENTS] [--dir DIR]\n"
-                       "       quorvane-cli COMMAND --help\n"
-                       "       quorvane-cli --version\n"
-                       "\n"
-                       "Reads and changes the Quorvane almanac from the terminal.\n"
-                       "\n"
-                       "Commands:\n";
+    // Translators: the words in capitals and everything after quorvane-cli stay as they are.
+    std::string text = Tr("Usage: quorvane-cli COMMAND [ARGUMENTS] [--dir DIR]\n"
+                          "       quorvane-cli COMMAND --help\n"
+                          "       quorvane-cli --version\n"
+                          "\n"
+                          "Reads and changes the Quorvane almanac from the terminal.\n"
+                          "\n"
+                          "Commands:\n");
     for (const CommandSpec& command : CommandTable())
-        AppendItem(text, CommandForm(command), command.summary);
-    text += "\nOptions:\n";
+        AppendItem(text, CommandForm(command), Tr(command.summary.c_str()));
+    text += Tr("\nOptions:\n");
     for (const OptionSpec& option : CommonOptions())
-        AppendItem(text, OptionUsage(option), option.help);
-    AppendItem(text, "--version", "show the version");
-    text += "\nDates: YYYY-MM-DD, MM/DD/YYYY, MM/DD (this year), today, tomorrow,\n"
-            "yesterday, +N or -N days from today.\n"
-            "Exit status: 0 done or found, 1 nothing found, 2 an error.\n";
+        AppendItem(text, OptionUsage(option), Tr(option.help.c_str()));
+    AppendItem(text, "--version", Tr("show the version"));
+    text += Tr("\nDates: YYYY-MM-DD, MM/DD/YYYY, MM/DD (this year), today, tomorrow,\n"
+               "yesterday, +N or -N days from today.\n"
+               "Exit status: 0 done or found, 1 nothing found, 2 an error.\n");
     return text;
 }
 
 std::string CommandHelp(const CommandSpec& command) {
-    std::string text = "Usage: " + UsageLine(command) + "\n";
+    // Translators: {1} is the command's usage line ("quorvane-cli show [DATE] ...").
+    std::string text = TrFormat("Usage: {1}\n", {UsageLine(command)});
     for (const std::string& form : command.forms)
         text += "       quorvane-cli " + command.name + " " + form + "\n";
-    text += "\n" + command.description + "\n";
+    text += "\n" + std::string(Tr(command.description.c_str())) + "\n";
     if (!command.arguments.empty()) {
-        text += "\nArguments:\n";
+        text += Tr("\nArguments:\n");
         for (const ArgumentSpec& argument : command.arguments)
-            AppendItem(text, argument.name, argument.help);
+            AppendItem(text, argument.name, Tr(argument.help.c_str()));
     }
-    text += "\nOptions:\n";
+    text += Tr("\nOptions:\n");
     for (const auto* list : {&command.options, &CommonOptions()})
         for (const OptionSpec& option : *list)
-            AppendItem(text, OptionUsage(option), option.help);
-    text += "\nExample:\n  " + command.example + "\n";
+            AppendItem(text, OptionUsage(option), Tr(option.help.c_str()));
+    text += Tr("\nExample:\n");
+    text += "  " + command.example + "\n";
     return text;
 }
 

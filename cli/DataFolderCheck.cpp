@@ -2,6 +2,7 @@
 
 #include "dayview/DayDisplay.h"
 #include "store/DataFileAccess.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <ostream>
@@ -31,11 +32,13 @@ CommandResult CheckDataFolder(const DataDirectory& directory) {
     if (::stat(directory.Path().c_str(), &info) == 0)
         return CommandResult::Done();
     const int error = errno;
-    return CommandResult::Error(
-        "the data folder " + Printable(directory.Path()) + " cannot be used: " +
-        (error == ENOTDIR ? std::string("it is not a folder") : DescribeError(error)) +
-        ".\nGive the almanac's folder with --dir DIR or QUORVANE_DIR, or set it in the desktop "
-        "program's Options; quorvane-cli does not create it.");
+    // Translators: {1} is the folder, {2} why it cannot be used.
+    return CommandResult::Error(TrFormat(
+        "the data folder {1} cannot be used: {2}.\nGive the almanac's folder with --dir DIR or "
+        "QUORVANE_DIR, or set it in the desktop program's Options; quorvane-cli does not create "
+        "it.",
+        {Printable(directory.Path()),
+         error == ENOTDIR ? std::string(Tr("it is not a folder")) : DescribeError(error)}));
 }
 
 bool IsMissing(const std::string& path) {
@@ -46,7 +49,7 @@ bool IsMissing(const std::string& path) {
 CommandResult MonthFileNotRead(CliContext& context, const DataDirectory& directory, int month) {
     if (!IsMissing(directory.MonthFilePath(month)))
         return CommandResult::Error();
-    context.err << context.Prefix() << kNoFileText << '\n';
+    context.err << context.Prefix() << Tr(kNoFileText) << '\n';
     return CommandResult::NothingFound();
 }
 

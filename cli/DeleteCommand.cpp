@@ -8,6 +8,7 @@
 #include "store/CQuorvaneDoc.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <ostream>
@@ -51,23 +52,24 @@ CommandResult RunDelete(const ParsedArguments& arguments, CliContext& context) {
     // must; no such entry is nothing found.
     const std::optional<SelectedEntry> selected = doc.FindSelectedEntry(SelectionKey(firstLine));
     if (!selected || !selected->accepted)
-        return {kStatusNothingFound, "no entry of " + date->Iso() + " has the first line '" +
-                                         VisibleControls(firstLine) + "'"};
+        // Translators: {1} is a date (2026-03-16), {2} the text given.
+        return {kStatusNothingFound, TrFormat("no entry of {1} has the first line '{2}'",
+                                              {date->Iso(), VisibleControls(firstLine)})};
     EntryOperations::Ports ports;
     ports.confirmDelete = [] { return false; };
     EntryOperations operations(doc, ports);
     const EntryChange change = operations.DeleteSelectedEntry(firstLine);
     if (change.outcome == EntryChange::Outcome::NotFound)
-        return {kStatusNothingFound, "the entry is no longer in its data file"};
+        return {kStatusNothingFound, Tr("the entry is no longer in its data file")};
     if (change.outcome != EntryChange::Outcome::Done)
         return CommandResult::Error(); // the reason has been written
-    context.out << "Deleted from " << change.path << ":\n";
+    context.out << TrFormat("Deleted from {1}:", {change.path}) << '\n';
     for (const std::string& line : change.removedLines)
         context.out << ForOutput(context, Shown(line)) << '\n';
     // A change that may not survive a power cut is no clean success (the prompter said why).
     return FinishOutput(context,
                         change.syncError == 0 ? CommandResult::Done() : CommandResult::Error(),
-                        "The entry was deleted all the same.");
+                        Tr("The entry was deleted all the same."));
 }
 
 } // namespace qv::cli

@@ -5,6 +5,7 @@
 #include "store/AlmanacFolder.h"
 #include "store/DataFileAccess.h"
 #include "store/FileReplace.h"
+#include "text/Translation.h"
 
 #include <ctime>
 #include <ostream>
@@ -21,7 +22,7 @@ CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& contex
     options.stampSeconds = static_cast<std::int64_t>(std::time(nullptr));
     const CalendarExportResult exported = ExportAlmanacCalendar(dataDirectory.Path(), options);
     if (!exported.Ok())
-        return CommandResult::Error(exported.error + "\nNothing was written.");
+        return CommandResult::Error(TrFormat("{1}\nNothing was written.", {exported.error}));
     if (target == "-") {
         context.out << exported.calendar;
         return FinishOutput(context, CommandResult::Done());
@@ -29,9 +30,11 @@ CommandResult RunExportIcal(const ParsedArguments& arguments, CliContext& contex
     if (const int failure =
             ReplaceWholeFile(target, exported.calendar, DataFileMode(dataDirectory)).error;
         failure != 0)
-        return CommandResult::Error("unable to write " + target + ": " + DescribeError(failure) +
-                                    ". The file was left as it was.");
-    context.err << "Exported the almanac to " << target << ".\n";
+        // Translators: {1} is a file, {2} why it could not be written.
+        return CommandResult::Error(
+            TrFormat("unable to write {1}: {2}. The file was left as it was.",
+                     {target, DescribeError(failure)}));
+    context.err << TrFormat("Exported the almanac to {1}.", {target}) << '\n';
     return CommandResult::Done();
 }
 

@@ -5,26 +5,29 @@
 #include "exchange/BirthdayImport.h"
 #include "exchange/VCardReader.h"
 #include "store/CalendarDate.h"
+#include "text/Translation.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace qv::cli {
 
 namespace {
 
-const char* Plural(int count) {
-    return count == 1 ? "" : "s";
-}
-
 // "Would add N birthdays:" (or anniversaries) and one line for each.
 void ListNewEntries(std::ostream& out, const std::vector<BirthdayCandidate>& candidates,
                     EntryKind kind, int count) {
-    out << "Would add " << count
-        << (kind == EntryKind::Birthday
-                ? std::string(" birthday") + Plural(count)
-                : std::string(count == 1 ? " anniversary" : " anniversaries"))
-        << (count > 0 ? ":" : ".") << '\n';
+    const auto n = static_cast<unsigned long>(count);
+    const char* pattern = nullptr;
+    if (kind == EntryKind::Birthday)
+        pattern = count > 0 ? TrPlural("Would add {1} birthday:", "Would add {1} birthdays:", n)
+                            : TrPlural("Would add {1} birthday.", "Would add {1} birthdays.", n);
+    else
+        pattern = count > 0
+                      ? TrPlural("Would add {1} anniversary:", "Would add {1} anniversaries:", n)
+                      : TrPlural("Would add {1} anniversary.", "Would add {1} anniversaries.", n);
+    out << FormatMessage(pattern, {std::to_string(count)}) << '\n';
     for (const BirthdayCandidate& candidate : candidates)
         if (candidate.state == BirthdayCandidate::State::New && candidate.kind == kind)
             out << "  " << candidate.whenText << "  " << candidate.name
@@ -40,8 +43,11 @@ std::vector<NewEntry> NewEntriesTellingSkipped(std::ostream& out,
             entries.push_back(candidate.entry);
         else if (candidate.state == BirthdayCandidate::State::NoBirthday ||
                  candidate.state == BirthdayCandidate::State::Refused)
-            out << "Skipped " << (candidate.name.empty() ? "a contact" : candidate.name) << ": "
-                << candidate.reason << '\n';
+            // Translators: {1} is a contact's name, {2} why it is skipped.
+            out << (candidate.name.empty()
+                        ? TrFormat("Skipped a contact: {1}", {candidate.reason})
+                        : TrFormat("Skipped {1}: {2}", {candidate.name, candidate.reason}))
+                << '\n';
     }
     return entries;
 }
@@ -56,18 +62,34 @@ struct ImportTotals {
 // The closing line: "9 birthdays added, 1 skipped as already present, ...".
 void PrintSummary(std::ostream& out, bool dryRun, bool anyAnniversary, const ImportTotals& totals,
                   const BirthdayImportCounts& counts) {
-    out << (dryRun ? "Nothing was written: " : "") << totals.added << " birthday"
-        << Plural(totals.added);
+    std::string what = FormatMessage(
+        TrPlural("{1} birthday", "{1} birthdays", static_cast<unsigned long>(totals.added)),
+        {std::to_string(totals.added)});
     if (anyAnniversary)
-        out << " and " << totals.addedAnniversaries << " anniversar"
-            << (totals.addedAnniversaries == 1 ? "y" : "ies");
-    out << (dryRun ? " to add, " : " added, ") << totals.present << " skipped as already present, "
-        << counts.noBirthday << " skipped for having no usable birthday";
+        // Translators: {1} is "N birthdays", {2} "N anniversaries".
+        what = TrFormat(
+            "{1} and {2}",
+            {what, FormatMessage(TrPlural("{1} anniversary", "{1} anniversaries",
+                                          static_cast<unsigned long>(totals.addedAnniversaries)),
+                                 {std::to_string(totals.addedAnniversaries)})});
+    const std::string present = std::to_string(totals.present);
+    const std::string noBirthday = std::to_string(counts.noBirthday);
+    // Translators: {1} is "N birthdays" (and anniversaries), {2} and {3} are numbers of contacts;
+    // further reasons may follow before the closing full stop.
+    out << (dryRun ? TrFormat("Nothing was written: {1} to add, {2} skipped as already present, "
+                              "{3} skipped for having no usable birthday",
+                              {what, present, noBirthday})
+                   : TrFormat("{1} added, {2} skipped as already present, {3} skipped for having "
+                              "no usable birthday",
+                              {what, present, noBirthday}));
     if (counts.noAnniversaryDate > 0)
-        out << ", " << counts.noAnniversaryDate << " for having no usable anniversary";
+        out << TrFormat(", {1} for having no usable anniversary",
+                        {std::to_string(counts.noAnniversaryDate)});
     if (counts.refused > 0)
-        out << ", " << counts.refused << " skipped for a name that cannot be stored";
-    out << ".\n";
+        out << TrFormat(", {1} skipped for a name that cannot be stored",
+                        {std::to_string(counts.refused)});
+    // Translators: the full stop that ends the summary of an import of contacts.
+    out << Tr(".") << '\n';
 }
 
 } // namespace
@@ -76,12 +98,17 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
     const bool dryRun = arguments.Has("--dry-run");
     const std::string format = arguments.Value("--format").value_or("text");
     if (!IsFormat(format, {"text", "json"}))
-        return CommandResult::Error("--format takes text or json, not '" + format + "'");
+        return CommandResult::Error(TrFormat("--format takes text or json, not '{1}'", {format}));
     if (format == "json" && !dryRun)
-        return CommandResult::Error("--format json goes with --dry-run");
+        return CommandResult::Error(Tr("--format json goes with --dry-run"));
+    // The document's reasons are English in every language, as scripts read them; so is all
+    // else a run for scripts says.
+    std::optional<EnglishMessages> english;
+    if (format == "json")
+        english.emplace();
     const VCardReadResult read = VCardReader().ReadFile(arguments.positional[0]);
     if (!read.Ok())
-        return CommandResult::Error(read.message + "\nNothing was imported.");
+        return CommandResult::Error(TrFormat("{1}\nNothing was imported.", {read.message}));
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
@@ -96,7 +123,7 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
         // An import decides again under the lock of each file; a dry run only looks.
         if (const std::string readError = MarkPresentEntries(dataDirectory.Path(), candidates);
             !readError.empty())
-            return CommandResult::Error(readError + "\nNothing was imported.");
+            return CommandResult::Error(TrFormat("{1}\nNothing was imported.", {readError}));
     }
     if (format == "json") {
         context.out << ImportPlanJson(arguments.positional[0], candidates);
@@ -130,7 +157,8 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
         totals.addedAnniversaries = result.addedAnniversaries;
         totals.present += result.present;
         if (!result.Ok())
-            status = CommandResult::Error("not all birthdays could be added: " + result.error);
+            status = CommandResult::Error(
+                TrFormat("not all birthdays could be added: {1}", {result.error}));
         else if (result.notSynced)
             status = CommandResult::Error(); // the prompter said why
     }
@@ -139,7 +167,7 @@ CommandResult RunImportContacts(const ParsedArguments& arguments, CliContext& co
         return FinishOutput(context, status);
     const int added = totals.added + totals.addedAnniversaries;
     return FinishOutput(context, status,
-                        dryRun || added == 0 ? "" : "The birthdays were added all the same.");
+                        dryRun || added == 0 ? "" : Tr("The birthdays were added all the same."));
 }
 
 } // namespace qv::cli

@@ -4,6 +4,7 @@
 #include "exchange/CalendarImport.h"
 #include "exchange/EntryBatch.h"
 #include "exchange/StoredEntries.h"
+#include "text/Translation.h"
 
 #include <ostream>
 
@@ -11,8 +12,8 @@ namespace qv::cli {
 
 namespace {
 
-const char* Plural(int count) {
-    return count == 1 ? "y" : "ies";
+std::string Count(int count) {
+    return std::to_string(count);
 }
 
 } // namespace
@@ -25,10 +26,10 @@ CommandResult RunImportIcal(const ParsedArguments& arguments, CliContext& contex
         return folder;
     const StoredEntriesResult almanac = ReadStoredEntries(dataDirectory.Path());
     if (!almanac.Ok())
-        return CommandResult::Error(almanac.error + "\nNothing was imported.");
+        return CommandResult::Error(TrFormat("{1}\nNothing was imported.", {almanac.error}));
     const CalendarImportPlan plan = PlanCalendarImportFile(file, almanac.entries);
     if (!plan.Ok())
-        return CommandResult::Error(plan.error + "\nNothing was imported.");
+        return CommandResult::Error(TrFormat("{1}\nNothing was imported.", {plan.error}));
 
     // Titles and reasons come from the calendar file: to a terminal, its control characters
     // are shown, not obeyed.
@@ -37,18 +38,26 @@ CommandResult RunImportIcal(const ParsedArguments& arguments, CliContext& contex
         if (candidate.state == CalendarCandidate::State::New)
             entries.push_back(candidate.entry);
         else if (candidate.state == CalendarCandidate::State::Skipped)
-            context.out << "Skipped "
-                        << (candidate.title.empty() ? "an event"
-                                                    : ForOutput(context, candidate.title))
-                        << ": " << ForOutput(context, candidate.reason) << '\n';
+            // Translators: {1} is an event's title, {2} why it is skipped.
+            context.out
+                << (candidate.title.empty()
+                        ? TrFormat("Skipped an event: {1}", {ForOutput(context, candidate.reason)})
+                        : TrFormat("Skipped {1}: {2}", {ForOutput(context, candidate.title),
+                                                        ForOutput(context, candidate.reason)}))
+                << '\n';
     }
 
     const CalendarImportCounts counts = CountCandidates(plan.candidates);
     CommandResult status = CommandResult::Done();
     int added = counts.added;
     if (dryRun) {
-        context.out << "Would add " << counts.added << " entr" << Plural(counts.added)
-                    << (counts.added > 0 ? ":" : ".") << '\n';
+        const auto n = static_cast<unsigned long>(counts.added);
+        context.out << FormatMessage(
+                           counts.added > 0
+                               ? TrPlural("Would add {1} entry:", "Would add {1} entries:", n)
+                               : TrPlural("Would add {1} entry.", "Would add {1} entries.", n),
+                           {Count(counts.added)})
+                    << '\n';
         for (const CalendarCandidate& candidate : plan.candidates)
             if (candidate.state == CalendarCandidate::State::New)
                 context.out << "  " << candidate.kindText << ' ' << candidate.whenText << "  "
@@ -58,18 +67,31 @@ CommandResult RunImportIcal(const ParsedArguments& arguments, CliContext& contex
         const EntryBatchResult result = AddEntries(dataDirectory, prompter, entries);
         added = result.added;
         if (!result.Ok())
-            status = CommandResult::Error("not all entries could be added: " + result.error);
+            status = CommandResult::Error(
+                TrFormat("not all entries could be added: {1}", {result.error}));
         else if (result.notSynced)
             status = CommandResult::Error(); // the prompter said why
     }
-    context.out << (dryRun ? "Nothing was written: " : "") << added << " entr" << Plural(added)
-                << (dryRun ? " to add, " : " added, ") << counts.present
-                << " skipped as already present, " << counts.skipped
-                << " skipped as the almanac cannot hold them exactly.\n";
+    const auto n = static_cast<unsigned long>(added);
+    // Translators: {1} is the number of entries, {2} and {3} numbers of events.
+    const char* summary =
+        dryRun ? TrPlural("Nothing was written: {1} entry to add, {2} skipped as already present, "
+                          "{3} skipped as the almanac cannot hold them exactly.",
+                          "Nothing was written: {1} entries to add, {2} skipped as already "
+                          "present, {3} skipped as the almanac cannot hold them exactly.",
+                          n)
+               : TrPlural("{1} entry added, {2} skipped as already present, {3} skipped as the "
+                          "almanac cannot hold them exactly.",
+                          "{1} entries added, {2} skipped as already present, {3} skipped as the "
+                          "almanac cannot hold them exactly.",
+                          n);
+    context.out << FormatMessage(summary,
+                                 {Count(added), Count(counts.present), Count(counts.skipped)})
+                << '\n';
     if (!status.message.empty()) // the summary first, then what went wrong
         return FinishOutput(context, status);
     return FinishOutput(context, status,
-                        dryRun || added == 0 ? "" : "The entries were added all the same.");
+                        dryRun || added == 0 ? "" : Tr("The entries were added all the same."));
 }
 
 } // namespace qv::cli

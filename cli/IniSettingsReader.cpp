@@ -4,6 +4,7 @@
 #include "store/DataFileAccess.h"
 #include "store/LineReader.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <charconv>
@@ -192,8 +193,10 @@ std::string SettingsFile::DataDirectory() {
     const IniSettingsReader& settings = Reader();
     // A missing file is a fresh installation; anything else the user should hear of.
     if (settings.Error() != 0 && settings.Error() != ENOENT && !told_) {
-        err_ << "quorvane-cli: the settings file " << path_
-             << " is not read: " << DescribeError(settings.Error()) << ".\n";
+        // Translators: {1} is the settings file, {2} why it cannot be read.
+        err_ << TrFormat("quorvane-cli: the settings file {1} is not read: {2}.",
+                         {path_, DescribeError(settings.Error())})
+             << '\n';
         told_ = true;
     }
     return settings.GetString(settings::kConfig, settings::kDataDirectory, "");

@@ -3,6 +3,7 @@
 #include "exchange/BirthdayImport.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,10 +111,13 @@ Checked<std::string> ReadFormat(const ParsedArguments& arguments,
     std::string names;
     for (const char* const* name = allowed.begin(); name != allowed.end(); ++name) {
         if (name != allowed.begin())
-            names += name + 1 == allowed.end() ? " or " : ", ";
+            // Translators: joins the last two formats of a list ("lines, text or json").
+            names += name + 1 == allowed.end() ? Tr(" or ") : ", ";
         names += *name;
     }
-    return Checked<std::string>::Refused("--format takes " + names + ", not '" + format + "'");
+    // Translators: {1} lists the formats ("lines, text or json"), {2} is the one given.
+    return Checked<std::string>::Refused(
+        TrFormat("--format takes {1}, not '{2}'", {names, format}));
 }
 
 } // namespace qv::cli

@@ -6,6 +6,7 @@
 #include "publish/PasswordCommand.h"
 #include "publish/PublishSettings.h"
 #include "settings/SettingsKeys.h"
+#include "text/Translation.h"
 
 #include <ctime>
 #include <ostream>
@@ -14,8 +15,8 @@ namespace qv::cli {
 
 namespace {
 
-const char* Plural(int count) {
-    return count == 1 ? "" : "s";
+std::string Count(int count) {
+    return std::to_string(count);
 }
 
 std::string Setting(const CliContext& context, const char* key) {
@@ -39,7 +40,9 @@ Checked<HttpLogin> ReadLogin(const PublishSettings& settings, const ParsedArgume
     if (!settings.passwordCommand.empty()) {
         PasswordCommandResult password = RunPasswordCommand(settings.passwordCommand);
         if (!password.Ok())
-            return Checked<HttpLogin>::Refused(password.error + "; nothing was published.");
+            // Translators: {1} is why the password command gave no password.
+            return Checked<HttpLogin>::Refused(
+                TrFormat("{1}; nothing was published.", {password.error}));
         login.password = std::move(password.password);
     } else if (std::optional<std::string> stored = keyring::Lookup(settings.url, login.user)) {
         // The password the desktop program stored for this server and user.
@@ -56,9 +59,13 @@ CommandResult Failure(const PublishOutcome& outcome) {
     for (const CalendarChoice& calendar : outcome.calendars)
         message += "\n  " + Printable(calendar.url) + "  " + Printable(calendar.name);
     if (outcome.created > 0 || outcome.removed > 0)
-        message += "\nBefore that, " + std::to_string(outcome.created) + " event" +
-                   Plural(outcome.created) + " were created and " +
-                   std::to_string(outcome.removed) + " removed.";
+        // Translators: {1} is the number of events created, {2} of those removed.
+        message += "\n" + FormatMessage(TrPlural("Before that, {1} event were created and {2} "
+                                                 "removed.",
+                                                 "Before that, {1} events were created and {2} "
+                                                 "removed.",
+                                                 static_cast<unsigned long>(outcome.created)),
+                                        {Count(outcome.created), Count(outcome.removed)});
     return CommandResult::Error(message);
 }
 
@@ -67,9 +74,10 @@ CommandResult Failure(const PublishOutcome& outcome) {
 CommandResult RunPublish(const ParsedArguments& arguments, CliContext& context) {
     const PublishSettings settings = ReadPublishSettings(arguments, context);
     if (settings.url.empty())
-        return CommandResult::Error("no calendar server is set; name the calendar with --to URL");
+        return CommandResult::Error(
+            Tr("no calendar server is set; name the calendar with --to URL"));
     if (!settings.url.starts_with("https://") && !settings.url.starts_with("http://"))
-        return CommandResult::Error("the calendar URL must begin with https:// or http://");
+        return CommandResult::Error(Tr("the calendar URL must begin with https:// or http://"));
 
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
@@ -77,7 +85,7 @@ CommandResult RunPublish(const ParsedArguments& arguments, CliContext& context) 
     const AlmanacEvents almanac =
         ReadAlmanacEvents(dataDirectory.Path(), static_cast<std::int64_t>(std::time(nullptr)));
     if (!almanac.Ok())
-        return CommandResult::Error(almanac.error + "\nNothing was published.");
+        return CommandResult::Error(TrFormat("{1}\nNothing was published.", {almanac.error}));
     const Checked<HttpLogin> login = ReadLogin(settings, arguments);
     if (!login.Ok())
         return CommandResult::Error(login.Error());
@@ -95,15 +103,31 @@ CommandResult RunPublish(const ParsedArguments& arguments, CliContext& context) 
             context.out << "create\t" << ForOutput(context, uid) << '\n';
         for (const std::string& name : outcome.toRemove)
             context.out << "remove\t" << ForOutput(context, name) << '\n';
-        context.out << "Dry run for " << calendar << ": " << outcome.created << " event"
-                    << Plural(outcome.created) << " would be created, " << outcome.removed
-                    << " removed, " << outcome.left << " left as they are. Nothing was sent.\n";
+        // Translators: {1} is the calendar's address, {2} the number of events to create, {3} of
+        // those to remove, {4} of those left.
+        context.out << FormatMessage(
+                           TrPlural("Dry run for {1}: {2} event would be created, {3} removed, {4} "
+                                    "left as they are. Nothing was sent.",
+                                    "Dry run for {1}: {2} events would be created, {3} removed, "
+                                    "{4} left as they are. Nothing was sent.",
+                                    static_cast<unsigned long>(outcome.created)),
+                           {calendar, Count(outcome.created), Count(outcome.removed),
+                            Count(outcome.left)})
+                    << '\n';
         return FinishOutput(context, CommandResult::Done());
     }
-    context.out << "Published to " << calendar << ": " << outcome.created << " event"
-                << Plural(outcome.created) << " created, " << outcome.removed << " removed, "
-                << outcome.left << " left as they are.\n";
-    return FinishOutput(context, CommandResult::Done(), "The calendar was published all the same.");
+    // Translators: {1} is the calendar's address, {2} the number of events created, {3} of those
+    // removed, {4} of those left.
+    context.out << FormatMessage(TrPlural("Published to {1}: {2} event created, {3} removed, {4} "
+                                          "left as they are.",
+                                          "Published to {1}: {2} events created, {3} removed, {4} "
+                                          "left as they are.",
+                                          static_cast<unsigned long>(outcome.created)),
+                                 {calendar, Count(outcome.created), Count(outcome.removed),
+                                  Count(outcome.left)})
+                << '\n';
+    return FinishOutput(context, CommandResult::Done(),
+                        Tr("The calendar was published all the same."));
 }
 
 } // namespace qv::cli

@@ -6,6 +6,7 @@
 #include "store/AlmanacSearch.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <ostream>
 
@@ -14,7 +15,7 @@ namespace qv::cli {
 CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
     const std::string& wanted = arguments.positional[0];
     if (wanted.empty())
-        return CommandResult::Error("the text to search for is empty");
+        return CommandResult::Error(Tr("the text to search for is empty"));
     const Checked<std::string> format = ReadFormat(arguments, {"lines", "json"});
     if (!format.Ok())
         return CommandResult::Error(format.Error());

@@ -9,6 +9,7 @@
 #include "settings/SharedFiles.h"
 #include "store/DayLoader.h"
 #include "store/DaySelection.h"
+#include "text/Translation.h"
 
 #include <optional>
 #include <ostream>
@@ -27,10 +28,11 @@ bool IsFolder(const std::string& path) {
 // first start. The user learns how to begin, from either side, and nothing is created.
 CommandResult ShowFirstRun(CliContext& context, const CalendarDate& date) {
     context.out << DayTitle(date) << "\n\n"
-                << "No Date Information Saved for Today.\n"
-                << kFirstEntryHint << '\n'
-                << "From the terminal: quorvane-cli add birthday 03/16 \"Anna Berg\" (see "
-                   "quorvane-cli add --help).\n";
+                << Tr("No Date Information Saved for Today.") << '\n'
+                << Tr(kFirstEntryHint) << '\n'
+                << Tr("From the terminal: quorvane-cli add birthday 03/16 \"Anna Berg\" (see "
+                      "quorvane-cli add --help).")
+                << '\n';
     return FinishOutput(context, CommandResult::Done());
 }
 
@@ -42,12 +44,12 @@ CommandResult ShowJson(CliContext& context, const DataDirectory& dataDirectory,
         !IsMissing(dataDirectory.MonthFilePath(date.month)))
         return CommandResult::Error();
     if (loaded.status == LoadedDay::Status::OutOfMemory)
-        return CommandResult::Error(kNoMemoryText);
+        return CommandResult::Error(Tr(kNoMemoryText));
     context.out << DayJson(date, loaded.status == LoadedDay::Status::Loaded
                                      ? ListDayEntries(loaded.day)
                                      : std::vector<DayEntry>());
     if (loaded.status == LoadedDay::Status::Loaded && !loaded.remindersRead)
-        context.err << context.Prefix() << kNoRemindersText << '\n';
+        context.err << context.Prefix() << Tr(kNoRemindersText) << '\n';
     return FinishOutput(context, loaded.status == LoadedDay::Status::Loaded
                                      ? CommandResult::Done()
                                      : CommandResult::NothingFound());
@@ -60,11 +62,11 @@ CommandResult RunShow(const ParsedArguments& arguments, CliContext& context) {
     // --demo: the demo almanac installed with the program, read as it is.
     if (arguments.Has("--demo")) {
         if (arguments.Has("--dir"))
-            return CommandResult::Error("--demo and --dir exclude each other");
+            return CommandResult::Error(Tr("--demo and --dir exclude each other"));
         demoFolder = DemoAlmanacFolder();
         if (!IsFolder(*demoFolder))
-            return CommandResult::Error("the demo almanac is not installed (" + *demoFolder +
-                                        " is missing)");
+            return CommandResult::Error(
+                TrFormat("the demo almanac is not installed ({1} is missing)", {*demoFolder}));
     }
     const Checked<std::string> format = ReadFormat(arguments, {"text", "json"});
     if (!format.Ok())

@@ -11,6 +11,7 @@
 #include "store/DayRange.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <charconv>
 #include <new>
@@ -37,14 +38,15 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
         const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), days);
         if (ec != std::errc() || end != value->data() + value->size() || days < 1 ||
             days > kMaxRangeDays)
-            return Result::Refused("--days takes a number from 1 to " +
-                                   std::to_string(kMaxRangeDays) + ", not '" + *value + "'");
+            // Translators: {1} is the largest number of days, {2} the value given.
+            return Result::Refused(TrFormat("--days takes a number from 1 to {1}, not '{2}'",
+                                            {std::to_string(kMaxRangeDays), *value}));
         options.days = days;
     }
     if (const auto value = arguments.Value("--from")) {
         const Checked<CalendarDate> from = ReadDayArgument(*value, today);
         if (!from.Ok())
-            return Result::Refused("--from: " + from.Error());
+            return Result::Refused(TrFormat("--from: {1}", {from.Error()}));
         options.from = *from;
     }
     const Checked<std::string> format = ReadFormat(arguments, {"lines", "text", "json"});
@@ -145,13 +147,11 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
         [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); });
     // A month without a file has no entries yet; a file that cannot be read would lose its
     // entries without a word, so it is an error.
-    bool unreadable = false;
-    for (const std::string& problem : range.problems) {
+    for (const std::string& problem : range.problems)
         context.err << context.Prefix() << problem << '\n';
-        unreadable = unreadable || !problem.ends_with(" not Found.");
-    }
+    const bool unreadable = range.unreadable;
     if (range.outOfMemory)
-        return CommandResult::Error(kNoMemoryText);
+        return CommandResult::Error(Tr(kNoMemoryText));
 
     bool any = false;
     std::string text;

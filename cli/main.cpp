@@ -1,6 +1,8 @@
 #include "cli/CliApp.h"
 #include "cli/IniSettingsReader.h"
+#include "settings/SharedFiles.h"
 #include "store/SystemClock.h"
+#include "text/Translation.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,7 @@
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    qv::StartTranslations(qv::LocaleFolder());
     const qv::SystemClock clock;
     qv::SettingsFile settings(qv::IniSettingsReader::DefaultPath(), std::cerr);
     qv::cli::CliContext context{std::cin,

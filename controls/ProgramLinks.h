@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <string>
 
 namespace qv::links {
@@ -8,12 +10,13 @@ namespace qv::links {
 inline constexpr const char* kLocalHelpFile = "help/qvhelp.html";
 
 // What a link label tells the user when its target cannot be opened; the target follows.
+// Both are the catalog's keys: Tr() gives them in the user's language where shown.
 inline constexpr const char* kOpenFailedMessage =
-    "Can't open default browser or file not found.\nTarget page was: ";
+    QV_MESSAGE("Can't open default browser or file not found.\nTarget page was: ");
 // Follows the target when the file is there but the desktop had no program to open it.
 inline constexpr const char* kNoBrowserHint =
-    "\nNo program on this computer opens it: install a web browser and the Debian package "
-    "xdg-utils (which provides xdg-open).";
+    QV_MESSAGE("\nNo program on this computer opens it: install a web browser and the Debian "
+               "package xdg-utils (which provides xdg-open).");
 
 // The help page in a shared folder. A folder without its trailing '/' gets one; no folder at
 // all gives the relative path, resolved against the current directory.

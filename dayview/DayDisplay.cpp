@@ -5,6 +5,7 @@
 #include "ports/Prompter.h"
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
+#include "text/Translation.h"
 
 #include <filesystem>
 #include <string>
@@ -15,11 +16,11 @@ namespace qv {
 
 bool ReportPartialLoad(const LoadedDay& loaded, Prompter& prompter) {
     if (loaded.status == LoadedDay::Status::OutOfMemory) {
-        prompter.ShowMessage(kNoMemoryText, MessageIcon::Stop);
+        prompter.ShowMessage(Tr(kNoMemoryText), MessageIcon::Stop);
         return false;
     }
     if (!loaded.remindersRead)
-        prompter.ShowMessage(kNoRemindersText, MessageIcon::Exclamation);
+        prompter.ShowMessage(Tr(kNoRemindersText), MessageIcon::Exclamation);
     return true;
 }
 
@@ -29,10 +30,11 @@ bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date) {
     // The caption names the day asked for, also when its month file is missing: the window
     // never names a day it is not about.
     if (view != nullptr)
-        view->SetCaption("Quorvane - " + date.ShortDate());
+        // Translators: the window's title; {1} is the day shown.
+        view->SetCaption(TrFormat("Quorvane - {1}", {date.ShortDate()}));
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         if (view != nullptr)
-            view->ShowNoFileText(kNoFileText);
+            view->ShowNoFileText(Tr(kNoFileText));
         return false;
     }
     if (!ReportPartialLoad(loaded, doc.Prompts()))
@@ -48,7 +50,8 @@ void ShowCurrentDay(const CQuorvaneDoc& doc) {
     std::string text = ComposeDayText(doc.CurrentDay(), LineBreaks::Display);
     // An almanac without a single entry says, under the usual notice, how to make the first.
     if (!doc.CurrentDay().HasEntries() && AlmanacIsEmpty(doc.Directory()))
-        text.insert(std::string_view(kNoEntriesText).size(), std::string("\r\n") + kFirstEntryHint);
+        text.insert(std::string_view(Tr(kNoEntriesText)).size(),
+                    std::string("\r\n") + Tr(kFirstEntryHint));
     view->ShowDayText(text);
 }
 

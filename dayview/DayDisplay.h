@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 namespace qv {
 
 class CQuorvaneDoc;
@@ -27,13 +29,14 @@ void ShowCurrentDay(const CQuorvaneDoc& doc);
 // file is asked about when the user next moves to a day).
 bool ReloadsAfterFilesChanged(const CQuorvaneDoc& doc);
 
+// These messages are the catalog's keys: Tr() gives them in the user's language where shown.
 inline constexpr const char* kNoFileText =
-    "No Quorv File Found.  Please use the Options dialog box\n"
-    "found under the View menu item to set up your Quorvane directory";
-inline constexpr const char* kNoMemoryText = "Failed to Allocate Memory.";
-inline constexpr const char* kNoRemindersText = "Unable to load reminders";
+    QV_MESSAGE("No Quorv File Found.  Please use the Options dialog box\n"
+               "found under the View menu item to set up your Quorvane directory");
+inline constexpr const char* kNoMemoryText = QV_MESSAGE("Failed to Allocate Memory.");
+inline constexpr const char* kNoRemindersText = QV_MESSAGE("Unable to load reminders");
 // Shown under the day's notice while the almanac holds no entry at all.
 inline constexpr const char* kFirstEntryHint =
-    "To add your first entry, choose New Item in the Date menu or press Alt+E.";
+    QV_MESSAGE("To add your first entry, choose New Item in the Date menu or press Alt+E.");
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "store/Day.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 namespace qv {
 
@@ -43,7 +44,8 @@ std::vector<DayEntry> ListDayEntries(const Day& day) {
 std::string FirstLineWithAge(const DayEntry& entry) {
     std::string text = entry.text;
     if (entry.age)
-        text += " (turns " + std::to_string(*entry.age) + ")";
+        // Translators: {1} is the age a person reaches on the day.
+        text += TrFormat(" (turns {1})", {std::to_string(*entry.age)});
     return text;
 }
 
@@ -59,9 +61,9 @@ std::string WeekdayAndDate(const CalendarDate& date) {
 
 std::string DayHeading(const CalendarDate& date, const CalendarDate& today) {
     if (date == today)
-        return "Today";
+        return Tr("Today");
     if (date == CalendarDate::Normalised(today.year, today.month, today.day + 1))
-        return "Tomorrow";
+        return Tr("Tomorrow");
     return WeekdayAndDate(date);
 }
 

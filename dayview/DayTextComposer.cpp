@@ -3,6 +3,7 @@
 #include "store/Day.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <functional>
 #include <string_view>
@@ -40,6 +41,14 @@ Decoded YearOf(std::string_view line) {
     return {record::YearField(line)};
 }
 
+// "In 1990:", the heading of an entry of an earlier year.
+std::string InYear(std::string_view line) {
+    std::string year;
+    text::AppendDecoded(year, YearOf(line).bytes);
+    // Translators: {1} is the year of a birth or an event; its text follows on the line.
+    return TrFormat("In {1}:", {year});
+}
+
 // The parts of a day's text, in the order they follow each other: the title (when the day has
 // entries), the month file's part, the reminders' heading and each reminder, the end.
 class Composer {
@@ -53,7 +62,7 @@ public:
         if (hasEntries)
             Add(day.title, nl_);
         else if (breaks_ == LineBreaks::Display)
-            text_ += kNoEntriesText;
+            text_ += Tr(kNoEntriesText);
     }
 
     // The events with a weekday rule, the birthdays and the events of earlier years.
@@ -66,7 +75,7 @@ public:
         });
 
         if (!day.birthdays.IsEmpty())
-            Add(nl_, nl_, "Happy Birthday To...", nl_);
+            Add(nl_, nl_, Tr("Happy Birthday To..."), nl_);
         const long currentYear = day.date.year;
         ForEachLine(day.birthdays, [&](std::string_view line) {
             if (record::IsContinuation(line)) {
@@ -79,13 +88,13 @@ public:
                 return;
             }
             const std::string age = std::to_string(BirthdayAge(line, currentYear));
-            Add(nl_, nl_, "In ", YearOf(line), ":\t[", age, "]  ", TextOf(line));
+            Add(nl_, nl_, InYear(line), "\t[", age, "]  ", TextOf(line));
         });
         if (!day.birthdays.IsEmpty())
             Add(nl_);
 
         if (!day.events.IsEmpty())
-            Add(nl_, nl_, "On This Day...", nl_);
+            Add(nl_, nl_, Tr("On This Day..."), nl_);
         ForEachLine(day.events, [&](std::string_view line) {
             const bool noYear = line.size() > 5 && line[5] == ' ';
             const bool continuation = record::IsContinuation(line);
@@ -96,12 +105,12 @@ public:
             else if (continuation)
                 Add(nl_, "\t\t", TextOf(line));
             else
-                Add(nl_, nl_, "In ", YearOf(line), ":\t", TextOf(line));
+                Add(nl_, nl_, InYear(line), "\t", TextOf(line));
         });
         Add(nl_);
     }
 
-    void RemindersHeading() { Add(nl_, nl_, "And Remember...", nl_, nl_); }
+    void RemindersHeading() { Add(nl_, nl_, Tr("And Remember..."), nl_, nl_); }
 
     void Reminder(std::string_view line) {
         ReminderText(TextOf(line), record::IsContinuation(line));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Day.h"
+#include "text/Translation.h"
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,7 @@ long BirthdayAge(std::string_view birthdayLine, long year);
 // blanks, the two ways a birthday is stored without its year.
 bool HasBirthYear(std::string_view birthdayLine);
 
-inline constexpr const char* kNoEntriesText = "No Date Information Saved for Today.";
+// The catalog's key of the notice of a day without entries; Tr() gives it where shown.
+inline constexpr const char* kNoEntriesText = QV_MESSAGE("No Date Information Saved for Today.");
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "store/CalendarDate.h"
 #include "store/DataDirectory.h"
 #include "store/EntryWriter.h"
+#include "text/Translation.h"
 
 namespace qv {
 
@@ -43,8 +44,8 @@ int DaysInMonthOfYear(int year, int month) {
 }
 
 std::string RangeMessage(int low, int high) {
-    return "Please enter an integer between " + std::to_string(low) + " and " +
-           std::to_string(high) + ".";
+    return TrFormat("Please enter an integer between {1} and {2}.",
+                    {std::to_string(low), std::to_string(high)});
 }
 
 } // namespace
@@ -273,7 +274,7 @@ bool EntryEditorForm::ReadNumber(Box box, std::optional<Box>& refused) {
     const std::optional<int> value =
         text.empty() && IsYearBox(box) ? std::optional<int>(0) : ParseWholeNumber(text);
     if (!value) {
-        prompter_->ShowMessage(kIntegerMessage, MessageIcon::Exclamation);
+        prompter_->ShowMessage(Tr(kIntegerMessage), MessageIcon::Exclamation);
         refused = box;
         return false;
     }
@@ -302,7 +303,8 @@ bool EntryEditorForm::CheckMonthLength(Box dayBox, int month, int year,
     std::string name = DataDirectory::MonthDisplayName(month);
     if (year != 0)
         name += " " + std::to_string(year);
-    prompter_->ShowMessage(name + " has only " + std::to_string(length) + " days.",
+    // Translators: {1} is a month's name, with its year when one is set; {2} its number of days.
+    prompter_->ShowMessage(TrFormat("{1} has only {2} days.", {name, std::to_string(length)}),
                            MessageIcon::Exclamation);
     refused = dayBox;
     return false;
@@ -371,7 +373,7 @@ bool EntryEditorForm::Collect(const std::vector<std::string>& textLines, bool em
     bool hasText = false;
     for (const std::string& line : textLines) {
         if (!delete_ && HoldsControlCharacter(line)) {
-            prompter_->ShowMessage(kControlCharacterText, MessageIcon::Stop);
+            prompter_->ShowMessage(Tr(kControlCharacterText), MessageIcon::Stop);
             return false;
         }
         hasText = hasText || HasVisibleCharacter(line);
@@ -379,12 +381,12 @@ bool EntryEditorForm::Collect(const std::vector<std::string>& textLines, bool em
     // An entry without text would be stored as a bare head, which the day never shows and so
     // nobody could remove; text of blanks alone shows as nothing just the same.
     if (!emptyAllowed && !hasText) {
-        prompter_->ShowMessage(kEmptyTextMessage, MessageIcon::Exclamation);
+        prompter_->ShowMessage(Tr(kEmptyTextMessage), MessageIcon::Exclamation);
         return false;
     }
     std::optional<std::string> text = CollectText(textLines);
     if (!text) {
-        prompter_->ShowMessage(kNoMemoryMessage, MessageIcon::Stop);
+        prompter_->ShowMessage(Tr(kNoMemoryMessage), MessageIcon::Stop);
         error_ = true;
         return false;
     }
@@ -530,7 +532,7 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& tex
     }
     if (result.status != FileChange::Status::Done) {
         prompter_->ShowMessage(result.status == FileChange::Status::Declined
-                                   ? std::string(kNoChangesText)
+                                   ? std::string(Tr(kNoChangesText))
                                    : NoChangesMessage(result.error),
                                MessageIcon::None);
         return {};

@@ -3,6 +3,7 @@
 #include "store/DataDirectory.h"
 #include "store/EntryKind.h"
 #include "store/EntryReplacement.h"
+#include "text/Translation.h"
 
 #include <array>
 #include <functional>
@@ -93,9 +94,11 @@ public:
     // The texts of the weekday lists.
     static const std::vector<std::string>& WeekdayTexts(List list);
 
-    static constexpr const char* kIntegerMessage = "Please enter an integer.";
-    static constexpr const char* kNoMemoryMessage = "Failed to Allocate Memory.";
-    static constexpr const char* kEmptyTextMessage = "Please type the text of the entry.";
+    // The catalog's keys of the messages; Tr() gives them in the user's language where shown.
+    static constexpr const char* kIntegerMessage = QV_MESSAGE("Please enter an integer.");
+    static constexpr const char* kNoMemoryMessage = QV_MESSAGE("Failed to Allocate Memory.");
+    static constexpr const char* kEmptyTextMessage =
+        QV_MESSAGE("Please type the text of the entry.");
 
     EntryEditorForm(DataDirectory directory, Prompter& prompter, const Clock& clock);
     // The document's data directory, message boxes and clock.

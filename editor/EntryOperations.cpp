@@ -17,6 +17,7 @@
 #include "store/RecordLine.h"
 #include "store/TextLines.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <sys/stat.h>
 
@@ -252,7 +253,7 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
     } else {
         const std::optional<SelectedEntry> selected = doc_.FindSelectedEntry(key);
         if (!selected || !selected->accepted) {
-            doc_.Prompts().ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
+            doc_.Prompts().ShowMessage(Tr(kSelectWholeLineText), MessageIcon::Stop);
             return Unchanged(EntryChange::Outcome::Refused);
         }
         form.fields = PrefillFields(&*selected, displayed);
@@ -358,7 +359,7 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
     const std::optional<SelectedEntry> selected =
         doc_.FindSelectedEntry(SelectionKey(selectedText));
     if (!selected || !selected->accepted) {
-        prompter.ShowMessage(kSelectWholeLineText, MessageIcon::Stop);
+        prompter.ShowMessage(Tr(kSelectWholeLineText), MessageIcon::Stop);
         return Unchanged(EntryChange::Outcome::Refused);
     }
     // The question names the entry, so the selection is looked up first.
@@ -391,15 +392,17 @@ bool EntryOperations::SendToFile() {
         return false;
     Prompter& prompter = doc_.Prompts();
     if (IsDataFile(doc_.Directory(), *path)) {
-        prompter.ShowMessage(*path + " is one of the almanac's data files; the day is not written "
-                                     "over it. Please choose another file.",
+        // Translators: {1} is the file chosen.
+        prompter.ShowMessage(TrFormat("{1} is one of the almanac's data files; the day is not "
+                                      "written over it. Please choose another file.",
+                                      {*path}),
                              MessageIcon::Stop);
         return false;
     }
     const int error = WriteExportFile(*path, ComposeDayText(doc_.CurrentDay(), LineBreaks::Export),
                                       DataFileMode(doc_.Directory()), Ops());
     if (error != 0) {
-        prompter.ShowMessage("Unable to write " + *path + ": " + DescribeError(error) + ".",
+        prompter.ShowMessage(TrFormat("Unable to write {1}: {2}.", {*path, DescribeError(error)}),
                              MessageIcon::Stop);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "store/EntryWriter.h"
 #include "store/LineWriter.h"
 #include "store/SelectedEntry.h"
+#include "text/Translation.h"
 
 #include <functional>
 #include <optional>
@@ -94,8 +95,9 @@ public:
                                           const std::vector<std::string>& textLines,
                                           int displayedYear);
 
+    // The catalog's key of the message; Tr() gives it in the user's language where shown.
     static constexpr const char* kSelectWholeLineText =
-        "Please select at least the whole first line of a date entry";
+        QV_MESSAGE("Please select at least the whole first line of a date entry");
 
 private:
     // The view's first visible line, to scroll back to after the reload; 0 without a view.

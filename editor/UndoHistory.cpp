@@ -5,6 +5,7 @@
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -152,13 +153,14 @@ void UndoHistory::RecordFiles(const FolderSnapshot& before, const std::string& a
     if (!action.empty())
         step.name = action;
     else if (removed.empty() && EntryCount(added) <= 1 && !added.empty())
-        step.name = "Add " + EntryName(added);
+        // Translators: the name of a step to undo; {1} is the entry's text in quotes.
+        step.name = TrFormat("Add {1}", {EntryName(added)});
     else if (added.empty() && EntryCount(removed) <= 1 && !removed.empty())
-        step.name = "Delete " + EntryName(removed);
+        step.name = TrFormat("Delete {1}", {EntryName(removed)});
     else if (!removed.empty())
-        step.name = "Edit " + EntryName(removed);
+        step.name = TrFormat("Edit {1}", {EntryName(removed)});
     else
-        step.name = "Change"; // the same lines in another order
+        step.name = TrIn("undo step", "Change"); // the same lines in another order
     undone_.clear();
     done_.push_back(std::move(step));
     KeepWithinLimit();
@@ -175,9 +177,13 @@ void UndoHistory::KeepWithinLimit() {
 }
 
 std::string UndoHistory::ChangedSinceMessage(const std::string& path, bool redo) {
-    return std::string(redo ? "Redo" : "Undo") + " refused: " + path +
-           " has changed since (another program or window changed it), and that change would be "
-           "lost. Nothing was changed.";
+    // Translators: {1} is a data file.
+    return redo ? TrFormat("Redo refused: {1} has changed since (another program or window "
+                           "changed it), and that change would be lost. Nothing was changed.",
+                           {path})
+                : TrFormat("Undo refused: {1} has changed since (another program or window "
+                           "changed it), and that change would be lost. Nothing was changed.",
+                           {path});
 }
 
 bool UndoHistory::Apply(const Step& step, bool redo, Prompter& prompter) {

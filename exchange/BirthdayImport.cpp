@@ -6,6 +6,7 @@
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -88,20 +89,21 @@ std::string StorableName(std::string_view name) {
 }
 
 std::string LongNameProblem() {
-    return "the name is longer than the longest line a day shows (" +
-           std::to_string(LineReader::kMaxLineLength / (std::size_t{1024} * 1024)) + " MiB)";
+    // Translators: {1} is a number of mebibytes.
+    return TrFormat("the name is longer than the longest line a day shows ({1} MiB)",
+                    {std::to_string(LineReader::kMaxLineLength / (std::size_t{1024} * 1024))});
 }
 
 // Why a storable name cannot be imported; empty when it can.
 std::string NameProblem(std::string_view name) {
     if (name.empty())
-        return "no name";
+        return Tr("no name");
     if (name.size() > kLongestName)
         return LongNameProblem();
     for (std::size_t i = 0; i < name.size();)
         if (!IsInvisible(NextCharacter(name, i)))
             return {};
-    return "the name is empty once its invisible characters are removed";
+    return Tr("the name is empty once its invisible characters are removed");
 }
 
 // A name as a summary or preview shows it: a very long one cut short.
@@ -379,7 +381,7 @@ BirthdayCandidate PlanEntry(const DatedName& dated, int currentYear,
     const bool named =
         dated.text.size() >
         (dated.kind == EntryKind::Birthday ? 0 : std::string_view(kAnniversaryPrefix).size());
-    const std::string nameProblem = !named          ? "no name"
+    const std::string nameProblem = !named          ? Tr("no name")
                                     : dated.tooLong ? LongNameProblem()
                                                     : NameProblem(dated.text);
     if (!dated.date) {
@@ -389,8 +391,12 @@ BirthdayCandidate PlanEntry(const DatedName& dated, int currentYear,
         if (named)
             candidate.state = BirthdayCandidate::State::Refused;
     } else if (dated.date->year && *dated.date->year > currentYear) {
-        candidate.reason = (dated.kind == EntryKind::Birthday ? "the birth year " : "the year ") +
-                           std::to_string(*dated.date->year) + " is after this year";
+        // Translators: {1} is a year.
+        candidate.reason =
+            dated.kind == EntryKind::Birthday
+                ? TrFormat("the birth year {1} is after this year",
+                           {std::to_string(*dated.date->year)})
+                : TrFormat("the year {1} is after this year", {std::to_string(*dated.date->year)});
     } else {
         const VCardBirthday& date = *dated.date;
         const int year = date.year.value_or(0);
@@ -418,10 +424,11 @@ std::vector<BirthdayCandidate> PlanBirthdayImport(const std::vector<VCardContact
         const std::string name = StorableName(contact.name);
         std::string warning;
         if (!contact.unreadCharset.empty())
-            warning = "the name's charset " + StorableName(contact.unreadCharset) +
-                      " could not be read: check its spelling";
+            // Translators: {1} is the name of a character set (ISO-8859-2).
+            warning = TrFormat("the name's charset {1} could not be read: check its spelling",
+                               {StorableName(contact.unreadCharset)});
         DatedName birthday{EntryKind::Birthday, name, contact.birthday,
-                           contact.birthdayProblem.empty() ? "no birthday"
+                           contact.birthdayProblem.empty() ? Tr("no birthday")
                                                            : contact.birthdayProblem,
                            contact.nameTooLong};
         candidates.push_back(PlanEntry(birthday, currentYear, seen));

@@ -6,6 +6,7 @@
 #include "store/CalendarDate.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,7 +181,7 @@ void ReadProperty(const IcalLibrary& ical, icalproperty* property, EventPart& pa
         if (seconds > 0 && seconds % 86400 == 0)
             facts.durationDays = seconds / 86400;
         else
-            part.problem = "it lasts part of a day";
+            part.problem = Tr("it lasts part of a day");
     } else if (name == "RRULE") {
         ++part.rules;
         part.rule = ical.rrule(property);
@@ -201,19 +202,19 @@ EventPart ReadPart(const IcalLibrary& ical, icalcomponent* event) {
     if (!part.problem.empty())
         return part;
     if (!part.start || part.start->year == 0) {
-        part.problem = "it has no start date";
+        part.problem = Tr("it has no start date");
     } else if (!part.start->is_date) {
-        part.problem = "it has a time of day";
+        part.problem = Tr("it has a time of day");
     } else if (end && !end->is_date) {
-        part.problem = "it ends at a time of day";
+        part.problem = Tr("it ends at a time of day");
     } else if (facts.changedOccurrence) {
-        part.problem = "it changes one occurrence of another event";
+        part.problem = Tr("it changes one occurrence of another event");
     } else if (part.rules == 0) {
-        part.problem = "it happens once";
+        part.problem = Tr("it happens once");
     } else if (part.rules > 1) {
-        part.problem = "it has several repeat rules";
+        part.problem = Tr("it has several repeat rules");
     } else if (facts.exceptions) {
-        part.problem = "its repetition has added or left-out days";
+        part.problem = Tr("its repetition has added or left-out days");
     }
     if (!part.problem.empty())
         return part;
@@ -222,12 +223,12 @@ EventPart ReadPart(const IcalLibrary& ical, icalcomponent* event) {
         part.length = DayNumber(end->year, end->month, end->day) -
                       DayNumber(part.start->year, part.start->month, part.start->day);
         if (part.length < 1)
-            part.problem = "it ends before it begins";
+            part.problem = Tr("it ends before it begins");
     } else if (facts.durationDays) {
         part.length = *facts.durationDays;
     }
     if (part.length > 366)
-        part.problem = "each time lasts more than a year";
+        part.problem = Tr("each time lasts more than a year");
     return part;
 }
 
@@ -503,8 +504,8 @@ std::vector<CalendarCandidate> Choices(const Naming& naming, const DaySet& set,
 std::string Reason(const Event& event) {
     for (const EventPart& part : event.parts)
         if (part.weekly)
-            return "the almanac cannot repeat its weekly rule exactly";
-    return "the almanac cannot repeat it on exactly its days";
+            return Tr("the almanac cannot repeat its weekly rule exactly");
+    return Tr("the almanac cannot repeat it on exactly its days");
 }
 
 // What makes two entries the same: kind, month file, month and day, and the first line's text.
@@ -589,16 +590,16 @@ CalendarCandidate Judge(const IcalLibrary& ical, const Event& event, const Calen
         if (candidate.reason.empty() && !part.problem.empty())
             candidate.reason = part.problem;
     if (candidate.reason.empty() && IsBlank(candidate.title))
-        candidate.reason = "it has no title";
+        candidate.reason = Tr("it has no title");
     if (!candidate.reason.empty())
         return candidate;
     const std::optional<DaySet> days = EventDays(ical, event);
     if (!days) {
-        candidate.reason = "it repeats too often to be checked";
+        candidate.reason = Tr("it repeats too often to be checked");
         return candidate;
     }
     if (std::find(days->days.begin(), days->days.end(), true) == days->days.end()) {
-        candidate.reason = "it falls on no day from 1970 to 2037";
+        candidate.reason = Tr("it falls on no day from 1970 to 2037");
         return candidate;
     }
     const Naming naming = NamingOf(head, traits, candidate.title);
@@ -629,12 +630,12 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
     }
     if (calendarText.find('\0') != std::string::npos ||
         calendarText.find("BEGIN:VCALENDAR") == std::string::npos) {
-        plan.error = "it is not an iCalendar file (no BEGIN:VCALENDAR)";
+        plan.error = Tr("it is not an iCalendar file (no BEGIN:VCALENDAR)");
         return plan;
     }
     IcalComponent root(ical.parse(calendarText.c_str()));
     if (!root) {
-        plan.error = "it is not an iCalendar file";
+        plan.error = Tr("it is not an iCalendar file");
         return plan;
     }
     std::vector<icalcomponent*> calendars;
@@ -646,7 +647,7 @@ CalendarImportPlan PlanCalendarImport(const std::string& calendarText,
             calendars.push_back(child);
     }
     if (calendars.empty()) {
-        plan.error = "it holds no calendar";
+        plan.error = Tr("it holds no calendar");
         return plan;
     }
 
@@ -673,10 +674,10 @@ CalendarImportPlan PlanCalendarImportFile(const std::string& path,
         return plan;
     case ImportFileText::Problem::Folder:
     case ImportFileText::Problem::NotRegularFile:
-        plan.error = path + ": not a regular file";
+        plan.error = TrFormat("{1}: not a regular file", {path});
         return plan;
     case ImportFileText::Problem::TooLarge:
-        plan.error = path + ": too large for a calendar file";
+        plan.error = TrFormat("{1}: too large for a calendar file", {path});
         return plan;
     }
     plan = PlanCalendarImport(file.text, almanac);

@@ -6,6 +6,7 @@
 #include "store/DataFileAccess.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,12 +49,13 @@ void SyncFolder(const std::string& folder) {
 std::string MoveAside(const DataDirectory& directory, const std::string& name, std::string& error) {
     const std::string folder = directory.Path() + kConflictsFolderName;
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = "unable to make " + folder + ": " + DescribeError(errno);
+        // Translators: {1} is a folder, {2} why it could not be made.
+        error = TrFormat("unable to make {1}: {2}", {folder, DescribeError(errno)});
         return {};
     }
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = folder + " is not a folder";
+        error = TrFormat("{1} is not a folder", {folder});
         return {};
     }
     const std::string from = directory.Path() + name;
@@ -69,13 +71,13 @@ std::string MoveAside(const DataDirectory& directory, const std::string& name, s
         }
         if (errno != EEXIST) {
             const int failure = errno;
-            error = "unable to move " + from;
-            error += " to " + to;
-            error += ": " + DescribeError(failure);
+            // Translators: {1} is a file, {2} where it was to go, {3} why it could not.
+            error = TrFormat("unable to move {1} to {2}: {3}", {from, to, DescribeError(failure)});
             return {};
         }
     }
-    error = "unable to find a free name for " + name + " in " + folder;
+    // Translators: {1} is a file's name, {2} a folder.
+    error = TrFormat("unable to find a free name for {1} in {2}", {name, folder});
     return {};
 }
 
@@ -119,15 +121,23 @@ ConflictMergePlan PlanConflictMerge(const DataDirectory& directory, const Confli
 std::string DescribeConflictMerge(const ConflictMergePlan& plan) {
     constexpr std::size_t kMostShown = 40;
     const ConflictCopy& copy = plan.copy;
-    std::string text = copy.name + " (" + copy.tool + ") holds " +
-                       std::to_string(plan.missing.size()) + " entr" +
-                       (plan.missing.size() == 1 ? "y" : "ies") + " that " + copy.dataFile +
-                       " lacks" + (plan.missing.empty() ? "." : ":") + "\n";
+    const std::size_t count = plan.missing.size();
+    // Translators: {1} is the conflicting copy's file name, {2} the program that made it
+    // (Syncthing), {3} a number of entries, {4} the data file's name (march.qrv). The entries
+    // follow the colon.
+    const char* pattern = count > 0
+                              ? TrPlural("{1} ({2}) holds {3} entry that {4} lacks:",
+                                         "{1} ({2}) holds {3} entries that {4} lacks:", count)
+                              : TrPlural("{1} ({2}) holds {3} entry that {4} lacks.",
+                                         "{1} ({2}) holds {3} entries that {4} lacks.", count);
+    std::string text =
+        FormatMessage(pattern, {copy.name, copy.tool, std::to_string(count), copy.dataFile}) + "\n";
     for (std::size_t i = 0; i < plan.missing.size() && i < kMostShown; ++i)
         for (const std::string& line : plan.missing[i].lines)
             text += "\n" + text::Decode(line);
     if (plan.missing.size() > kMostShown)
-        text += "\n... and " + std::to_string(plan.missing.size() - kMostShown) + " more.";
+        text += "\n" +
+                TrFormat("... and {1} more.", {std::to_string(plan.missing.size() - kMostShown)});
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "ports/Prompter.h"
 #include "store/DataDirectory.h"
 #include "store/LineReader.h"
+#include "text/Translation.h"
 
 #include <map>
 #include <memory>
@@ -39,10 +40,12 @@ bool MergeEntries(LineReader& source, LineWriter& out,
 
 std::string BatchChangeError(const FileChange& change, int month, int readError) {
     const std::string reason = change.status == FileChange::Status::Declined
-                                   ? "it could not be opened or created"
+                                   ? Tr("it could not be opened or created")
                                : readError != 0 ? FailureReason(readError)
                                                 : FailureReason(change.error);
-    return (change.path.empty() ? "month " + std::to_string(month) : change.path) + ": " + reason;
+    // Translators: {1} is a month's number, {2} why its entries could not be added.
+    return change.path.empty() ? TrFormat("month {1}: {2}", {std::to_string(month), reason})
+                               : change.path + ": " + reason;
 }
 
 EntryBatchResult AddEntries(const DataDirectory& directory, Prompter& prompter,

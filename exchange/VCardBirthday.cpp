@@ -1,5 +1,7 @@
 #include "exchange/VCardBirthday.h"
 
+#include "text/Translation.h"
+
 #include <cstdio>
 
 namespace qv {
@@ -61,7 +63,7 @@ BirthdayReading Problem(std::string problem) {
 BirthdayReading ReadVCardBirthday(std::string_view value, std::optional<int> omittedYear) {
     const std::string text = Trimmed(value);
     if (text.empty())
-        return Problem("the birthday is empty");
+        return Problem(Tr("the birthday is empty"));
 
     // The date part ends where a time part begins.
     std::string_view date = text;
@@ -89,17 +91,20 @@ BirthdayReading ReadVCardBirthday(std::string_view value, std::optional<int> omi
         day = date.substr(8, 2);
     }
     if (!AllDigits(month) || !AllDigits(day))
-        return Problem("not a date: \"" + text + "\"");
+        // Translators: {1} is the date value of the contacts file.
+        return Problem(TrFormat("not a date: \"{1}\"", {text}));
 
     if (year && (*year == 0 || year == omittedYear))
         year.reset();
     const int m = Number(month);
     const int d = Number(day);
     if (m < 1 || m > 12 || d < 1 || d > LongestMonth(m))
-        return Problem("impossible date " + DateText(year, m, d));
+        // Translators: {1} is a date as the contacts file gives it (1990-02-30).
+        return Problem(TrFormat("impossible date {1}", {DateText(year, m, d)}));
     if (year && m == 2 && d == 29 && !IsGregorianLeapYear(*year))
-        return Problem("impossible date " + DateText(year, m, d) + ": " + std::to_string(*year) +
-                       " is not a leap year");
+        // Translators: {1} is a date (1990-02-29), {2} its year.
+        return Problem(TrFormat("impossible date {1}: {2} is not a leap year",
+                                {DateText(year, m, d), std::to_string(*year)}));
 
     BirthdayReading reading;
     reading.birthday = VCardBirthday{m, d, year};

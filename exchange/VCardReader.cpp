@@ -3,6 +3,7 @@
 #include "exchange/ImportFile.h"
 #include "store/DataFileAccess.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <iconv.h>
@@ -329,8 +330,8 @@ std::string JoinNameParts(const std::vector<std::string>& components, bool comma
 std::string SizeText(std::size_t bytes) {
     constexpr std::size_t kMiB = std::size_t{1024} * 1024;
     if (bytes >= kMiB && bytes % kMiB == 0)
-        return std::to_string(bytes / kMiB) + " MiB";
-    return std::to_string(bytes) + " bytes";
+        return TrFormat("{1} MiB", {std::to_string(bytes / kMiB)});
+    return TrFormat("{1} bytes", {std::to_string(bytes)});
 }
 
 VCardReadResult Failure(VCardError error, std::string message) {
@@ -468,14 +469,16 @@ private:
                     DecodedValue(NameBeginning(line), textIsUnicode_, &nameCharset_));
             }
         } else if (line.name == "BDAY") {
-            TakeDate(line, "birthday", birthdays_);
+            TakeDate(line, QV_MESSAGE("the birthday is text, not a date: \"{1}\""), birthdays_);
         } else if (line.name == "ANNIVERSARY" || line.name == "X-ANNIVERSARY" ||
                    line.name == "X-EVOLUTION-ANNIVERSARY") {
-            TakeDate(line, "anniversary", anniversaries_);
+            TakeDate(line, QV_MESSAGE("the anniversary is text, not a date: \"{1}\""),
+                     anniversaries_);
         }
     }
 
-    void TakeDate(const ContentLine& line, const std::string& what,
+    // `isText` is the problem of a date given as text; {1} is that text.
+    void TakeDate(const ContentLine& line, const char* isText,
                   std::vector<BirthdayReading>& dates) {
         const std::string value = Unescape(DecodedValue(line, textIsUnicode_), false);
         if (TrimSpaces(value).empty())
@@ -483,7 +486,7 @@ private:
         const Parameter* valueType = line.Find("VALUE");
         if (valueType != nullptr && EqualsIgnoringCase(valueType->value, "text")) {
             BirthdayReading reading;
-            reading.problem = "the " + what + " is text, not a date: \"" + CleanName(value) + "\"";
+            reading.problem = TrFormat(isText, {CleanName(value)});
             dates.push_back(std::move(reading));
             return;
         }
@@ -549,27 +552,33 @@ VCardReadResult VCardReader::ReadFile(const std::string& path) const {
     case ImportFileText::Problem::None:
         break;
     case ImportFileText::Problem::Unreadable:
+        // Translators: {1} is a file, {2} why it cannot be read.
         return Failure(VCardError::Unreadable,
-                       path + " cannot be read: " + DescribeError(file.error) + ".");
+                       TrFormat("{1} cannot be read: {2}.", {path, DescribeError(file.error)}));
     case ImportFileText::Problem::Folder:
-        return Failure(VCardError::NotRegularFile, path + " is a folder, not a vCard file.");
+        return Failure(VCardError::NotRegularFile,
+                       TrFormat("{1} is a folder, not a vCard file.", {path}));
     case ImportFileText::Problem::NotRegularFile:
-        return Failure(VCardError::NotRegularFile, path + " is not a regular file.");
+        return Failure(VCardError::NotRegularFile, TrFormat("{1} is not a regular file.", {path}));
     case ImportFileText::Problem::TooLarge:
-        return Failure(VCardError::TooLarge, path + " is larger than " + SizeText(sizeLimit_) +
-                                                 ", too large for a vCard file.");
+        // Translators: {1} is a file, {2} the largest size read ("16 MiB").
+        return Failure(VCardError::TooLarge,
+                       TrFormat("{1} is larger than {2}, too large for a vCard file.",
+                                {path, SizeText(sizeLimit_)}));
     }
 
     VCardReadResult result = ReadText(file.text);
     if (!result.Ok())
-        result.message = path + ": " + result.message;
+        // Translators: {1} is a file, {2} what is wrong with it.
+        result.message = TrFormat("{1}: {2}", {path, result.message});
     return result;
 }
 
 VCardReadResult VCardReader::ReadText(std::string_view text) const {
     if (text.size() > sizeLimit_)
-        return Failure(VCardError::TooLarge,
-                       "larger than " + SizeText(sizeLimit_) + ", too large for a vCard file.");
+        return Failure(
+            VCardError::TooLarge,
+            TrFormat("larger than {1}, too large for a vCard file.", {SizeText(sizeLimit_)}));
 
     // Byte order marks: UTF-8 is dropped, UTF-16 converted (some Windows programs write it).
     std::string converted;
@@ -628,12 +637,13 @@ VCardReadResult VCardReader::ReadText(std::string_view text) const {
     if (notVCard || !cards.SawCard())
         return Failure(VCardError::NotVCard,
                        text.find_first_not_of(" \t\r\n") == std::string_view::npos
-                           ? "not a vCard file: it is empty."
-                           : "not a vCard file: it does not begin with BEGIN:VCARD.");
+                           ? Tr("not a vCard file: it is empty.")
+                           : Tr("not a vCard file: it does not begin with BEGIN:VCARD."));
     if (cards.InCard())
-        return Failure(VCardError::Truncated, "the file is cut off: the card that begins on line " +
-                                                  std::to_string(cards.CardStartLine()) +
-                                                  " has no END:VCARD.");
+        return Failure(VCardError::Truncated,
+                       TrFormat("the file is cut off: the card that begins on line {1} has no "
+                                "END:VCARD.",
+                                {std::to_string(cards.CardStartLine())}));
     VCardReadResult result;
     result.contacts = std::move(cards.Contacts());
     return result;

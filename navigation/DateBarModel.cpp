@@ -7,6 +7,7 @@
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileChange.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 
@@ -58,8 +59,10 @@ std::string DateBarModel::CorrectionNote(int month, int lastDay) {
         return std::string(1, static_cast<char>('0' + value / 10)) +
                static_cast<char>('0' + value % 10);
     };
-    return std::string(names[month - 1]) + " has only " + std::to_string(lastDay) +
-           " days: showing " + twoDigits(month) + "/" + twoDigits(lastDay);
+    // Translators: {1} is a month's name, {2} its number of days, {3} the day shown (04/30).
+    return TrFormat(
+        "{1} has only {2} days: showing {3}",
+        {names[month - 1], std::to_string(lastDay), twoDigits(month) + "/" + twoDigits(lastDay)});
 }
 
 bool DateBarModel::IsToday(const CalendarDate& date) const {
@@ -83,15 +86,15 @@ void DateBarModel::ShowCurrentDate() {
 bool DateBarModel::FieldsFormADate(std::string& note) {
     Prompter& prompts = doc_.Prompts();
     if (month_ < 1 || month_ > 12) {
-        prompts.ShowMessage(kNoMonthText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kNoMonthText), MessageIcon::Exclamation);
         return false;
     }
     if (day_ < 1) {
-        prompts.ShowMessage(kNoDayText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kNoDayText), MessageIcon::Exclamation);
         return false;
     }
     if (year_ < CalendarDate::kFirstYear || year_ > CalendarDate::kLastYear) {
-        prompts.ShowMessage(kYearRangeText, MessageIcon::Exclamation);
+        prompts.ShowMessage(Tr(kYearRangeText), MessageIcon::Exclamation);
         return false;
     }
     // The fields take any day up to 99 and no day is compared with its month while it is typed:
@@ -235,7 +238,7 @@ bool DateBarModel::NewOrEdit(const std::function<bool()>& editSelectedEntry) {
         return false;
     if (editSelectedEntry())
         return true;
-    doc_.Prompts().ShowMessage(kNoChangesText, MessageIcon::None);
+    doc_.Prompts().ShowMessage(Tr(kNoChangesText), MessageIcon::None);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/CalendarDate.h"
+#include "text/Translation.h"
 
 #include <functional>
 #include <string>
@@ -85,10 +86,11 @@ public:
     // its `lastDay`.
     static std::string CorrectionNote(int month, int lastDay);
 
-    static constexpr const char* kNoMonthText = "Please enter a month from 1 to 12.";
-    static constexpr const char* kNoDayText = "Please enter a day of the month.";
+    // The catalog's keys of the messages; Tr() gives them in the user's language where shown.
+    static constexpr const char* kNoMonthText = QV_MESSAGE("Please enter a month from 1 to 12.");
+    static constexpr const char* kNoDayText = QV_MESSAGE("Please enter a day of the month.");
     static constexpr const char* kYearRangeText =
-        "Quorvane shows the dates from 01/01/1970 to 12/31/2037.";
+        QV_MESSAGE("Quorvane shows the dates from 01/01/1970 to 12/31/2037.");
 
 private:
     // Whether the fields form a date (the user is told why not); a day the month lacks is

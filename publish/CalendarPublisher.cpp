@@ -2,6 +2,7 @@
 
 #include "exchange/CalendarExport.h"
 #include "publish/DavMultistatus.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -136,37 +137,42 @@ PublishOutcome CalendarPublisher::Failure(const HttpResponse& response, const st
     switch (response.failure) {
     case HttpFailure::Unreachable:
         outcome.error = PublishError::Unreachable;
-        outcome.message = "cannot reach the server at " + url + ": " + response.failureText + ".";
+        // Translators: {1} is an address, {2} why the connection failed.
+        outcome.message =
+            TrFormat("cannot reach the server at {1}: {2}.", {url, response.failureText});
         return outcome;
     case HttpFailure::Certificate:
         outcome.error = PublishError::Certificate;
-        outcome.message = "the secure connection to " + url + " failed: " + response.failureText +
-                          ". A server whose certificate comes from a private authority needs "
-                          "that authority's certificate (--ca-file FILE).";
+        outcome.message = TrFormat("the secure connection to {1} failed: {2}. A server whose "
+                                   "certificate comes from a private authority needs that "
+                                   "authority's certificate (--ca-file FILE).",
+                                   {url, response.failureText});
         return outcome;
     case HttpFailure::Cut:
         outcome.error = PublishError::Cut;
-        outcome.message = "the connection to " + url + " was cut: " + response.failureText +
-                          ". The calendar may hold part of the changes; publishing again "
-                          "completes them.";
+        outcome.message = TrFormat("the connection to {1} was cut: {2}. The calendar may hold part "
+                                   "of the changes; publishing again completes them.",
+                                   {url, response.failureText});
         return outcome;
     case HttpFailure::Other:
         outcome.error = PublishError::Setup;
-        outcome.message = "cannot send to " + url + ": " + response.failureText + ".";
+        outcome.message = TrFormat("cannot send to {1}: {2}.", {url, response.failureText});
         return outcome;
     case HttpFailure::None:
         break;
     }
     if (response.status == 401 || response.status == 403) {
         outcome.error = PublishError::Login;
-        outcome.message = "the server at " + url + " refused the login (HTTP " +
-                          std::to_string(response.status) +
-                          "). Check the user name and the password.";
+        // Translators: {1} is an address, {2} the HTTP status (401).
+        outcome.message = TrFormat(
+            "the server at {1} refused the login (HTTP {2}). Check the user name and the password.",
+            {url, std::to_string(response.status)});
         return outcome;
     }
     outcome.error = PublishError::Server;
-    outcome.message = "the server answered HTTP " + std::to_string(response.status) + " to " +
-                      method + " " + url + ".";
+    // Translators: {1} is the HTTP status (500), {2} the request's method (PUT), {3} an address.
+    outcome.message = TrFormat("the server answered HTTP {1} to {2} {3}.",
+                               {std::to_string(response.status), method, url});
     return outcome;
 }
 
@@ -193,7 +199,7 @@ bool CalendarPublisher::Find(const std::string& url, int depth, const char* prop
     std::string error;
     if (!ReadDavMultistatus(response.body, resources, error)) {
         outcome.error = PublishError::Server;
-        outcome.message = "cannot read the answer of " + url + ": " + error + ".";
+        outcome.message = TrFormat("cannot read the answer of {1}: {2}.", {url, error});
         return false;
     }
     return true;
@@ -216,7 +222,7 @@ PublishOutcome CalendarPublisher::CalendarsOfHome(const std::string& homeUrl) {
                                               : resource.displayName});
     if (outcome.calendars.empty()) {
         outcome.error = PublishError::NoCalendar;
-        outcome.message = "the calendar home " + homeUrl + " holds no calendar.";
+        outcome.message = TrFormat("the calendar home {1} holds no calendar.", {homeUrl});
     }
     return outcome;
 }
@@ -250,9 +256,10 @@ PublishOutcome CalendarPublisher::ListCalendars(const std::string& givenUrl) {
         outcome.error = PublishError::Setup;
         outcome.message =
             givenUrl.starts_with("http://")
-                ? "the login would travel unencrypted to " + givenUrl +
-                      "; use https:// (plain http:// is only for a server on this machine)."
-                : "the calendar URL must begin with https:// or http://.";
+                ? TrFormat("the login would travel unencrypted to {1}; use https:// (plain http:// "
+                           "is only for a server on this machine).",
+                           {givenUrl})
+                : Tr("the calendar URL must begin with https:// or http://.");
         return outcome;
     }
     std::string url = givenUrl;
@@ -280,9 +287,10 @@ PublishOutcome CalendarPublisher::ListCalendars(const std::string& givenUrl) {
     if (!leadsOn) {
         if (!atRoot) {
             outcome.error = PublishError::NotCalendar;
-            outcome.message = found ? url + " is not a calendar."
-                                    : "there is no calendar at " + url + " (HTTP " +
-                                          std::to_string(response.status) + ").";
+            // Translators: {1} is an address, {2} the HTTP status (404).
+            outcome.message = found ? TrFormat("{1} is not a calendar.", {url})
+                                    : TrFormat("there is no calendar at {1} (HTTP {2}).",
+                                               {url, std::to_string(response.status)});
             return outcome;
         }
         // A server's address: its CalDAV service is announced at a well-known place.
@@ -292,7 +300,7 @@ PublishOutcome CalendarPublisher::ListCalendars(const std::string& givenUrl) {
             if (!outcome.Ok())
                 return outcome;
             outcome.error = PublishError::NotCalendar;
-            outcome.message = "no CalDAV service found at " + givenUrl + ".";
+            outcome.message = TrFormat("no CalDAV service found at {1}.", {givenUrl});
             return outcome;
         }
     }
@@ -311,7 +319,8 @@ PublishOutcome CalendarPublisher::ListCalendars(const std::string& givenUrl) {
     }
     if (resource.calendarHomeHref.empty()) {
         outcome.error = PublishError::NoCalendar;
-        outcome.message = "the server at " + givenUrl + " names no calendar home for the user.";
+        outcome.message =
+            TrFormat("the server at {1} names no calendar home for the user.", {givenUrl});
         return outcome;
     }
     const int requests = session_.Requests();
@@ -329,7 +338,7 @@ PublishOutcome CalendarPublisher::Discover(const std::string& url) {
         return outcome;
     }
     outcome.error = PublishError::SeveralCalendars;
-    outcome.message = "the server has several calendars; choose one with --to URL:";
+    outcome.message = Tr("the server has several calendars; choose one with --to URL:");
     return outcome;
 }
 
@@ -447,9 +456,9 @@ PublishOutcome CalendarPublisher::Publish(const std::string& url, const Publishe
     }
     PublishOutcome conflict;
     conflict.error = PublishError::Conflict;
-    conflict.message = "the calendar " + calendar +
-                       " was changed by another program while publishing (HTTP 412), also on "
-                       "the second try; publish again.";
+    conflict.message = TrFormat("the calendar {1} was changed by another program while publishing "
+                                "(HTTP 412), also on the second try; publish again.",
+                                {calendar});
     return finish(conflict);
 }
 

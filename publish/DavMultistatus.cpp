@@ -1,6 +1,7 @@
 #include "publish/DavMultistatus.h"
 
 #include "ports/SharedLibrary.h"
+#include "text/Translation.h"
 
 #include <expat.h>
 
@@ -165,12 +166,12 @@ bool ReadDavMultistatus(const std::string& xml, std::vector<DavResource>& resour
         return false;
     }
     if (xml.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "the server's answer is too large";
+        error = Tr("the server's answer is too large");
         return false;
     }
     XML_Parser parser = expat.create(nullptr, ' ');
     if (parser == nullptr) {
-        error = "out of memory";
+        error = Tr("out of memory");
         return false;
     }
     Reader reader;
@@ -181,12 +182,13 @@ bool ReadDavMultistatus(const std::string& xml, std::vector<DavResource>& resour
     const bool parsed =
         expat.parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
     if (!parsed) {
-        error = std::string("the server's answer is not well-formed XML (line ") +
-                std::to_string(expat.lineNumber(parser)) +
-                "): " + expat.errorString(expat.errorCode(parser));
+        // Translators: {1} is a line number, {2} what the XML library found wrong there.
+        error = TrFormat(
+            "the server's answer is not well-formed XML (line {1}): {2}",
+            {std::to_string(expat.lineNumber(parser)), expat.errorString(expat.errorCode(parser))});
         resources.clear();
     } else if (!reader.sawMultistatus) {
-        error = "the server's answer is not a WebDAV multistatus";
+        error = Tr("the server's answer is not a WebDAV multistatus");
         resources.clear();
     }
     expat.free(parser);

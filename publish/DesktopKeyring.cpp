@@ -1,6 +1,7 @@
 #include "publish/DesktopKeyring.h"
 
 #include "ports/SharedLibrary.h"
+#include "text/Translation.h"
 
 #include <libsecret/secret.h>
 
@@ -53,7 +54,7 @@ const SecretSchema& Schema() {
 bool Available(std::string& why) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus == nullptr || *bus == '\0') {
-        why = "the desktop keyring cannot be reached (no session message bus)";
+        why = Tr("the desktop keyring cannot be reached (no session message bus)");
         return false;
     }
     why = Secret().error;
@@ -68,7 +69,7 @@ bool Store(const std::string& url, const std::string& user, const std::string& p
     if (Secret().store(&Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(),
                        nullptr, nullptr, "server", url.c_str(), "user", user.c_str(),
                        nullptr) == 0) {
-        why = "the desktop keyring did not store the password";
+        why = Tr("the desktop keyring did not store the password");
         return false;
     }
     return true;

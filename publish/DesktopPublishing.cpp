@@ -2,6 +2,7 @@
 
 #include "publish/DesktopKeyring.h"
 #include "publish/PasswordCommand.h"
+#include "text/Translation.h"
 
 #include <ctime>
 
@@ -10,10 +11,12 @@ namespace qv::publishing {
 namespace {
 
 std::string Summary(const PublishOutcome& outcome) {
-    const auto plural = [](int count) { return count == 1 ? "" : "s"; };
-    return "published " + std::to_string(outcome.created) + " new event" + plural(outcome.created) +
-           ", removed " + std::to_string(outcome.removed) + ", " + std::to_string(outcome.left) +
-           " left as they were.";
+    // Translators: {1} is the number of events created, {2} of those removed, {3} of those left.
+    return FormatMessage(TrPlural("published {1} new event, removed {2}, {3} left as they were.",
+                                  "published {1} new events, removed {2}, {3} left as they were.",
+                                  static_cast<unsigned long>(outcome.created)),
+                         {std::to_string(outcome.created), std::to_string(outcome.removed),
+                          std::to_string(outcome.left)});
 }
 
 } // namespace
@@ -28,7 +31,8 @@ bool CompleteLogin(HttpLogin& login, const PublishSettings& settings, std::strin
     if (!settings.passwordCommand.empty()) {
         PasswordCommandResult password = RunPasswordCommand(settings.passwordCommand);
         if (!password.Ok()) {
-            error = password.error + ".";
+            // Translators: {1} is why the password command gave no password.
+            error = TrFormat("{1}.", {password.error});
             return false;
         }
         login.password = std::move(password.password);
@@ -56,7 +60,8 @@ PublishReport PublishAlmanac(const PublishSettings& settings, HttpLogin login,
     const AlmanacEvents almanac =
         ReadAlmanacEvents(dataDirectory, static_cast<std::int64_t>(std::time(nullptr)));
     if (!almanac.Ok())
-        return {false, "unable to read " + almanac.error + "; nothing was published."};
+        // Translators: {1} is a data file and why it could not be read.
+        return {false, TrFormat("unable to read {1}; nothing was published.", {almanac.error})};
     const PublishOutcome outcome =
         CalendarPublisher(std::move(login)).Publish(settings.url, almanac.events, false, progress);
     if (!outcome.Ok())

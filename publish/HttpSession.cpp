@@ -1,6 +1,7 @@
 #include "publish/HttpSession.h"
 
 #include "ports/SharedLibrary.h"
+#include "text/Translation.h"
 
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
@@ -46,7 +47,7 @@ CurlLibrary OpenCurl() {
         return curl;
     }
     if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-        curl.error = "the HTTP library could not be initialised";
+        curl.error = Tr("the HTTP library could not be initialised");
     return curl;
 }
 
@@ -192,7 +193,7 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
         curl.reset(handle_); // the connection stays open; the options start afresh
     if (handle_ == nullptr) {
         response.failure = HttpFailure::Other;
-        response.failureText = "out of memory";
+        response.failureText = Tr("out of memory");
         return response;
     }
     ++requests_;
@@ -222,8 +223,9 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
     curl.listFree(headers);
     if (code != CURLE_OK) {
         response.failure = exchange.tooLarge ? HttpFailure::Other : Classify(code);
-        response.failureText = exchange.tooLarge ? std::string("the server's answer is too large")
-                                                 : curl.strerror(code);
+        response.failureText = exchange.tooLarge
+                                   ? std::string(Tr("the server's answer is too large"))
+                                   : curl.strerror(code);
         response.body.clear();
         return response;
     }

@@ -1,5 +1,7 @@
 #include "publish/PasswordCommand.h"
 
+#include "text/Translation.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,7 +23,7 @@ PasswordCommandResult RunPasswordCommand(const std::string& command) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         result.error =
-            std::string("the password command cannot be started: ") + std::strerror(errno);
+            TrFormat("the password command cannot be started: {1}", {std::strerror(errno)});
         return result;
     }
     posix_spawn_file_actions_t actions;
@@ -36,7 +38,7 @@ PasswordCommandResult RunPasswordCommand(const std::string& command) {
     if (spawned != 0) {
         ::close(pipeEnds[0]);
         result.error =
-            std::string("the password command cannot be started: ") + std::strerror(spawned);
+            TrFormat("the password command cannot be started: {1}", {std::strerror(spawned)});
         return result;
     }
     std::string output;
@@ -57,14 +59,14 @@ PasswordCommandResult RunPasswordCommand(const std::string& command) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         result.error = WIFEXITED(status)
-                           ? "the password command failed (exit status " +
-                                 std::to_string(WEXITSTATUS(status)) + ")"
-                           : std::string("the password command was ended by a signal");
+                           ? TrFormat("the password command failed (exit status {1})",
+                                      {std::to_string(WEXITSTATUS(status))})
+                           : std::string(Tr("the password command was ended by a signal"));
     } else {
         const std::size_t end = output.find_first_of("\r\n");
         result.password = output.substr(0, end);
         if (result.password.empty())
-            result.error = "the password command printed no password";
+            result.error = Tr("the password command printed no password");
     }
     std::fill(output.begin(), output.end(), '\0');
     return result;

@@ -14,7 +14,7 @@ LAYERS = ["ports", "text", "store", "settings", "controls", "dayview", "editor",
           "publish", "navigation", "app", "cli"]
 RANK = {name: rank for rank, name in enumerate(LAYERS)}
 # Folders that hold no product code, so no layer.
-NOT_LAYERS = {"tests", "bench", "samples", "cmake", "packaging", "res", "help", "docs", "scripts"}
+NOT_LAYERS = {"tests", "bench", "samples", "cmake", "packaging", "res", "help", "docs", "scripts", "po"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 

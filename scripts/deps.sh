@@ -13,6 +13,7 @@ QUORVANE_PACKAGES=(
   libcurl4-openssl-dev libexpat1-dev libsecret-1-dev radicale python3-caldav
   python3-recurring-ical-events python3-icalendar
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  gettext qt6-translations-l10n
 )
 
 quorvane_install_deps() {

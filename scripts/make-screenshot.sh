@@ -54,8 +54,10 @@ done
 [ -s "$work/display" ] || { echo "the virtual X server did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
+# No session bus: a Quorvane the user has open must not take this start over, nor a start of
+# the user's find this window.
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
-  "$program" 2>"$work/program.log" &
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" "$program" 2>"$work/program.log" &
 pid=$!
 window=""
 for _ in $(seq 1 150); do

@@ -3,6 +3,7 @@
 #include "store/DataFileAccess.h"
 #include "store/FileReplace.h"
 #include "text/TextEncoding.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -65,14 +66,17 @@ std::string NotifyExecValue(const std::string& program, std::string& error) {
         if (byte < 0x20 || byte == 0x7F) {
             // A line break would end the Exec line and could start another key: nothing of such
             // a path is written.
-            error = "The login notice cannot be set up: the program's path " + Visible(program) +
-                    " holds a control character.";
+            error = TrFormat(
+                "The login notice cannot be set up: the program's path {1} holds a control "
+                "character.",
+                {Visible(program)});
             return {};
         }
     }
     if (!text::IsValidUtf8(program)) {
-        error = "The login notice cannot be set up: the program's path " + program +
-                " is not valid UTF-8, which a desktop entry must be.";
+        error = TrFormat("The login notice cannot be set up: the program's path {1} is not valid "
+                         "UTF-8, which a desktop entry must be.",
+                         {program});
         return {};
     }
     error.clear();
@@ -121,7 +125,8 @@ bool AutostartEntry::Install(std::string& error) const {
     const std::string folder = configHome_ + "/autostart";
     ::mkdir(configHome_.c_str(), 0700); // an existing folder is fine
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        error = "Unable to create " + folder + ": " + DescribeError(errno) + ".";
+        // Translators: {1} is a folder, {2} why it could not be made.
+        error = TrFormat("Unable to create {1}: {2}.", {folder, DescribeError(errno)});
         return false;
     }
     // Replaced whole, so that a half-written entry never runs.
@@ -136,7 +141,8 @@ bool AutostartEntry::Install(std::string& error) const {
 bool AutostartEntry::Remove(std::string& error) const {
     if (::unlink(Path().c_str()) == 0 || errno == ENOENT)
         return true;
-    error = "Unable to remove " + Path() + ": " + DescribeError(errno) + ".";
+    // Translators: {1} is a file, {2} why it could not be removed.
+    error = TrFormat("Unable to remove {1}: {2}.", {Path(), DescribeError(errno)});
     return false;
 }
 

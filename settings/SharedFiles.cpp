@@ -51,6 +51,14 @@ std::string ModuleFolder() {
     return ModuleFolderOf(RunningProgramPath());
 }
 
+std::string LocaleFolderOf(const std::string& programPath) {
+    return GrandparentOf(programPath) + "share/locale/";
+}
+
+std::string LocaleFolder() {
+    return LocaleFolderOf(RunningProgramPath());
+}
+
 std::string DemoAlmanacFolder() {
     return SharedFolder() + "demo/";
 }

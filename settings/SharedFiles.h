@@ -23,6 +23,10 @@ std::string SharedFolder();
 std::string ModuleFolderOf(const std::string& programPath);
 std::string ModuleFolder();
 
+// The message catalogs of the running program, share/locale/ beside its own folder, ending in '/'.
+std::string LocaleFolderOf(const std::string& programPath);
+std::string LocaleFolder();
+
 // The demo almanac installed with the running program, ending in '/'.
 std::string DemoAlmanacFolder();
 

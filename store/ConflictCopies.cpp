@@ -1,6 +1,7 @@
 #include "store/ConflictCopies.h"
 
 #include "store/DataDirectory.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -71,7 +72,8 @@ std::vector<ConflictCopy> FindConflictCopies(const DataDirectory& directory) {
 }
 
 std::string ConflictCopyNotice(const ConflictCopy& copy) {
-    return copy.dataFile + " has a conflicting copy from another device";
+    // Translators: {1} is a data file's name (march.qrv).
+    return TrFormat("{1} has a conflicting copy from another device", {copy.dataFile});
 }
 
 } // namespace qv

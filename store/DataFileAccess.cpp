@@ -6,6 +6,7 @@
 #include "store/FolderLock.h"
 #include "store/LineReader.h"
 #include "store/SafeReplace.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,31 +17,31 @@
 namespace qv {
 
 std::string MissingFileQuestion(const std::string& path) {
-    return "The file " + path + " not Found.\nWould you like to create one?";
+    return TrFormat("The file {1} not Found.\nWould you like to create one?", {path});
 }
 
 std::string DescribeError(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return "the disk is full";
+        return Tr("the disk is full");
     case EROFS:
-        return "the folder is on a read-only file system";
+        return Tr("the folder is on a read-only file system");
     case EACCES:
     case EPERM:
-        return "permission denied";
+        return Tr("permission denied");
     case EISDIR:
-        return "it is a folder, not a file";
+        return Tr("it is a folder, not a file");
     case ENOENT:
-        return "it does not exist";
+        return Tr("it does not exist");
     case EFBIG:
-        return "the file is too large";
+        return Tr("the file is too large");
     case ELOOP:
-        return "it is a symbolic link that leads to no file";
+        return Tr("it is a symbolic link that leads to no file");
     case kNotARegularFile:
-        return "it is not a regular file (a pipe, a device or a socket)";
+        return Tr("it is not a regular file (a pipe, a device or a socket)");
     case kForeignLinkTarget:
-        return "it is a symbolic link to a file of another user";
+        return Tr("it is a symbolic link to a file of another user");
     default:
         return std::strerror(error);
     }
@@ -53,8 +54,9 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
     if (file.Open(path))
         return true;
     if (file.Error() != ENOENT) {
-        prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(file.Error()) + ".",
-                             MessageIcon::Stop);
+        prompter.ShowMessage(
+            TrFormat("Unable to read {1}: {2}.", {path, DescribeError(file.Error())}),
+            MessageIcon::Stop);
         return false;
     }
     if (ask && !prompter.AskYesNo(question, MessageIcon::Question))
@@ -70,15 +72,17 @@ bool OpenDataFileForReading(const std::string& path, const std::string& question
     else if (errno == EEXIST)
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        prompter.ShowMessage("Unable to create " + path + ": " + DescribeError(errno) + ".",
+        // Translators: {1} is a file, {2} why it could not be made.
+        prompter.ShowMessage(TrFormat("Unable to create {1}: {2}.", {path, DescribeError(errno)}),
                              MessageIcon::Stop);
         return false;
     }
     ::close(fd);
     // Read through the same checks as a file that was there.
     if (!file.Open(path)) {
-        prompter.ShowMessage("Unable to read " + path + ": " + DescribeError(file.Error()) + ".",
-                             MessageIcon::Stop);
+        prompter.ShowMessage(
+            TrFormat("Unable to read {1}: {2}.", {path, DescribeError(file.Error())}),
+            MessageIcon::Stop);
         return false;
     }
     return true;

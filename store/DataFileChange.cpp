@@ -5,6 +5,7 @@
 #include "store/DataFileAccess.h"
 #include "store/FolderLock.h"
 #include "store/LineReader.h"
+#include "text/Translation.h"
 
 #include <cctype>
 #include <cerrno>
@@ -60,37 +61,40 @@ FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int mo
 
 std::string FailureReason(int error) {
     if (error == kDataFileKeptChanging)
-        return "the file kept changing while it was being saved";
+        return Tr("the file kept changing while it was being saved");
     if (error == kLockWaitCancelled)
-        return "the change was cancelled while another program was writing to the almanac";
+        return Tr("the change was cancelled while another program was writing to the almanac");
     return DescribeError(error);
 }
 
 std::string NoChangesMessage(int error) {
-    std::string text = kNoChangesText;
+    std::string text = Tr(kNoChangesText);
     if (error == 0)
         return text;
     std::string reason = FailureReason(error);
     if (!reason.empty())
         reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-    return text + "\n" + reason + ".";
+    // Translators: {1} is the message above, {2} the reason, begun with a capital letter.
+    return TrFormat("{1}\n{2}.", {text, reason});
 }
 
 std::string NotSyncedMessage(int error) {
-    return "The change was written but the folder could not be synced: " + DescribeError(error) +
-           ".";
+    // Translators: {1} is why the folder could not be synced.
+    return TrFormat("The change was written but the folder could not be synced: {1}.",
+                    {DescribeError(error)});
 }
 
 std::string UnableToSaveMessage(const std::string& path, int error) {
     if (error == 0)
-        return "Unable to save " + path + ".";
-    return "Unable to save " + path + ": " + FailureReason(error) + ".";
+        return TrFormat("Unable to save {1}.", {path});
+    // Translators: {1} is a file, {2} why it could not be saved.
+    return TrFormat("Unable to save {1}: {2}.", {path, FailureReason(error)});
 }
 
 std::string NoChangesToFileMessage(const std::string& path, int error) {
     if (path.empty())
         return NoChangesMessage(error);
-    return std::string(kNoChangesText) + "\n" + UnableToSaveMessage(path, error);
+    return std::string(Tr(kNoChangesText)) + "\n" + UnableToSaveMessage(path, error);
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "store/FolderLock.h"
 #include "store/LineWriter.h"
 #include "store/SafeReplace.h"
+#include "text/Translation.h"
 
 #include <string>
 
@@ -68,6 +69,7 @@ std::string UnableToSaveMessage(const std::string& path, int error);
 // UnableToSaveMessage says them; NoChangesMessage when no file is known.
 std::string NoChangesToFileMessage(const std::string& path, int error);
 
-inline constexpr const char* kNoChangesText = "No changes made due to error.";
+// The catalog's key of the message; Tr() gives it in the user's language where shown.
+inline constexpr const char* kNoChangesText = QV_MESSAGE("No changes made due to error.");
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "store/DataFileAccess.h"
 #include "store/DaySelection.h"
 #include "store/LineReader.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,13 +15,17 @@ namespace {
 
 // Opens a data file without offering to create it; a file that is missing or unreadable adds
 // one line to `problems`.
-bool OpenForRange(const std::string& path, LineReader& file, std::vector<std::string>& problems) {
+bool OpenForRange(const std::string& path, LineReader& file, LoadedRange& range) {
     if (file.Open(path))
         return true;
-    if (file.Error() == ENOENT)
-        problems.push_back("The file " + path + " not Found.");
-    else
-        problems.push_back("Unable to read " + path + ": " + DescribeError(file.Error()) + ".");
+    if (file.Error() == ENOENT) {
+        range.problems.push_back(TrFormat("The file {1} not Found.", {path}));
+    } else {
+        // Translators: {1} is a file, {2} why it could not be read.
+        range.problems.push_back(
+            TrFormat("Unable to read {1}: {2}.", {path, DescribeError(file.Error())}));
+        range.unreadable = true;
+    }
     return false;
 }
 
@@ -55,7 +60,7 @@ void ReadRange(const DataDirectory& directory, const CalendarDate& first, int co
         if (byMonth[month].empty())
             continue;
         LineReader file;
-        if (!OpenForRange(directory.MonthFilePath(month), file, range.problems))
+        if (!OpenForRange(directory.MonthFilePath(month), file, range))
             continue;
         if (!SelectMonthLines(file, byMonth[month])) {
             range.outOfMemory = true;
@@ -66,8 +71,7 @@ void ReadRange(const DataDirectory& directory, const CalendarDate& first, int co
         SortDayEntries(day);
 
     LineReader reminderFile;
-    if (!range.days.empty() &&
-        OpenForRange(directory.ReminderFilePath(), reminderFile, range.problems)) {
+    if (!range.days.empty() && OpenForRange(directory.ReminderFilePath(), reminderFile, range)) {
         std::vector<CalendarDate> dates;
         std::vector<int> weekdays;
         for (const Day& day : range.days) {

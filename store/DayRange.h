@@ -2,6 +2,7 @@
 
 #include "store/Day.h"
 #include "store/DaySelection.h"
+#include "text/Translation.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct LoadedRange {
     // One line per data file that could not be read ("The file <path> not Found." or "Unable to
     // read <path>: <reason>."); its days are shown without its entries.
     std::vector<std::string> problems;
+    bool unreadable = false;  // a file was there but could not be read (not only missing)
     bool outOfMemory = false; // reading stopped; the days hold what was read before
 };
 

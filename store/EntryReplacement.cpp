@@ -1,6 +1,7 @@
 #include "store/EntryReplacement.h"
 
 #include "store/RecordLine.h"
+#include "text/Translation.h"
 
 namespace qv {
 
@@ -28,10 +29,14 @@ EntryReplacement ReplaceEntry(const DataDirectory& directory, Prompter& prompter
 }
 
 std::string OldCopyLeftMessage(const std::string& path, int error) {
-    std::string message = "The entry was saved, but the old one could not be removed from " + path;
-    if (error != 0)
-        message += ": " + FailureReason(error);
-    return message + ". Both copies remain.";
+    if (error == 0)
+        return TrFormat("The entry was saved, but the old one could not be removed from {1}. Both "
+                        "copies remain.",
+                        {path});
+    // Translators: {1} is a data file, {2} why the old entry could not be removed from it.
+    return TrFormat("The entry was saved, but the old one could not be removed from {1}: {2}. Both "
+                    "copies remain.",
+                    {path, FailureReason(error)});
 }
 
 } // namespace qv

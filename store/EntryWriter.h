@@ -2,6 +2,7 @@
 
 #include "store/DataFileChange.h"
 #include "store/EntryKind.h"
+#include "text/Translation.h"
 
 #include <optional>
 #include <string>
@@ -98,8 +99,9 @@ bool HoldsControlCharacter(std::string_view textLine);
 // empty. Bytes that are not well-formed UTF-8 count as visible: they are shown as something.
 bool HasVisibleCharacter(std::string_view textLine);
 
+// The catalog's key of the message; Tr() gives it in the user's language where shown.
 inline constexpr const char* kControlCharacterText =
-    "The text holds a control character; only tabs, letters and signs can be stored.";
+    QV_MESSAGE("The text holds a control character; only tabs, letters and signs can be stored.");
 
 // The next line of a data file that is not empty (a rewrite drops empty lines and keeps what
 // follows them); an empty view at the end of the file or on a read error. The view is valid

@@ -3,6 +3,7 @@
 #include "store/DataFileAccess.h"
 #include "store/FolderLock.h"
 #include "store/LineReader.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <climits>
@@ -52,7 +53,8 @@ bool Before(const timespec& a, const timespec& b) {
 } // namespace
 
 std::string FileResult::Message() const {
-    return "Unable to write " + path + ": " + DescribeError(error) + ".";
+    // Translators: {1} is a file, {2} why it could not be written.
+    return TrFormat("Unable to write {1}: {2}.", {path, DescribeError(error)});
 }
 
 int KeepExistingFile(const std::string& path, const struct stat& info,

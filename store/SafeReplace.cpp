@@ -5,6 +5,7 @@
 
 #include "store/FileReplace.h"
 #include "store/FolderLock.h"
+#include "text/Translation.h"
 
 #include <atomic>
 #include <cerrno>
@@ -55,7 +56,8 @@ std::string UserName(uid_t uid) {
     passwd* found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
         return found->pw_name;
-    return "user " + std::to_string(uid);
+    // Translators: a user without a name, by number.
+    return TrFormat("user {1}", {std::to_string(uid)});
 }
 
 // Where a rewrite makes its scratch file: the data folder's own scratch name, or a unique name
@@ -142,10 +144,12 @@ int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dat
         char resolved[PATH_MAX];
         const std::string targetPath =
             ::realpath(dataFilePath.c_str(), resolved) != nullptr ? resolved : dataFilePath;
-        *message = "Unable to save " + dataFilePath + ": it is a symbolic link to " + targetPath +
-                   ", which belongs to " + UserName(target.st_uid) + ", neither to you (" +
-                   UserName(user) + ") nor to the owner of the data folder (" +
-                   UserName(folder.st_uid) + ").";
+        // Translators: {1} is the data file, {2} the file it leads to, {3} that file's owner,
+        // {4} the user, {5} the owner of the data folder.
+        *message = TrFormat("Unable to save {1}: it is a symbolic link to {2}, which belongs to "
+                            "{3}, neither to you ({4}) nor to the owner of the data folder ({5}).",
+                            {dataFilePath, targetPath, UserName(target.st_uid), UserName(user),
+                             UserName(folder.st_uid)});
     }
     return kForeignLinkTarget;
 }

@@ -556,7 +556,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (file.isEmpty())
         return;
     event->acceptProposedAction();
-    app_.ShowDataFile(file.toStdString());
+    OpenDataFile(file.toStdString());
+}
+
+void CMainFrame::OpenDataFile(const std::string& path) {
+    app_.ShowDataFile(path);
     RefreshUpcomingDays();
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QMenu;
@@ -88,6 +89,10 @@ public:
     // `firstLine` shows, and selects that line in the day text. False, with a message, when it
     // shows on no day left.
     bool GoToEntry(std::string_view firstLine);
+
+    // Shows the almanac of the folder holding the data file `path` (absolute) at the file's
+    // month, for this run, as a file dropped on the window or given on the command line.
+    void OpenDataFile(const std::string& path);
 
     // Watches the document's data folder from now on (after it was set or changed): a change
     // made there by anyone shows in the day, the upcoming days and the calendar's marks.

@@ -6,12 +6,14 @@
 #include "app/qt/CQuorvaneApp.h"
 #include "app/qt/DeferredIconStyle.h"
 #include "app/qt/DesktopNotifier.h"
+#include "app/qt/OneWindow.h"
 #include "app/qt/QtSettingsStore.h"
 #include "app/qt/TerminationSignals.h"
 #include "controls/qt/CAboutDlg.h"
 #include "controls/qt/MessageBoxPrompter.h"
 #include "settings/DataDirectorySetting.h"
 #include "settings/SharedFiles.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
@@ -26,6 +28,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstdio>
@@ -111,25 +114,54 @@ std::unique_ptr<QtSettingsStore> PrepareDemo(MessageBoxPrompter& prompter,
     StoreDataDirectory(*settings, almanac);
     return settings;
 }
+
+// The launcher's token for this start (Wayland's activation token, X11's startup id), read
+// before the toolkit takes it for a window this start may never show.
+std::string LaunchToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray token = qgetenv(name);
+        if (!token.isEmpty())
+            return token.toStdString();
+    }
+    return {};
+}
 } // namespace
 
 int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
+    StartTranslations(LocaleFolder());
     // Help, version and a refused option are answered before the toolkit looks for a display
     // (the toolkit's own options left aside), and the login notification needs none either.
     const ProgramArguments early =
         ProgramArguments::Parse(ProgramArguments::WithoutToolkitOptions(ArgumentsOf(argc, argv)));
     if (early.action == ProgramArguments::Action::Notify) {
         QCoreApplication noWindow(argc, argv);
+        StartDesktopTranslations(noWindow, LocaleFolder());
         QCoreApplication::setOrganizationName(QStringLiteral("Nevlan"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         return RunLoginNotice();
     }
     if (early.action != ProgramArguments::Action::Run)
         return AnswerWithoutWindow(early);
+    const std::string launchToken = LaunchToken();
     QApplication application(argc, argv); // takes the toolkit's own options out of argv
+    StartDesktopTranslations(application, LocaleFolder());
     const ProgramArguments arguments = ProgramArguments::Parse(ArgumentsOf(argc, argv));
     if (arguments.action != ProgramArguments::Action::Run)
         return AnswerWithoutWindow(arguments);
+    // The file as this start sees it, from its own working folder.
+    const std::string file =
+        arguments.file.empty()
+            ? std::string()
+            : QFileInfo(QString::fromStdString(arguments.file)).absoluteFilePath().toStdString();
+    // A start of the user's almanac while its window is open brings that window forward, with
+    // the file, and ends here.
+    std::unique_ptr<OneWindow> oneWindow;
+    if (arguments.ShowsTheUsersAlmanac()) {
+        oneWindow = std::make_unique<OneWindow>();
+        if (arguments.JoinsTheOpenWindow() && oneWindow->AnotherIsRunning() &&
+            oneWindow->HandOver(WindowRequest{file, launchToken}))
+            return 0;
+    }
     QApplication::setOrganizationName(QStringLiteral("Nevlan"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
@@ -154,12 +186,16 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
     SystemClock clock;
     CQuorvaneApp app(*settings, prompter, clock);
     app.SetDemo(arguments.demo);
-    if (!arguments.file.empty())
-        app.SetFileToOpen(
-            QFileInfo(QString::fromStdString(arguments.file)).absoluteFilePath().toStdString());
+    if (!file.empty())
+        app.SetFileToOpen(file);
     if (!app.InitInstance())
         return 1;
     prompter.SetParent(app.MainFrame());
+    if (oneWindow)
+        oneWindow->Serve(app.MainFrame(), [&app](const std::string& handed) {
+            if (app.MainFrame() != nullptr)
+                app.MainFrame()->OpenDataFile(handed);
+        });
     // Logging out or a closed terminal closes the window as its close button does, which
     // saves the layout and the settings before the program ends.
     const TerminationSignals endOfSession([&app] {
@@ -167,7 +203,9 @@ int RunQuorvane(int argc, char** argv, const std::function<void()>& prepared) {
             app.MainFrame()->close();
         QApplication::quit();
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    oneWindow.reset(); // no request reaches the window as it goes
+    return status;
 }
 
 } // namespace qv

@@ -18,7 +18,8 @@
 namespace qv::bench {
 
 // The environment of the probes: the benchmark's environment with HOME and XDG_CONFIG_HOME
-// moved into `root`, and a settings file there naming `dataDir` as the data directory.
+// moved into `root`, no session bus, and a settings file there naming `dataDir` as the data
+// directory.
 class DesktopEnvironment {
 public:
     DesktopEnvironment(const std::filesystem::path& root, const std::filesystem::path& dataDir)
@@ -29,11 +30,16 @@ public:
         WriteSettings();
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string variable = *entry;
-            if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_CONFIG_HOME="))
+            if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_CONFIG_HOME=") &&
+                !variable.starts_with("DBUS_SESSION_BUS_ADDRESS="))
                 variables_.push_back(variable);
         }
         variables_.push_back("HOME=" + (root / "home").string());
         variables_.push_back("XDG_CONFIG_HOME=" + config_.string());
+        // No session bus: a Quorvane the user has open would otherwise take each timed start
+        // over (its window coming forward), and the start would end without painting.
+        variables_.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" +
+                             (root / "no-session-bus").string());
         display_ = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
                    std::getenv("QT_QPA_PLATFORM") != nullptr;
         if (!display_)

@@ -1,5 +1,7 @@
 #include "controls/qt/ButtonPictures.h"
 
+#include "settings/qt/QtTranslation.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -289,27 +291,27 @@ void ButtonPictures::Paint(const ButtonPicture& picture, QPainter& painter, cons
 QString ButtonPictures::ToolTip(ButtonPicture::Glyph glyph) {
     switch (glyph) {
     case Glyph::GoDate:
-        return QStringLiteral("Show the date typed in the fields (Enter)");
+        return QtTr("Show the date typed in the fields (Enter)");
     case Glyph::NewEntry:
-        return QStringLiteral("New entry, or edit the selected entry (Alt+E)");
+        return QtTr("New entry, or edit the selected entry (Alt+E)");
     case Glyph::PreviousDate:
-        return QStringLiteral("Go to the previous date");
+        return QtTr("Go to the previous date");
     case Glyph::NextDate:
-        return QStringLiteral("Go to the next date");
+        return QtTr("Go to the next date");
     case Glyph::SendToFile:
-        return QStringLiteral("Save this day's text to a file (Ctrl+S)");
+        return QtTr("Save this day's text to a file (Ctrl+S)");
     case Glyph::Calendar:
-        return QStringLiteral("Show the calendar (Alt+C)");
+        return QtTr("Show the calendar (Alt+C)");
     case Glyph::Print:
-        return QStringLiteral("Print this day (P in the day text)");
+        return QtTr("Print this day (P in the day text)");
     case Glyph::YearBack:
-        return QStringLiteral("One year back");
+        return QtTr("One year back");
     case Glyph::MonthBack:
-        return QStringLiteral("One month back");
+        return QtTr("One month back");
     case Glyph::MonthForward:
-        return QStringLiteral("One month forward");
+        return QtTr("One month forward");
     case Glyph::YearForward:
-        return QStringLiteral("One year forward");
+        return QtTr("One year forward");
     }
     return QString();
 }

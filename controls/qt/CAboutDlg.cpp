@@ -3,6 +3,7 @@
 #include "QuorvaneVersion.h"
 #include "controls/qt/CLinkLabel.h"
 #include "controls/qt/PictureIconEngine.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -47,7 +48,7 @@ QIcon CAboutDlg::ProgramIcon(std::initializer_list<int> sizes) {
 
 CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About Quorvane"));
+    setWindowTitle(QtTr("About Quorvane"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* icon = new QLabel(this);
@@ -55,17 +56,17 @@ CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* paren
     icon->setPixmap(ProgramIcon().pixmap(kIconSize, kIconSize));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    auto* version = new QLabel(QStringLiteral("Quorvane - v%1\n"
-                                              "A personal almanac of birthdays, events and "
-                                              "reminders.")
-                                   .arg(QLatin1String(kQuorvaneVersion)),
+    // Translators: {1} is the program's version number, as in "1.4.0".
+    auto* version = new QLabel(QtTrFormat("Quorvane - v{1}\n"
+                                          "A personal almanac of birthdays, events and reminders.",
+                                          {QString::fromLatin1(kQuorvaneVersion)}),
                                this);
     version->setObjectName(QStringLiteral("versionText"));
     version->setWordWrap(true);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* licence = new QLabel(QStringLiteral("Free software under the GNU General Public License, "
-                                              "version 3 or later. It comes with no warranty."),
+    auto* licence = new QLabel(QtTr("Free software under the GNU General Public License, "
+                                    "version 3 or later. It comes with no warranty."),
                                this);
     licence->setObjectName(QStringLiteral("licenceText"));
     licence->setWordWrap(true);
@@ -73,10 +74,10 @@ CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* paren
 
     // The help part. The program has no pages on the web, so no web link is offered.
     auto* help = new QGroupBox(this);
-    auto* helpIntro = new QLabel(QStringLiteral("For Quorvane help:"), help);
+    auto* helpIntro = new QLabel(QtTr("For Quorvane help:"), help);
     helpIntro->setObjectName(QStringLiteral("helpIntro"));
-    localHelp_ = MakeLink(QStringLiteral("Quorvane Local Help"), helpPage, helpIntro, prompter,
-                          "localHelpLink", help);
+    localHelp_ =
+        MakeLink(QtTr("Quorvane Local Help"), helpPage, helpIntro, prompter, "localHelpLink", help);
     auto* helpLayout = new QHBoxLayout(help);
     helpLayout->addWidget(helpIntro);
     helpLayout->addSpacing(12);
@@ -84,7 +85,7 @@ CAboutDlg::CAboutDlg(const QString& helpPage, Prompter& prompter, QWidget* paren
     helpLayout->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QtTr("OK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* texts = new QVBoxLayout;

@@ -1,5 +1,7 @@
 #include "controls/qt/LockWaitDialog.h"
 
+#include "settings/qt/QtTranslation.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,7 +20,7 @@ LockWaitDialog::LockWaitDialog(FolderLock& lock, std::string folder, QWidget* pa
     // Nothing else may start a change while this one waits for its turn.
     setWindowModality(Qt::ApplicationModal);
 
-    auto* text = new QLabel(QString::fromUtf8(kText), this);
+    auto* text = new QLabel(QtTr(kText), this);
     text->setObjectName(QStringLiteral("lockWaitText"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
@@ -28,7 +30,7 @@ LockWaitDialog::LockWaitDialog(FolderLock& lock, std::string folder, QWidget* pa
     auto* busy = new QProgressBar(this);
     busy->setRange(0, 0); // no end known: it moves while waiting
     busy->setTextVisible(false);
-    busy->setAccessibleName(QStringLiteral("Waiting for the other program"));
+    busy->setAccessibleName(QtTr("Waiting for the other program"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     cancel_ = buttons->button(QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

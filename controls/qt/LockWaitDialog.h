@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/FolderLock.h"
+#include "text/Translation.h"
 
 #include <QDialog>
 
@@ -28,8 +29,8 @@ public:
 
     static constexpr int kRetryMilliseconds = 150;
     static constexpr const char* kText =
-        "Another program is writing to the almanac. Your change will be saved as soon as it has "
-        "finished.";
+        QV_MESSAGE("Another program is writing to the almanac. Your change will be saved as soon "
+                   "as it has finished.");
 
 private:
     void TryAgain();

@@ -6,6 +6,7 @@
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
 #include "settings/qt/QtDisplayConversion.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
 
 #include <QDate>
@@ -38,8 +39,8 @@ CQuorvaneView::CQuorvaneView(CQuorvaneDoc& document, const DisplaySettings& disp
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAccessibleDescription(
-        QStringLiteral("The birthdays, events and reminders of the day. The arrow keys prepare "
-                       "another date, Enter shows it."));
+        QtTr("The birthdays, events and reminders of the day. The arrow keys prepare "
+             "another date, Enter shows it."));
     document_.AttachView(this);
 }
 
@@ -150,8 +151,9 @@ void CQuorvaneView::ShowNoFileText(const std::string& text) {
 }
 
 QString CQuorvaneView::AccessibleNameFor(const CalendarDate& date) {
-    return QStringLiteral("Entries for ") +
-           QLocale().toString(QDate(date.year, date.month, date.day), QLocale::LongFormat);
+    // Translators: the name a screen reader gives the day text; {1} is the day's long date.
+    return QtTrFormat("Entries for {1}", {QLocale().toString(QDate(date.year, date.month, date.day),
+                                                             QLocale::LongFormat)});
 }
 
 void CQuorvaneView::SetCaption(const std::string& caption) {

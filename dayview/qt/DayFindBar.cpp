@@ -1,5 +1,6 @@
 #include "dayview/qt/DayFindBar.h"
 
+#include "settings/qt/QtTranslation.h"
 #include "text/CaseFold.h"
 
 #include <QEvent>
@@ -77,19 +78,21 @@ DayFindBar::DayFindBar(QPlainTextEdit& view) : QWidget(&view), view_(view) {
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* label = new QLabel(QStringLiteral("&Find:"), this);
+    auto* label = new QLabel(QtTr("&Find:"), this);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("dayFindBox"));
     box_->setClearButtonEnabled(true);
     label->setBuddy(box_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("dayFindStatus"));
-    QToolButton* previous = MakeButton(QStringLiteral("Previous"), "go-up", "dayFindPrevious",
-                                       QStringLiteral("Find the previous match (Shift+F3)"), this);
-    QToolButton* next = MakeButton(QStringLiteral("Next"), "go-down", "dayFindNext",
-                                   QStringLiteral("Find the next match (F3)"), this);
-    QToolButton* close = MakeButton(QStringLiteral("Close"), "window-close", "dayFindClose",
-                                    QStringLiteral("Close the find bar (Escape)"), this);
+    // Translators: the buttons of the find bar under the day text: previous match, next match,
+    // close the bar.
+    QToolButton* previous = MakeButton(QtTrIn("find", "Previous"), "go-up", "dayFindPrevious",
+                                       QtTr("Find the previous match (Shift+F3)"), this);
+    QToolButton* next = MakeButton(QtTrIn("find", "Next"), "go-down", "dayFindNext",
+                                   QtTr("Find the next match (F3)"), this);
+    QToolButton* close = MakeButton(QtTrIn("find", "Close"), "window-close", "dayFindClose",
+                                    QtTr("Close the find bar (Escape)"), this);
     layout->addWidget(label);
     layout->addWidget(box_, 1);
     layout->addWidget(previous);
@@ -164,7 +167,7 @@ bool DayFindBar::Find(Direction direction, bool fromSelectionStart) {
     if (found.isNull()) // round the day's end
         found = FindFrom(document, matcher, forward ? 0 : document.characterCount() - 1, forward);
     if (found.isNull()) {
-        status_->setText(QStringLiteral("Not found"));
+        status_->setText(QtTr("Not found"));
         return false;
     }
     view_.setTextCursor(found);

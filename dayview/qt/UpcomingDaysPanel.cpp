@@ -3,6 +3,7 @@
 #include "dayview/UpcomingDays.h"
 #include "ports/Clock.h"
 #include "settings/UpcomingSettings.h"
+#include "settings/qt/QtTranslation.h"
 #include "store/DataDirectory.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 namespace qv {
 
@@ -54,15 +56,17 @@ CalendarDate DateOfKey(int key) {
 }
 
 QString KindLabel(EntryKind kind) {
+    // Translators: the kind of an entry, shown before its text in the narrow first column of the
+    // Upcoming Days panel.
     switch (kind) {
     case EntryKind::Birthday:
-        return QStringLiteral("Birthday");
+        return QtTrIn("entry kind", "Birthday");
     case EntryKind::SpecialEvent:
-        return QStringLiteral("Event");
+        return QtTrIn("entry kind", "Event");
     case EntryKind::Reminder:
         break;
     }
-    return QStringLiteral("Reminder");
+    return QtTrIn("entry kind", "Reminder");
 }
 
 } // namespace
@@ -71,8 +75,8 @@ UpcomingDaysPanel::UpcomingDaysPanel(std::function<const DataDirectory&()> direc
                                      const Clock& clock,
                                      std::function<void(const CalendarDate&)> goToDay,
                                      QWidget* parent)
-    : QDockWidget(QStringLiteral("Upcoming Days"), parent), directory_(std::move(directory)),
-      clock_(clock), goToDay_(std::move(goToDay)), dayCount_(upcoming::kDefaultPanelDays) {
+    : QDockWidget(QtTr("Upcoming Days"), parent), directory_(std::move(directory)), clock_(clock),
+      goToDay_(std::move(goToDay)), dayCount_(upcoming::kDefaultPanelDays) {
     setObjectName(QStringLiteral("UpcomingDaysPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 
@@ -86,7 +90,7 @@ UpcomingDaysPanel::UpcomingDaysPanel(std::function<const DataDirectory&()> direc
     list_ = new QTreeWidget(body);
     list_->setObjectName(QStringLiteral("upcomingList"));
     list_->setAccessibleName(windowTitle());
-    list_->setAccessibleDescription(QStringLiteral("Enter shows the day of the entry"));
+    list_->setAccessibleDescription(QtTr("Enter shows the day of the entry"));
     list_->setColumnCount(2);
     list_->setHeaderHidden(true);
     list_->setRootIsDecorated(false);
@@ -141,7 +145,7 @@ void UpcomingDaysPanel::Reload() {
     for (const std::string& problem : upcoming.problems)
         problems << QString::fromStdString(problem);
     if (upcoming.outOfMemory)
-        problems << QStringLiteral("Not enough memory to read every day.");
+        problems << QtTr("Not enough memory to read every day.");
     problemNote_->setText(problems.join(QLatin1Char('\n')));
     problemNote_->setVisible(!problems.isEmpty());
 
@@ -177,9 +181,14 @@ void UpcomingDaysPanel::Reload() {
     list_->expandAll();
     if (upcoming.days.empty()) {
         auto* none = new QTreeWidgetItem(list_);
-        none->setText(0, dayCount_ == 1
-                             ? QStringLiteral("Nothing today.")
-                             : QStringLiteral("Nothing in the next %1 days.").arg(dayCount_));
+        // Translators: {1} is the number of days the panel shows; the text for one day is
+        // "Nothing today.", but a language may need the singular form for other numbers.
+        none->setText(0, dayCount_ == 1 ? QtTr("Nothing today.")
+                                        : QString::fromStdString(FormatMessage(
+                                              TrPlural("Nothing in the next {1} day.",
+                                                       "Nothing in the next {1} days.",
+                                                       static_cast<unsigned long>(dayCount_)),
+                                              {std::to_string(dayCount_)})));
         none->setFirstColumnSpanned(true);
         none->setFlags(Qt::NoItemFlags);
     }

@@ -1,6 +1,7 @@
 #include "editor/qt/CEntryEditorDlg.h"
 
 #include "ports/Prompter.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,31 +37,33 @@ const char* const kBoxNames[EntryEditorForm::kBoxCount] = {
 // What a screen reader says for each box: the group and the label in front of it, then which part
 // of the date it holds. The boxes of one row share a label, so the label alone names none of them.
 const char* const kBoxSpeech[EntryEditorForm::kBoxCount] = {
-    "Birthday Date, month",
-    "Birthday Date, day",
-    "Birthday Date, year",
-    "Special Event Date, month",
-    "Special Event Date, day",
-    "Special Event Date, year",
-    "Reminder Start Date, month",
-    "Reminder Start Date, day",
-    "Display until, month",
-    "Display until, day",
-    "From day",
-    "to day",
+    // Translators: the names a screen reader gives the date boxes of the entry editor: the
+    // group's title and the label before the box, then the part of the date the box holds.
+    QV_MESSAGE("Birthday Date, month"),
+    QV_MESSAGE("Birthday Date, day"),
+    QV_MESSAGE("Birthday Date, year"),
+    QV_MESSAGE("Special Event Date, month"),
+    QV_MESSAGE("Special Event Date, day"),
+    QV_MESSAGE("Special Event Date, year"),
+    QV_MESSAGE("Reminder Start Date, month"),
+    QV_MESSAGE("Reminder Start Date, day"),
+    QV_MESSAGE("Display until, month"),
+    QV_MESSAGE("Display until, day"),
+    QV_MESSAGE("From day"),
+    QV_MESSAGE("to day"),
 };
 
 QString BoxDescription(Box box) {
     if (EntryEditorForm::IsYearBox(box))
-        return QStringLiteral("Year, four digits");
+        return QtTr("Year, four digits");
     switch (box) {
     case Box::BirthdayMonth:
     case Box::EventMonth:
     case Box::StartMonth:
     case Box::UntilMonth:
-        return QStringLiteral("Month, 1 to 12");
+        return QtTr("Month, 1 to 12");
     default:
-        return QStringLiteral("Day of the month");
+        return QtTr("Day of the month");
     }
 }
 
@@ -72,15 +75,18 @@ QString Spoken(const QString& text) {
 
 QString Placeholder(Box box) {
     if (EntryEditorForm::IsYearBox(box))
-        return QStringLiteral("YYYY");
+        // Translators: the hint shown in an empty year box: one letter for each digit.
+        return QtTr("YYYY");
     switch (box) {
     case Box::BirthdayMonth:
     case Box::EventMonth:
     case Box::StartMonth:
     case Box::UntilMonth:
-        return QStringLiteral("MM");
+        // Translators: the hint shown in an empty month box: one letter for each digit.
+        return QtTr("MM");
     default:
-        return QStringLiteral("DD");
+        // Translators: the hint shown in an empty day box: one letter for each digit.
+        return QtTr("DD");
     }
 }
 
@@ -91,7 +97,7 @@ constexpr int kStatusMilliseconds = 4000;
 
 CEntryEditorDlg::CEntryEditorDlg(EntryEditorForm& form, Prompter& prompter, QWidget* parent)
     : QDialog(parent), form_(form), previousPrompter_(form.UsePrompter(prompter)) {
-    setWindowTitle(QStringLiteral("Quorvane Editor"));
+    setWindowTitle(QtTr("Quorvane Editor"));
     setObjectName(QStringLiteral("entryEditor"));
     BuildLayout();
     form_.Open();
@@ -111,7 +117,7 @@ QLineEdit* CEntryEditorDlg::MakeBox(Box box) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setPlaceholderText(Placeholder(box));
-    edit->setAccessibleName(QString::fromLatin1(kBoxSpeech[Index(box)]));
+    edit->setAccessibleName(QtTr(kBoxSpeech[Index(box)]));
     edit->setAccessibleDescription(BoxDescription(box));
     edit->setAlignment(Qt::AlignCenter);
     const QFontMetrics metrics(edit->font());
@@ -153,9 +159,9 @@ QComboBox* CEntryEditorDlg::MakeList(List list) {
     for (const std::string& text : EntryEditorForm::WeekdayTexts(list))
         combo->addItem(QString::fromStdString(text));
     combo->setMinimumContentsLength(7);
-    combo->setAccessibleName(list == List::EventWeekday ? QStringLiteral("Special Event Only On")
-                                                        : QStringLiteral("Reminder Only On"));
-    combo->setAccessibleDescription(QStringLiteral("Weekday"));
+    combo->setAccessibleName(list == List::EventWeekday ? QtTr("Special Event Only On")
+                                                        : QtTr("Reminder Only On"));
+    combo->setAccessibleDescription(QtTr("Weekday"));
     connect(combo, &QComboBox::activated, this, [this, list](int index) {
         form_.SelectWeekday(list, index);
         Sync();
@@ -240,31 +246,31 @@ QVBoxLayout* CEntryEditorDlg::BuildKindGroups() {
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
 
-    auto [birthdayRadio, birthday] = group(QStringLiteral("&Birthday"), EntryKind::Birthday);
-    dateRow(birthday, 0, MakeLabel(QStringLiteral("Date:"), Box::BirthdayMonth),
+    auto [birthdayRadio, birthday] = group(QtTr("&Birthday"), EntryKind::Birthday);
+    dateRow(birthday, 0, MakeLabel(QtTr("Date:"), Box::BirthdayMonth),
             {Box::BirthdayMonth, Box::BirthdayDay, Box::BirthdayYear});
 
-    auto [eventRadio, event] = group(QStringLiteral("&Special Event"), EntryKind::SpecialEvent);
-    dateRow(event, 0, MakeLabel(QStringLiteral("Date:"), Box::EventMonth),
+    auto [eventRadio, event] = group(QtTr("&Special Event"), EntryKind::SpecialEvent);
+    dateRow(event, 0, MakeLabel(QtTr("Date:"), Box::EventMonth),
             {Box::EventMonth, Box::EventDay, Box::EventYear});
-    event->addWidget(MakeCheck(QStringLiteral("Only On:"), Check::EventOnlyOn), 1, 0);
+    event->addWidget(MakeCheck(QtTr("Only On:"), Check::EventOnlyOn), 1, 0);
     event->addWidget(MakeList(List::EventWeekday), 1, 1, Qt::AlignLeft);
 
-    auto [reminderRadio, reminder] = group(QStringLiteral("&Reminder"), EntryKind::Reminder);
-    dateRow(reminder, 0, MakeLabel(QStringLiteral("Start Date:"), Box::StartMonth),
+    auto [reminderRadio, reminder] = group(QtTr("&Reminder"), EntryKind::Reminder);
+    dateRow(reminder, 0, MakeLabel(QtTr("Start Date:"), Box::StartMonth),
             {Box::StartMonth, Box::StartDay});
-    dateRow(reminder, 1, MakeCheck(QStringLiteral("Display until:"), Check::DisplayUntil),
+    dateRow(reminder, 1, MakeCheck(QtTr("Display until:"), Check::DisplayUntil),
             {Box::UntilMonth, Box::UntilDay});
-    reminder->addWidget(MakeCheck(QStringLiteral("Only On:"), Check::ReminderOnlyOn), 2, 0);
+    reminder->addWidget(MakeCheck(QtTr("Only On:"), Check::ReminderOnlyOn), 2, 0);
     reminder->addWidget(MakeList(List::ReminderWeekday), 2, 1, Qt::AlignLeft);
-    reminder->addWidget(MakeCheck(QStringLiteral("On Any Month:"), Check::AnyMonth), 3, 0, 1, 2);
+    reminder->addWidget(MakeCheck(QtTr("On Any Month:"), Check::AnyMonth), 3, 0, 1, 2);
     auto* days = new QHBoxLayout;
     days->setSpacing(4);
     days->addSpacing(20);
-    days->addWidget(MakeLabel(QStringLiteral("From day:"), Box::FromDay));
+    days->addWidget(MakeLabel(QtTr("From day:"), Box::FromDay));
     days->addWidget(MakeBox(Box::FromDay));
     days->addSpacing(8);
-    days->addWidget(MakeLabel(QStringLiteral("to day:"), Box::ToDay));
+    days->addWidget(MakeLabel(QtTr("to day:"), Box::ToDay));
     days->addWidget(MakeBox(Box::ToDay));
     days->addStretch(1);
     reminder->addLayout(days, 4, 0, 1, 2);
@@ -296,9 +302,8 @@ QPlainTextEdit* CEntryEditorDlg::BuildTextBox() {
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setTabChangesFocus(true);
     text_->setMinimumWidth(220);
-    text_->setAccessibleName(QStringLiteral("Entry text"));
-    text_->setAccessibleDescription(
-        QStringLiteral("The text of the entry; Enter starts a new line"));
+    text_->setAccessibleName(QtTr("Entry text"));
+    text_->setAccessibleDescription(QtTr("The text of the entry; Enter starts a new line"));
     connect(text_, &QPlainTextEdit::textChanged, this, [this] {
         if (!syncing_)
             form_.EditText();
@@ -307,10 +312,10 @@ QPlainTextEdit* CEntryEditorDlg::BuildTextBox() {
 }
 
 QHBoxLayout* CEntryEditorDlg::BuildButtons() {
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    apply_ = new QPushButton(QStringLiteral("&Apply"), this);
-    delete_ = new QPushButton(QStringLiteral("&Delete"), this);
+    ok_ = new QPushButton(QtTr("OK"), this);
+    cancel_ = new QPushButton(QtTr("Cancel"), this);
+    apply_ = new QPushButton(QtTr("&Apply"), this);
+    delete_ = new QPushButton(QtTr("&Delete"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     cancel_->setObjectName(QStringLiteral("cancel"));
     apply_->setObjectName(QStringLiteral("apply"));
@@ -389,7 +394,7 @@ void CEntryEditorDlg::Finish(const EntryEditorForm::Step& step) {
         return;
     }
     if (step.saved) {
-        status_->setText(QStringLiteral("Saved."));
+        status_->setText(QtTr("Saved."));
         statusTimer_->start(kStatusMilliseconds);
     }
     if (step.focus) {

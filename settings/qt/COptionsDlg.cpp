@@ -6,6 +6,7 @@
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/Choosers.h"
 #include "settings/qt/QtDisplayConversion.h"
+#include "settings/qt/QtTranslation.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
     : QDialog(parent), display_(display), settings_(settings), choosers_(choosers),
       displayChanged_(std::move(displayChanged)),
       directoryText_(options::ReadDirectoryText(settings)), confirmDelete_(display.confirmDelete) {
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(QtTr("Options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Built in the order the Tab key walks through the dialog.
@@ -94,13 +95,13 @@ COptionsDlg::COptionsDlg(DisplaySettings& display, SettingsStore& settings, Choo
 }
 
 QGroupBox* COptionsDlg::BuildDirectoryGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Quorv's Directory"), this);
+    auto* group = new QGroupBox(QtTr("Quorv's Directory"), this);
     directoryLabel_ = new QLabel(group);
     directoryLabel_->setObjectName(QStringLiteral("directoryLabel"));
     directoryLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     directoryLabel_->setMinimumWidth(kDirectoryMinimumWidth);
     directoryLabel_->setTextFormat(Qt::PlainText);
-    auto* change = AddButton(QStringLiteral("Change Dir"), "changeDirButton", group);
+    auto* change = AddButton(QtTr("Change Dir"), "changeDirButton", group);
     auto* row = new QHBoxLayout(group);
     row->addWidget(directoryLabel_, 1);
     row->addWidget(change);
@@ -109,12 +110,12 @@ QGroupBox* COptionsDlg::BuildDirectoryGroup() {
 }
 
 QGroupBox* COptionsDlg::BuildFontGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Quorv's Font"), this);
+    auto* group = new QGroupBox(QtTr("Quorv's Font"), this);
     fontSample_ = new QLabel(group);
     fontSample_->setObjectName(QStringLiteral("fontSample"));
     fontSample_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     fontSample_->setTextFormat(Qt::PlainText);
-    auto* change = AddButton(QStringLiteral("Change Font"), "changeFontButton", group);
+    auto* change = AddButton(QtTr("Change Font"), "changeFontButton", group);
     auto* row = new QHBoxLayout(group);
     row->addWidget(fontSample_, 1);
     row->addWidget(change);
@@ -123,7 +124,7 @@ QGroupBox* COptionsDlg::BuildFontGroup() {
 }
 
 QGroupBox* COptionsDlg::BuildColourGroup() {
-    auto* group = new QGroupBox(QStringLiteral("Quorv's Background Color"), this);
+    auto* group = new QGroupBox(QtTr("Quorv's Background Color"), this);
     swatch_ = new QLabel(group);
     swatch_->setObjectName(QStringLiteral("colourSwatch"));
     swatch_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -133,7 +134,7 @@ QGroupBox* COptionsDlg::BuildColourGroup() {
     QPalette framePalette = swatch_->palette();
     framePalette.setColor(QPalette::WindowText, Qt::black);
     swatch_->setPalette(framePalette);
-    auto* change = AddButton(QStringLiteral("Change Color"), "changeColorButton", group);
+    auto* change = AddButton(QtTr("Change Color"), "changeColorButton", group);
     auto* row = new QHBoxLayout(group);
     row->addWidget(swatch_);
     row->addStretch();
@@ -143,14 +144,13 @@ QGroupBox* COptionsDlg::BuildColourGroup() {
 }
 
 void COptionsDlg::BuildChecks() {
-    confirmDeleteCheck_ = new QCheckBox(QStringLiteral("Confirm Date Delete"), this);
+    confirmDeleteCheck_ = new QCheckBox(QtTr("Confirm Date Delete"), this);
     confirmDeleteCheck_->setObjectName(QStringLiteral("confirmDeleteCheck"));
     confirmDeleteCheck_->setChecked(confirmDelete_);
     connect(confirmDeleteCheck_, &QCheckBox::toggled, this,
             [this](bool checked) { confirmDelete_ = checked; });
 
-    autostartCheck_ =
-        new QCheckBox(QStringLiteral("Tell me at login about birthdays and reminders"), this);
+    autostartCheck_ = new QCheckBox(QtTr("Tell me at login about birthdays and reminders"), this);
     autostartCheck_->setObjectName(QStringLiteral("autostartCheck"));
     autostartCheck_->setChecked(
         AutostartEntry(UserConfigHome(), QCoreApplication::applicationFilePath().toStdString())
@@ -162,16 +162,19 @@ QFormLayout* COptionsDlg::BuildDaysForm() {
     upcomingDays_->setObjectName(QStringLiteral("upcomingDaysSpin"));
     upcomingDays_->setRange(upcoming::kMinPanelDays, upcoming::kMaxPanelDays);
     upcomingDays_->setValue(upcoming::ReadPanelDays(settings_));
-    upcomingDays_->setSuffix(QStringLiteral(" days"));
+    // Translators: written after the number in a number box, whatever the number; keep the
+    // space in front.
+    upcomingDays_->setSuffix(QtTr(" days"));
     noticeDaysAhead_ = new QSpinBox(this);
     noticeDaysAhead_->setObjectName(QStringLiteral("noticeDaysAheadSpin"));
     noticeDaysAhead_->setRange(0, upcoming::kMaxNoticeDaysAhead);
     noticeDaysAhead_->setValue(upcoming::ReadNoticeDaysAhead(settings_));
-    noticeDaysAhead_->setSuffix(QStringLiteral(" days"));
-    noticeDaysAhead_->setSpecialValueText(QStringLiteral("none"));
+    noticeDaysAhead_->setSuffix(QtTr(" days"));
+    // Translators: shown in the number box of birthdays ahead at login instead of "0 days".
+    noticeDaysAhead_->setSpecialValueText(QtTrIn("days ahead", "none"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Show &upcoming days:"), upcomingDays_);
-    form->addRow(QStringLiteral("&Birthdays ahead at login:"), noticeDaysAhead_);
+    form->addRow(QtTr("Show &upcoming days:"), upcomingDays_);
+    form->addRow(QtTr("&Birthdays ahead at login:"), noticeDaysAhead_);
     return form;
 }
 
@@ -179,9 +182,9 @@ QHBoxLayout* COptionsDlg::BuildBottomRow() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("OK"));
+    ok->setText(QtTr("OK"));
     ok->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QtTr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COptionsDlg::reject);
 
@@ -238,7 +241,7 @@ void COptionsDlg::ApplyAutostart() {
     if (done)
         return;
     autostartCheck_->setChecked(false);
-    QMessageBox::warning(this, QStringLiteral("Options"), QString::fromStdString(error));
+    QMessageBox::warning(this, QtTr("Options"), QString::fromStdString(error));
 }
 
 void COptionsDlg::WriteSettings() {
@@ -263,8 +266,10 @@ void COptionsDlg::ShowDirectoryText() {
 // beside them are not reached with Tab.
 void COptionsDlg::DescribeChangeButton(const char* name, const QString& current) {
     if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name)))
-        button->setAccessibleDescription(button->parentWidget()->property("title").toString() +
-                                         QStringLiteral(": ") + current);
+        // Translators: what a screen reader says of a change button of the Options: {1} is the
+        // title of its group ("Quorv's Font"), {2} what is chosen now (the font's name).
+        button->setAccessibleDescription(QtTrFormat(
+            "{1}: {2}", {button->parentWidget()->property("title").toString(), current}));
 }
 
 void COptionsDlg::RefreshFontSample() {
@@ -286,7 +291,7 @@ void COptionsDlg::RefreshSwatch() {
 
 void COptionsDlg::OnChangeDir() {
     const std::optional<QString> folder = choosers_.ChooseFolder(
-        this, QString::fromLatin1(kFolderChooserTitle), QString::fromStdString(directoryText_));
+        this, QtTr(kFolderChooserTitle), QString::fromStdString(directoryText_));
     if (!folder)
         return;
     const std::optional<std::string> text = options::DirectoryTextForFolder(folder->toStdString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -41,7 +43,7 @@ public:
     // How many days the upcoming days panel lists, as chosen.
     int UpcomingDays() const;
 
-    static constexpr const char* kFolderChooserTitle = "Choose Your Quorv Directory:";
+    static constexpr const char* kFolderChooserTitle = QV_MESSAGE("Choose Your Quorv Directory:");
 
     // The buttons' handlers.
     void OnChangeDir();

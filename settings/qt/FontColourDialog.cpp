@@ -1,5 +1,7 @@
 #include "settings/qt/FontColourDialog.h"
 
+#include "settings/qt/QtTranslation.h"
+
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QColorDialog>
@@ -66,7 +68,7 @@ QIcon ColourIcon(const QColor& colour) {
 
 FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWidget* parent)
     : QDialog(parent), colour_(colour.isValid() ? colour : QColor(Qt::black)) {
-    setWindowTitle(QStringLiteral("Font"));
+    setWindowTitle(QtTr("Font"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Qt's own font dialog, embedded without its buttons.
@@ -82,13 +84,13 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
         done(result);
     });
 
-    colourButton_ = new QPushButton(QStringLiteral("&Color..."), this);
+    colourButton_ = new QPushButton(QtTr("&Color..."), this);
     colourButton_->setObjectName(QStringLiteral("fontColourButton"));
     colourButton_->setIconSize(QSize(24, 14));
     connect(colourButton_, &QPushButton::clicked, this, &FontColourDialog::PickColour);
 
     auto* colourRow = new QHBoxLayout;
-    auto* colourLabel = new QLabel(QStringLiteral("Text color:"), this);
+    auto* colourLabel = new QLabel(QtTr("Text color:"), this);
     colourLabel->setBuddy(colourButton_);
     colourRow->addWidget(colourLabel);
     colourRow->addWidget(colourButton_);
@@ -97,8 +99,8 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
     // The colour belongs with the other effects; where the dialog has no such group it goes
     // under the dialog.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QtTr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QtTr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -170,7 +172,7 @@ void FontColourDialog::SetColour(const QColor& colour) {
 }
 
 void FontColourDialog::PickColour() {
-    const QColor picked = QColorDialog::getColor(colour_, this, QStringLiteral("Text Color"));
+    const QColor picked = QColorDialog::getColor(colour_, this, QtTr("Text Color"));
     if (picked.isValid())
         SetColour(picked);
 }

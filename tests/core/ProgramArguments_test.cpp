@@ -32,6 +32,36 @@ TEST(ProgramArguments, FileHelpVersionAndRefusals) {
     }
 }
 
+// Which starts share the one window of the user's almanac: the demo is an almanac of its own,
+// the login notice opens no window, and --new-window asks for one more on purpose.
+TEST(ProgramArguments, WhichStartsJoinTheOpenWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        bool usersAlmanac;
+        bool joins;
+    };
+    const Case cases[] = {
+        {{}, true, true},
+        {{"/a/july.qrv"}, true, true},
+        {{"--new-window"}, true, false},
+        {{"/a/july.qrv", "--new-window"}, true, false},
+        {{"--", "--new-window"}, true, true}, // a file of that name
+        {{"--demo"}, false, false},
+        {{"--demo", "--new-window"}, false, false},
+        {{"--notify"}, false, false},
+        {{"--help"}, false, false},
+    };
+    for (const Case& c : cases) {
+        const ProgramArguments parsed = ProgramArguments::Parse(c.args);
+        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(parsed.ShowsTheUsersAlmanac(), c.usersAlmanac);
+        EXPECT_EQ(parsed.JoinsTheOpenWindow(), c.joins);
+    }
+    const ProgramArguments notify = ProgramArguments::Parse({"--notify", "--new-window"});
+    EXPECT_EQ(notify.action, Action::Error);
+    EXPECT_EQ(notify.error, "--notify opens no window");
+}
+
 TEST(ProgramArguments, TheToolkitsOwnOptionsAreLeftToItBeforeAnyDisplay) {
     using Args = std::vector<std::string>;
     struct Case {

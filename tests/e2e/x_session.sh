@@ -32,6 +32,10 @@ x_session_start() {
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
   # The program must meet this X server, whatever platform the calling shell chose for Qt.
   unset QT_QPA_PLATFORM
+  # Nor may it meet another test's program (or the user's) on a session bus and hand its start
+  # over to it: it gets an address where no bus answers. A script that needs a bus runs its
+  # program under a dbus-run-session of its own, which sets the address again.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
   # The display number comes before the server is sure to take clients on a busy machine: the
   # program starts only once a client has really connected.
   for _ in $(seq 1 200); do

@@ -37,7 +37,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output");
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorvane [--demo] [FILE]";
+        QTest::newRow("help") << QStringList{"--help"} << 0
+                              << "Usage: quorvane [--demo] [--new-window] [FILE]";
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorvane 1.0";
         QTest::newRow("unknown") << QStringList{"--frobnicate"} << 2
                                  << "unknown option '--frobnicate'\n\nUsage: quorvane";
@@ -48,6 +49,8 @@ private slots:
             << QStringList{"a.qrv", "b.qrv"} << 2 << "only one file can be opened";
         QTest::newRow("notify with a file")
             << QStringList{"--notify", "a.qrv"} << 2 << "--notify opens no file";
+        QTest::newRow("notify in a new window")
+            << QStringList{"--new-window", "--notify"} << 2 << "--notify opens no window";
     }
     void helpAndVersionNeedNoDisplay() {
         QFETCH(QStringList, args);
