@@ -33,6 +33,10 @@ LockWaitDialog::LockWaitDialog(FolderLock& lock, std::string folder, QWidget* pa
     busy->setAccessibleName(QtTr("Waiting for the other program"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    // An Enter meant for the OK just pressed must not give the change up: Cancel takes a click
+    // or Escape.
+    cancel_->setAutoDefault(false);
+    cancel_->setDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
