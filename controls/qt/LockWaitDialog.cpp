@@ -65,7 +65,8 @@ void LockWaitDialog::TryAgain() {
 }
 
 int DesktopLockWaiter::Wait(FolderLock& lock, const std::string& folder) {
-    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread())
         return lock.Acquire(folder); // a worker thread may wait; only the window must not
     QWidget* over = QApplication::activeModalWidget();
     if (over == nullptr)
