@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include "store/DateWording.h"
 #include "text/Translation.h"
 
 #include <charconv>
@@ -75,13 +76,6 @@ std::optional<TypedDate> Split(std::string_view text) {
         date.year = *year;
     }
     return date;
-}
-
-const char* MonthName(int month) {
-    static const char* const names[] = {"January",   "February", "March",    "April",
-                                        "May",       "June",     "July",     "August",
-                                        "September", "October",  "November", "December"};
-    return names[month - 1];
 }
 
 // The Gregorian length of a month, for birth years outside the supported range as well.

@@ -42,8 +42,35 @@ std::string DayJson(const CalendarDate& date, const std::vector<DayEntry>& entri
     return Dump({{"date", date.Iso()}, {"entries", EntriesJson(entries)}});
 }
 
-std::string RangeJson(const CalendarDate& first, int days, const std::vector<DayEntry>& entries) {
-    return Dump({{"from", first.Iso()}, {"days", days}, {"entries", EntriesJson(entries)}});
+RangeJsonStream::RangeJsonStream(const CalendarDate& first, int days) {
+    // The whole document's text with no entry, cut before the empty list closes: the entries
+    // then follow as the whole document would show them.
+    head_ = Dump({{"from", first.Iso()}, {"days", days}, {"entries", Json::array()}});
+    head_.resize(head_.rfind(']'));
+}
+
+void RangeJsonStream::Begin(std::string& out) const {
+    out += head_;
+}
+
+void RangeJsonStream::Add(const DayEntry& entry, std::string& out) {
+    // An entry stands two levels deep in the document: each of its lines moves in by four
+    // spaces (its strings hold no line break, which JSON writes escaped).
+    out += any_ ? ",\n    " : "\n    ";
+    any_ = true;
+    const std::string item = EntryJson(entry).dump(2, ' ', false, Json::error_handler_t::replace);
+    std::size_t from = 0;
+    for (std::size_t lineEnd = item.find('\n'); lineEnd != std::string::npos;
+         lineEnd = item.find('\n', from)) {
+        out.append(item, from, lineEnd + 1 - from);
+        out += "    ";
+        from = lineEnd + 1;
+    }
+    out.append(item, from);
+}
+
+void RangeJsonStream::Finish(std::string& out) const {
+    out += any_ ? "\n  ]\n}\n" : "]\n}\n";
 }
 
 std::string SearchJson(std::string_view wanted, const std::vector<FoundEntry>& entries) {

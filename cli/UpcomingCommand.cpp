@@ -14,8 +14,10 @@
 #include "text/Translation.h"
 
 #include <charconv>
+#include <cstdint>
 #include <new>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 namespace qv::cli {
@@ -59,28 +61,32 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
 // How much listed text is held before it is written out.
 constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
 
-// The due reminder lines of each day of a range. A reminder is often due on many days of it (on
-// every day of a range of dates, on some days of every month): each line is held and its text
-// decoded once, and each day lists where its lines are.
+// The due reminder lines of each day of a window of the range. A reminder is often due on many
+// days of it (on every day of a range of dates, on some days of every month): each line is held
+// and its text decoded once, with the set of the window's days it is due on.
 class RangeReminders {
 public:
-    explicit RangeReminders(std::size_t days) : byDay_(days) {}
+    // A window holds at most this many days: one bit of a line's days for each.
+    static constexpr std::size_t kMaxDays = 31;
+    static_assert(kRangeWindowSplitDay <= static_cast<int>(kMaxDays));
 
     // False when memory ran out: the line is then left out for that day.
     bool Take(std::size_t day, std::string_view line) {
+        if (day >= kMaxDays)
+            return false;
+        const std::uint32_t bit = std::uint32_t{1} << day;
         try {
-            // The days a line is due on take it one after the other.
-            if (!haveLast_ || line != lastLine_) {
-                haveLast_ = false; // until the line is whole: memory may run out on the way
-                lastLine_.assign(line);
+            // The days a line is due on take it one after the other; a line that follows the
+            // same text in the file is a line of its own.
+            if (lines_.empty() || (lines_.back().days & bit) != 0 || line != lastLine_) {
+                lastLine_.clear(); // until the line is whole: memory may run out on the way
                 const std::size_t start = text_.size();
                 text::AppendDecoded(text_, record::Text(line));
-                last_.start = start;
-                last_.size = text_.size() - start;
-                last_.continuation = record::IsContinuation(line) ? 1 : 0;
-                haveLast_ = true;
+                lines_.push_back({start, static_cast<std::uint32_t>(text_.size() - start), 0,
+                                  record::IsContinuation(line)});
+                lastLine_.assign(line);
             }
-            byDay_[day].push_back(last_);
+            lines_.back().days |= bit;
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -89,25 +95,34 @@ public:
 
     std::vector<DecodedLine> Of(std::size_t day) const {
         std::vector<DecodedLine> lines;
-        lines.reserve(byDay_[day].size());
-        for (const Piece& piece : byDay_[day])
-            lines.push_back({std::string_view(text_.data() + piece.start, piece.size),
-                             piece.continuation != 0});
+        if (day >= kMaxDays)
+            return lines;
+        const std::uint32_t bit = std::uint32_t{1} << day;
+        for (const Line& line : lines_)
+            if ((line.days & bit) != 0)
+                lines.push_back({std::string_view(text_.data() + line.start, line.size),
+                                 line.continuation != 0});
         return lines;
     }
 
+    // Drops the lines of the window, for the next one (keeping the room they took).
+    void Clear() {
+        text_.clear();
+        lines_.clear();
+        lastLine_.clear();
+    }
+
 private:
-    // Two words, as many as a view: a year's range lists millions of them.
-    struct Piece {
+    // Two words a line, whatever the number of days it is due on.
+    struct Line {
         std::size_t start;
-        std::size_t size : 63;
-        std::size_t continuation : 1;
+        std::uint32_t size; // a line read is at most LineReader::kMaxLineLength long
+        std::uint32_t days : 31;
+        std::uint32_t continuation : 1;
     };
     std::string text_; // the decoded texts of the lines taken
-    std::vector<std::vector<Piece>> byDay_;
+    std::vector<Line> lines_;
     std::string lastLine_; // the last line taken, as stored
-    bool haveLast_ = false;
-    Piece last_{0, 0, 0};
 };
 
 // A day's reminders as entries: each first line with the continuation lines after it.
@@ -141,51 +156,61 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
     WarnOfConflictCopies(context, dataDirectory);
 
     const CalendarDate first = options.from.value_or(context.clock.Today());
-    RangeReminders reminders(static_cast<std::size_t>(options.days));
-    const LoadedRange range = ReadDayRangePassingReminders(
-        dataDirectory, first, options.days,
-        [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); });
     // A month without a file has no entries yet; a file that cannot be read would lose its
     // entries without a word, so it is an error.
-    for (const std::string& problem : range.problems)
-        context.err << context.Prefix() << problem << '\n';
-    const bool unreadable = range.unreadable;
-    if (range.outOfMemory)
-        return CommandResult::Error(Tr(kNoMemoryText));
-
+    bool unreadable = false;
     bool any = false;
     std::string text;
-    std::vector<DayEntry> listed; // for json
-    const auto write = [&](std::string_view piece) { WriteOut(context, piece); };
-    for (std::size_t i = 0; i < range.days.size(); ++i) {
-        const Day& day = range.days[i];
-        const std::vector<DecodedLine> dayReminders = reminders.Of(i);
-        if (!day.HasEntries() && dayReminders.empty())
-            continue;
-        any = true;
-        if (options.format == "json") {
-            for (DayEntry& entry : ListDayEntries(day))
-                listed.push_back(std::move(entry));
-            AddReminderEntries(dayReminders, day.date, listed);
-        } else if (options.format == "text") {
-            WriteOut(context, text);
-            text.clear();
-            DayTextStream dayText(day, LineBreaks::Export, write);
-            for (const DecodedLine& line : dayReminders)
-                dayText.AddDecodedReminder(line.text, line.continuation);
-            dayText.Finish();
-        } else {
-            AppendDayEntryLines(day, text);
-            AppendReminderLines(dayReminders, day.date, text);
-        }
-        if (text.size() >= kOutputChunk) {
-            WriteOut(context, text);
-            text.clear();
-        }
-    }
-    WriteOut(context, text);
+    RangeJsonStream json(first, options.days);
     if (options.format == "json")
-        context.out << RangeJson(first, options.days, listed);
+        json.Begin(text);
+    RangeReminders reminders;
+    const auto write = [&](std::string_view piece) { WriteOut(context, piece); };
+    // Each window's days are written out before the next window is read: the output of a year
+    // never waits in memory.
+    RangeSink sink;
+    sink.problem = [&](const std::string& problem, bool fileUnreadable) {
+        context.err << context.Prefix() << problem << '\n';
+        unreadable = unreadable || fileUnreadable;
+    };
+    sink.take = [&](std::size_t day, std::string_view line) { return reminders.Take(day, line); };
+    sink.window = [&](std::span<Day> days) {
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const Day& day = days[i];
+            const std::vector<DecodedLine> dayReminders = reminders.Of(i);
+            if (!day.HasEntries() && dayReminders.empty())
+                continue;
+            any = true;
+            if (options.format == "json") {
+                std::vector<DayEntry> listed = ListDayEntries(day);
+                AddReminderEntries(dayReminders, day.date, listed);
+                for (const DayEntry& entry : listed)
+                    json.Add(entry, text);
+            } else if (options.format == "text") {
+                WriteOut(context, text);
+                text.clear();
+                DayTextStream dayText(day, LineBreaks::Export, write);
+                for (const DecodedLine& line : dayReminders)
+                    dayText.AddDecodedReminder(line.text, line.continuation);
+                dayText.Finish();
+            } else {
+                AppendDayEntryLines(day, text);
+                AppendReminderLines(dayReminders, day.date, text);
+            }
+            if (text.size() >= kOutputChunk) {
+                WriteOut(context, text);
+                text.clear();
+            }
+        }
+        reminders.Clear();
+        return context.out.good(); // an output that failed needs no more days
+    };
+    const bool memoryOk = StreamDayRange(dataDirectory, first, options.days, sink);
+    if (options.format == "json")
+        json.Finish(text);
+    WriteOut(context, text);
+    if (!memoryOk)
+        return FinishOutput(context, CommandResult::Error(Tr(kNoMemoryText)));
     if (unreadable)
         return FinishOutput(context, CommandResult::Error());
     return FinishOutput(context, any ? CommandResult::Done() : CommandResult::NothingFound());

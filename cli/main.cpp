@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 #include "cli/IniSettingsReader.h"
 #include "settings/SharedFiles.h"
+#include "store/DateWording.h"
 #include "store/SystemClock.h"
 #include "text/Translation.h"
 
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     qv::StartTranslations(qv::LocaleFolder());
+    // Dates in the order of the user's time locale (LC_TIME=C keeps the classic MM/DD/YY).
+    qv::SetDateStyle(qv::SystemDateStyle());
     const qv::SystemClock clock;
     qv::SettingsFile settings(qv::IniSettingsReader::DefaultPath(), std::cerr);
     qv::cli::CliContext context{std::cin,

@@ -5,6 +5,7 @@
 #include "ports/Prompter.h"
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DateWording.h"
 #include "text/Translation.h"
 
 #include <filesystem>
@@ -31,7 +32,7 @@ bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date) {
     // never names a day it is not about.
     if (view != nullptr)
         // Translators: the window's title; {1} is the day shown.
-        view->SetCaption(TrFormat("Quorvane - {1}", {date.ShortDate()}));
+        view->SetCaption(TrFormat("Quorvane - {1}", {NumericDate(date)}));
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         if (view != nullptr)
             view->ShowNoFileText(Tr(kNoFileText));

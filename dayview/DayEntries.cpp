@@ -1,6 +1,7 @@
 #include "dayview/DayEntries.h"
 
 #include "dayview/DayTextComposer.h"
+#include "store/DateWording.h"
 #include "store/Day.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
@@ -50,13 +51,10 @@ std::string FirstLineWithAge(const DayEntry& entry) {
 }
 
 std::string WeekdayAndDate(const CalendarDate& date) {
-    static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                "Thursday", "Friday", "Saturday"};
-    const auto two = [](int value) {
-        return std::string(value < 10 ? "0" : "") + std::to_string(value);
-    };
-    return std::string(kWeekdays[date.Weekday() - 1]) + ", " + two(date.month) + "/" +
-           two(date.day);
+    // Translators: an upcoming day's heading: {1} the weekday's name, {2} its day and month in
+    // the user's date order ("Sunday, 12/13").
+    return FormatMessage(TrIn("upcoming day", "{1}, {2}"),
+                         {WeekdayName(date.Weekday()), MonthAndDay(date.month, date.day)});
 }
 
 std::string DayHeading(const CalendarDate& date, const CalendarDate& today) {

@@ -1,5 +1,6 @@
 #include "editor/DeleteQuestion.h"
 
+#include "store/DateWording.h"
 #include "store/EntryKind.h"
 #include "store/EntryWriter.h"
 #include "store/RecordLine.h"
@@ -69,10 +70,9 @@ std::string DeleteQuestion(std::string_view firstLine) {
     const bool hasDay = month >= 1 && month <= 12;
     const char* form = !text.empty() ? (hasDay ? forms.textAndDay : forms.text)
                                      : (hasDay ? forms.day : forms.bare);
-    return FormatMessage(
-        Tr(form),
-        {text.empty() ? std::string() : ShortText(text),
-         hasDay ? TwoDigits(month) + "/" + TwoDigits(record::Day(firstLine)) : std::string()});
+    return FormatMessage(Tr(form),
+                         {text.empty() ? std::string() : ShortText(text),
+                          hasDay ? MonthAndDay(month, record::Day(firstLine)) : std::string()});
 }
 
 } // namespace qv

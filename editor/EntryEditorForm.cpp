@@ -6,6 +6,7 @@
 #include "store/CQuorvaneDoc.h"
 #include "store/CalendarDate.h"
 #include "store/DataDirectory.h"
+#include "store/DateWording.h"
 #include "store/EntryWriter.h"
 #include "text/Translation.h"
 
@@ -300,7 +301,7 @@ bool EntryEditorForm::CheckMonthLength(Box dayBox, int month, int year,
         year != 0 ? DaysInMonthOfYear(year, month) : CalendarDate::LongestMonth(month);
     if (day <= length)
         return true;
-    std::string name = DataDirectory::MonthDisplayName(month);
+    std::string name = MonthName(month);
     if (year != 0)
         name += " " + std::to_string(year);
     // Translators: {1} is a month's name, with its year when one is set; {2} its number of days.

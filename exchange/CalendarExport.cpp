@@ -3,9 +3,16 @@
 #include "exchange/EntrySchedule.h"
 #include "exchange/IcalLibrary.h"
 #include "exchange/RecurrencePlan.h"
+#include "store/DataDirectory.h"
+#include "store/DataFileAccess.h"
+#include "store/EntryWalk.h"
+#include "store/LineReader.h"
 #include "store/RecordLine.h"
 #include "text/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -81,16 +88,36 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222
 
 } // namespace
 
-std::string CalendarExport::EntryKey(const StoredEntry& entry) {
-    const char header[] = {static_cast<char>('0' + static_cast<int>(entry.kind)), '\0',
-                           static_cast<char>('0' + entry.fileMonth), '\0'};
-    std::uint64_t hash = Fnv1a(std::string_view(header, sizeof header));
-    hash = Fnv1a(entry.firstLine, hash);
+namespace {
+
+// The hash an entry's key is written from.
+std::uint64_t EntryHash(EntryKind kind, int fileMonth, std::string_view firstLine) {
+    const char header[] = {static_cast<char>('0' + static_cast<int>(kind)), '\0',
+                           static_cast<char>('0' + fileMonth), '\0'};
+    return Fnv1a(firstLine, Fnv1a(std::string_view(header, sizeof header)));
+}
+
+std::uint64_t WithContinuation(std::uint64_t hash, std::string_view line) {
+    return Fnv1a(line, Fnv1a("\n", hash));
+}
+
+std::uint64_t EntryHash(const StoredEntry& entry) {
+    std::uint64_t hash = EntryHash(entry.kind, entry.fileMonth, entry.firstLine);
     for (const std::string& line : entry.continuationLines)
-        hash = Fnv1a(line, Fnv1a("\n", hash));
+        hash = WithContinuation(hash, line);
+    return hash;
+}
+
+std::string KeyText(std::uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+} // namespace
+
+std::string CalendarExport::EntryKey(const StoredEntry& entry) {
+    return KeyText(EntryHash(entry));
 }
 
 bool CalendarExport::LibraryAvailable(std::string& why) {
@@ -138,23 +165,31 @@ IcalComponent CalendarFrame(bool named) {
 
 } // namespace
 
-void CalendarExport::WriteEvents(
-    const std::vector<StoredEntry>& entries,
-    const std::function<void(const std::string& uid, const std::string& text)>& sink) const {
-    const IcalLibrary& ical = Ical();
-    if (!ical.error.empty())
-        return;
-    const icaltimetype stamp =
-        ical.timeFromSeconds(static_cast<time_t>(options_.stampSeconds), 0, ical.utcZone());
-    std::map<std::string, int> copies; // an entry stored twice gets UIDs of its own
-    for (const StoredEntry& entry : entries) {
+// Writes the events of one entry after another, giving an entry stored twice UIDs of its own.
+class CalendarExport::EventWriter {
+public:
+    explicit EventWriter(const CalendarExportOptions& options)
+        : stamp_(Ical().timeFromSeconds(static_cast<time_t>(options.stampSeconds), 0,
+                                        Ical().utcZone())) {}
+
+    // Counts copies of only the keys in `repeated` (sorted): the others are known to be stored
+    // once, so that a whole file's keys are never held. Null counts every key.
+    void CountOnly(const std::vector<std::uint64_t>* repeated) {
+        repeated_ = repeated;
+        copies_.clear();
+    }
+
+    void Write(const StoredEntry& entry, const EventSink& sink) {
+        const IcalLibrary& ical = Ical();
         const std::vector<RecurrencePiece> pieces =
             PlanRecurrences(EntrySchedule::Of(entry), FirstYear(entry));
         if (pieces.empty())
-            continue;
-        std::string key = EntryKey(entry);
-        if (const int copy = ++copies[key]; copy > 1)
-            key += "-copy" + std::to_string(copy);
+            return;
+        const std::uint64_t hash = EntryHash(entry);
+        std::string key = KeyText(hash);
+        if (repeated_ == nullptr || std::binary_search(repeated_->begin(), repeated_->end(), hash))
+            if (const int copy = ++copies_[key]; copy > 1)
+                key += "-copy" + std::to_string(copy);
         const std::string summary = Summary(entry);
         std::string description;
         for (const std::string& line : entry.continuationLines)
@@ -167,7 +202,7 @@ void CalendarExport::WriteEvents(
                                     kCalendarUidDomain;
             IcalComponent event(ical.newEvent());
             ical.addProperty(event.get(), ical.newUid(uid.c_str()));
-            ical.addProperty(event.get(), ical.newDtstamp(stamp));
+            ical.addProperty(event.get(), ical.newDtstamp(stamp_));
             ical.addProperty(event.get(), ical.newDtstart(DateValue(piece.start)));
             // Written for one-day events too: some readers take an all-day event without an
             // end for one of no length and show it on no day.
@@ -183,6 +218,20 @@ void CalendarExport::WriteEvents(
             sink(uid, ComponentText(event.get()));
         }
     }
+
+private:
+    icaltimetype stamp_;
+    std::map<std::string, int> copies_;
+    const std::vector<std::uint64_t>* repeated_ = nullptr;
+};
+
+void CalendarExport::WriteEvents(const std::vector<StoredEntry>& entries,
+                                 const EventSink& sink) const {
+    if (!Ical().error.empty())
+        return;
+    EventWriter writer(options_);
+    for (const StoredEntry& entry : entries)
+        writer.Write(entry, sink);
 }
 
 std::string CalendarExport::Write(const std::vector<StoredEntry>& entries) const {
@@ -208,17 +257,130 @@ std::string CalendarExport::EventResource(const std::string& eventText) {
     return frame.substr(0, close) + eventText + frame.substr(close);
 }
 
+namespace {
+
+// The keys of the entries a data file stores more than once, sorted: one pass over the file,
+// holding a number for each of its entries until they are sorted.
+std::vector<std::uint64_t> RepeatedKeys(LineReader& file, int fileMonth) {
+    std::vector<std::uint64_t> keys;
+    EntryWalk walk(fileMonth);
+    std::uint64_t hash = 0;
+    bool open = false;
+    file.ForEachLine([&](std::string_view line) {
+        const EntryWalk::Step step = walk.Take(line);
+        if (step == EntryWalk::Step::More) {
+            hash = WithContinuation(hash, line);
+            return true;
+        }
+        if (open)
+            keys.push_back(hash);
+        open = step == EntryWalk::Step::First;
+        if (open)
+            hash = EntryHash(walk.Kind(), fileMonth, line);
+        return step != EntryWalk::Step::End;
+    });
+    if (open)
+        keys.push_back(hash);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint64_t> repeated;
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (keys[i] == keys[i - 1] && (repeated.empty() || repeated.back() != keys[i]))
+            repeated.push_back(keys[i]);
+    return repeated;
+}
+
+// Hands each entry of the file to `take`, one at a time; the read error, 0 at the end.
+int ForEachStoredEntry(LineReader& file, int fileMonth,
+                       const std::function<void(const StoredEntry&)>& take) {
+    EntryWalk walk(fileMonth);
+    StoredEntry entry;
+    bool open = false;
+    file.ForEachLine([&](std::string_view line) {
+        const EntryWalk::Step step = walk.Take(line);
+        if (step == EntryWalk::Step::More) {
+            entry.continuationLines.emplace_back(line);
+            return true;
+        }
+        if (open)
+            take(entry);
+        open = step == EntryWalk::Step::First;
+        if (open) {
+            entry.kind = walk.Kind();
+            entry.fileMonth = fileMonth;
+            entry.firstLine.assign(line);
+            entry.continuationLines.clear();
+        }
+        return step != EntryWalk::Step::End;
+    });
+    if (open)
+        take(entry);
+    return file.Error();
+}
+
+} // namespace
+
+std::string StreamAlmanacCalendar(const std::string& dataDirectory, CalendarExportOptions options,
+                                  const std::function<bool(std::string_view)>& write) {
+    // Every file is opened before anything is written, so that one that cannot be read stops
+    // the export before its first line.
+    const DataDirectory directory(dataDirectory);
+    std::array<LineReader, DataDirectory::kMonths + 1> files; // the reminder file last
+    std::array<std::string, DataDirectory::kMonths + 1> paths;
+    std::array<bool, DataDirectory::kMonths + 1> present{};
+    for (int i = 0; i <= DataDirectory::kMonths; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        paths[index] = i < DataDirectory::kMonths ? directory.MonthFilePath(i + 1)
+                                                  : directory.ReminderFilePath();
+        present[index] = files[index].Open(paths[index]);
+        if (!present[index] && files[index].Error() != ENOENT)
+            return paths[index] + ": " + DescribeError(files[index].Error());
+    }
+    std::string error;
+    if (!CalendarExport::LibraryAvailable(error))
+        return error;
+
+    const std::string frame = ComponentText(CalendarFrame(true).get());
+    const std::size_t close = frame.rfind("END:VCALENDAR");
+    bool writing = write(std::string_view(frame).substr(0, close));
+    CalendarExport::EventWriter events(options);
+    LineReader* lastRead = nullptr;
+    for (std::size_t i = 0; i < files.size() && writing; ++i) {
+        if (!present[i])
+            continue;
+        // One read buffer for all the files.
+        if (lastRead != nullptr)
+            files[i].TakeBufferOf(*lastRead);
+        lastRead = &files[i];
+        const int fileMonth = i < DataDirectory::kMonths ? static_cast<int>(i) + 1 : 0;
+        const std::vector<std::uint64_t> repeated = RepeatedKeys(files[i], fileMonth);
+        int failure = files[i].Error();
+        if (failure == 0 && !files[i].Rewind())
+            failure = files[i].Error();
+        events.CountOnly(&repeated);
+        if (failure == 0)
+            failure = ForEachStoredEntry(files[i], fileMonth, [&](const StoredEntry& entry) {
+                if (writing)
+                    events.Write(entry, [&](const std::string&, const std::string& text) {
+                        writing = writing && write(text);
+                    });
+            });
+        if (failure != 0)
+            return paths[i] + ": " + DescribeError(failure);
+    }
+    if (writing)
+        write(std::string_view(frame).substr(close));
+    return {};
+}
+
 CalendarExportResult ExportAlmanacCalendar(const std::string& dataDirectory,
                                            CalendarExportOptions options) {
     CalendarExportResult result;
-    const StoredEntriesResult stored = ReadStoredEntries(dataDirectory);
-    if (!stored.Ok()) {
-        result.error = stored.error;
-        return result;
-    }
-    if (!CalendarExport::LibraryAvailable(result.error))
-        return result;
-    result.calendar = CalendarExport(options).Write(stored.entries);
+    result.error = StreamAlmanacCalendar(dataDirectory, options, [&](std::string_view text) {
+        result.calendar += text;
+        return true;
+    });
+    if (!result.Ok())
+        result.calendar.clear();
     return result;
 }
 

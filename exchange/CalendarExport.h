@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -26,10 +27,9 @@ public:
 
     // The calendar text, with CR LF line ends; empty when the iCalendar library is missing.
     std::string Write(const std::vector<StoredEntry>& entries) const;
+    using EventSink = std::function<void(const std::string& uid, const std::string& text)>;
     // Each event of the calendar, in the order Write gives them: its UID and its VEVENT text.
-    void WriteEvents(
-        const std::vector<StoredEntry>& entries,
-        const std::function<void(const std::string& uid, const std::string& text)>& sink) const;
+    void WriteEvents(const std::vector<StoredEntry>& entries, const EventSink& sink) const;
     // A calendar holding the one event `eventText` (from WriteEvents): what a calendar server
     // stores as one resource.
     static std::string EventResource(const std::string& eventText);
@@ -43,6 +43,8 @@ public:
     // a dated event when it lies in 1971..2037, else 1970.
     static int FirstYear(const StoredEntry& entry);
 
+    class EventWriter;
+
 private:
     CalendarExportOptions options_;
 };
@@ -53,6 +55,15 @@ struct CalendarExportResult {
 
     bool Ok() const { return error.empty(); }
 };
+
+// Reads the almanac in `dataDirectory` and hands the text ExportAlmanacCalendar makes of it to
+// `write` as it is made, an event at a time (false from write stops the export): each data file
+// is read an entry at a time, twice, the first pass finding the entries it stores more than once.
+// Returns the error that stopped it, empty when done: a file that cannot be opened (a missing one
+// holds no entries) or the iCalendar library stops it before anything is written, a read error
+// on the way after the events before.
+std::string StreamAlmanacCalendar(const std::string& dataDirectory, CalendarExportOptions options,
+                                  const std::function<bool(std::string_view)>& write);
 
 // Reads the almanac in `dataDirectory` and writes it as a calendar.
 CalendarExportResult ExportAlmanacCalendar(const std::string& dataDirectory,

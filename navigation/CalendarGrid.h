@@ -5,8 +5,9 @@
 namespace qv {
 
 // The day numbers of one month laid out as the calendar picker shows them: 37 cells, seven a
-// row, the first row starting on Sunday, the first day of the month under its weekday. One
-// cell at most carries the selection.
+// row, the first row starting on the first weekday of the user's date style (Sunday in the
+// classic one), the first day of the month under its weekday. One cell at most carries the
+// selection.
 class CalendarGrid {
 public:
     static constexpr int kCells = 37;
@@ -15,6 +16,9 @@ public:
     // Writes the days of `month` in `year` into the cells and selects the cell whose day is
     // `highlightDay`; with no such cell (for example -1) nothing is selected.
     void FillGrid(int year, int month, int highlightDay);
+
+    // The weekday of the first column, 1 = Sunday ... 7 = Saturday.
+    static int FirstWeekday();
 
     int Year() const { return year_; }
     int Month() const { return month_; }

@@ -1,6 +1,7 @@
 #include "navigation/CalendarPickerModel.h"
 
-#include "store/DataDirectory.h"
+#include "store/DateWording.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,8 +14,9 @@ void CalendarPickerModel::SetDate(const CalendarDate& date) {
 }
 
 std::string CalendarPickerModel::Caption() const {
-    return std::string(DataDirectory::MonthDisplayName(date_.month)) + " " +
-           std::to_string(date_.year);
+    // Translators: the calendar picker's caption: {1} the month's name, {2} the year.
+    return FormatMessage(TrIn("calendar caption", "{1} {2}"),
+                         {MonthName(date_.month), std::to_string(date_.year)});
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ports/Prompter.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileChange.h"
+#include "store/DateWording.h"
 #include "text/Translation.h"
 
 #include <algorithm>
@@ -50,19 +51,12 @@ void DateBarModel::DayTyped(std::string_view text) {
 }
 
 std::string DateBarModel::CorrectionNote(int month, int lastDay) {
-    static const char* const names[] = {"January",   "February", "March",    "April",
-                                        "May",       "June",     "July",     "August",
-                                        "September", "October",  "November", "December"};
     if (month < 1 || month > 12)
         return {};
-    const auto twoDigits = [](int value) {
-        return std::string(1, static_cast<char>('0' + value / 10)) +
-               static_cast<char>('0' + value % 10);
-    };
-    // Translators: {1} is a month's name, {2} its number of days, {3} the day shown (04/30).
-    return TrFormat(
-        "{1} has only {2} days: showing {3}",
-        {names[month - 1], std::to_string(lastDay), twoDigits(month) + "/" + twoDigits(lastDay)});
+    // Translators: the note beside the date bar: {1} the month's name, {2} its number of days,
+    // {3} the day shown instead, day and month in the user's date order.
+    return TrFormat("{1} has only {2} days: showing {3}",
+                    {MonthName(month), std::to_string(lastDay), MonthAndDay(month, lastDay)});
 }
 
 bool DateBarModel::IsToday(const CalendarDate& date) const {

@@ -28,6 +28,7 @@ inline constexpr const char* kCustomColourPrefix = "CustomBGColor"; // + 0..15
 inline constexpr const char* kUpcomingDays = "UpcomingDays";        // the upcoming days panel
 inline constexpr const char* kUpcomingPanelShown = "UpcomingPanel";
 inline constexpr const char* kNoticeDaysAhead = "NoticeDaysAhead"; // birthdays ahead at login
+inline constexpr const char* kDateOrder = "DateOrder";             // 0 as the system, 1 month first
 // Publishing to a calendar server. No password is ever stored here: the command named by
 // PasswordCommand prints it.
 inline constexpr const char* kPublishUrl = "PublishUrl";

@@ -1,9 +1,11 @@
 #include "store/DaySelection.h"
 
 #include "store/DataDirectory.h"
+#include "store/DateWording.h"
 #include "store/EntryKind.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -141,8 +143,12 @@ DueDates::DueDates(std::span<const CalendarDate> dates, std::span<const int> wee
       due_(std::max<std::size_t>(dates.size(), 1), 0) {}
 
 std::string DayTitle(const CalendarDate& date) {
-    return std::string("Events for ") + DataDirectory::MonthDisplayName(date.month) + " " +
-           date.DayAndYear() + ":";
+    const std::string dayOfMonth = {static_cast<char>('0' + date.day / 10 % 10),
+                                    static_cast<char>('0' + date.day % 10)};
+    const std::string year = std::to_string(date.year);
+    // Translators: the heading of a day's text: {1} the month's name, {2} the day of the month
+    // in two digits, {3} the year ("Events for December 13 2026:").
+    return TrFormat("Events for {1} {2} {3}:", {MonthName(date.month), dayOfMonth, year});
 }
 
 void SortDayEntries(Day& day) {

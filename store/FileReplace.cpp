@@ -122,6 +122,15 @@ FileResult ReplaceFile(const FileReplacement& replacement) {
 
 FileResult ReplaceWholeFile(const std::string& path, std::string_view content, mode_t newFileMode,
                             const FileOps& ops) {
+    return ReplaceWholeFileWith(
+        path,
+        [content](int fd, const FileOps& writeOps) { return WriteAll(fd, content, writeOps); },
+        newFileMode, ops);
+}
+
+FileResult ReplaceWholeFileWith(const std::string& path,
+                                const std::function<int(int fd, const FileOps& ops)>& fill,
+                                mode_t newFileMode, const FileOps& ops) {
     FileResult result;
     result.path = path;
     if (path.empty()) {
@@ -157,9 +166,7 @@ FileResult ReplaceWholeFile(const std::string& path, std::string_view content, m
     replacement.scratch = folder + "/" + kReplaceScratchPrefix;
     replacement.scratchName = ScratchName::Unique;
     replacement.folderFd = lock.Descriptor();
-    replacement.fill = [content](int fd, const FileOps& writeOps) {
-        return WriteAll(fd, content, writeOps);
-    };
+    replacement.fill = fill;
     result = ReplaceFile(replacement);
     result.path = path;
     return result;

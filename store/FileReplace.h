@@ -73,6 +73,12 @@ FileResult ReplaceFile(const FileReplacement& replacement);
 FileResult ReplaceWholeFile(const std::string& path, std::string_view content,
                             mode_t newFileMode = 0600, const FileOps& ops = SystemFileOps());
 
+// The same for content made while it is written: `fill` writes it into the open scratch file
+// and returns 0, or an errno value that leaves the file as it was.
+FileResult ReplaceWholeFileWith(const std::string& path,
+                                const std::function<int(int fd, const FileOps& ops)>& fill,
+                                mode_t newFileMode = 0600, const FileOps& ops = SystemFileOps());
+
 // Removes what killed writers left in `folder`: regular files named `prefix` and six letters or
 // digits, last changed before `lock` (the lock of `folder`) was taken; no writer of ours is busy
 // there meanwhile. Nothing is removed while the lock is not held.

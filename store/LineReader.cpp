@@ -55,6 +55,20 @@ void LineReader::Adopt(int fd) {
     carry_.clear();
 }
 
+bool LineReader::Rewind() {
+    if (fd_ < 0)
+        return false;
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        error_ = errno;
+        return false;
+    }
+    error_ = 0;
+    pos_ = end_ = 0;
+    carry_.clear();
+    overlong_ = inLongLine_ = heldCarriageReturn_ = false;
+    return true;
+}
+
 void LineReader::Close() {
     if (fd_ >= 0)
         ::close(fd_);

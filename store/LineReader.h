@@ -43,6 +43,9 @@ public:
             buffer_ = std::move(done.buffer_);
     }
     void Close();
+    // Goes back to the beginning of the file for another pass over it, as the same file even
+    // when its name now holds another. False, with Error() telling why, when it cannot.
+    bool Rewind();
 
     // The next line, valid until the next call. Returns false at the end of the file or on a
     // read error (then Error() is non-zero). An empty line is returned as such: callers decide

@@ -23,6 +23,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/COptionsDlg.h"
+#include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtChoosers.h"
 #include "store/AlmanacSearch.h"
 #include "store/CQuorvaneDoc.h"
@@ -456,6 +457,8 @@ void CMainFrame::OnViewOptions() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     app_.Display().confirmDelete = dialog.ConfirmDelete();
+    ApplyDateOrderChoice(dialog.DateOrder());
+    quorvBar_->ApplyDateStyle();
     app_.Document().SetDirectory(DataDirectory(dialog.DirectoryText()));
     app_.ShowingConfiguredFolder();
     FollowDataFolder();

@@ -12,11 +12,13 @@
 #include "ports/Clock.h"
 #include "settings/DataDirectorySetting.h"
 #include "settings/SharedFiles.h"
+#include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtChoosers.h"
 #include "settings/qt/QtDisplayConversion.h"
 #include "store/AlmanacFolder.h"
 #include "store/CQuorvaneDoc.h"
 #include "store/DataFileAccess.h"
+#include "store/DateWording.h"
 #include "store/SafeReplace.h"
 
 #include <QApplication>
@@ -61,6 +63,8 @@ bool CQuorvaneApp::InitInstance() {
                                           : OpenedDataFile::Of(fileToOpen_, clock_.Today()).folder;
     display_ = DisplaySettings::Read(settings_, DesktopDisplayDefaults());
     RebuildDisplayFont();
+    // Before the window is made: the date bar lays out its fields in the chosen order.
+    ApplyDateOrderChoice(ReadDateOrderChoice(settings_));
 
     document_ = std::make_unique<CQuorvaneDoc>(prompter_, clock_);
     document_->SetDirectory(DataDirectory(dataDirectory));
@@ -81,7 +85,7 @@ bool CQuorvaneApp::InitInstance() {
     UpdateCaptionNote();
     frame_->ShowAsSaved();
     // The day shown (an opened data file shows a day of its month, not today).
-    view_->SetCaption("Quorvane - " + document_->CurrentDate().ShortDate());
+    view_->SetCaption("Quorvane - " + NumericDate(document_->CurrentDate()));
     // Let the main window paint before the splash goes, so that there is no moment with neither
     // window on the screen.
     QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "ports/SettingsStore.h"
 #include "settings/DataDirectorySetting.h"
 #include "settings/UpcomingSettings.h"
+#include "settings/qt/DesktopDateStyle.h"
 #include "store/DataDirectory.h"
 #include "store/DayRange.h"
 #include "store/SystemClock.h"
@@ -120,6 +121,7 @@ int RunLoginNotice() {
         folder = DefaultDataDirectory();
     const DataDirectory directory(folder);
     const int ahead = upcoming::ReadNoticeDaysAhead(settings);
+    ApplyDateOrderChoice(ReadDateOrderChoice(settings)); // the headings' dates as in the window
     const LoadedRange range = ReadDayRange(directory, SystemClock().Today(), 1 + ahead);
     for (const std::string& problem : range.problems)
         std::fprintf(stderr, "quorvane: %s\n", problem.c_str());

@@ -288,6 +288,21 @@ void ButtonPictures::Paint(const ButtonPicture& picture, QPainter& painter, cons
     painter.restore();
 }
 
+bool ButtonPictures::PointsAlongTheRow(ButtonPicture::Glyph glyph) {
+    switch (glyph) {
+    case Glyph::GoDate:
+    case Glyph::PreviousDate:
+    case Glyph::NextDate:
+    case Glyph::YearBack:
+    case Glyph::MonthBack:
+    case Glyph::MonthForward:
+    case Glyph::YearForward:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString ButtonPictures::ToolTip(ButtonPicture::Glyph glyph) {
     switch (glyph) {
     case Glyph::GoDate:

@@ -44,6 +44,9 @@ public:
                       const QPalette& palette);
     // A short description of what the button does, for its tool tip.
     static QString ToolTip(ButtonPicture::Glyph glyph);
+    // An arrow along the row it stands in (go, previous and next date, the calendar's moves):
+    // drawn mirrored in a right-to-left layout, where forward is to the left.
+    static bool PointsAlongTheRow(ButtonPicture::Glyph glyph);
 };
 
 } // namespace qv

@@ -54,6 +54,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (!picture)
         return;
     QPainter painter(this);
+    // Right to left, earlier days lie to the right: the arrows turn with the row they stand in.
+    if (isRightToLeft() && ButtonPictures::PointsAlongTheRow(picture->glyph)) {
+        painter.translate(width(), 0);
+        painter.scale(-1, 1);
+    }
     ButtonPictures::Paint(*picture, painter, QRect(PictureOrigin(), pictureSize_), palette());
 }
 

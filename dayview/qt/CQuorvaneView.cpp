@@ -5,6 +5,7 @@
 #include "dayview/qt/ViewText.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
+#include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtDisplayConversion.h"
 #include "settings/qt/QtTranslation.h"
 #include "store/CQuorvaneDoc.h"
@@ -152,8 +153,10 @@ void CQuorvaneView::ShowNoFileText(const std::string& text) {
 
 QString CQuorvaneView::AccessibleNameFor(const CalendarDate& date) {
     // Translators: the name a screen reader gives the day text; {1} is the day's long date.
-    return QtTrFormat("Entries for {1}", {QLocale().toString(QDate(date.year, date.month, date.day),
-                                                             QLocale::LongFormat)});
+    // The long date in the locale the program's dates follow: the language of the window.
+    return QtTrFormat("Entries for {1}",
+                      {DesktopDateLocale().toString(QDate(date.year, date.month, date.day),
+                                                    QLocale::LongFormat)});
 }
 
 void CQuorvaneView::SetCaption(const std::string& caption) {

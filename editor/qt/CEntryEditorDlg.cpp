@@ -2,6 +2,7 @@
 
 #include "ports/Prompter.h"
 #include "settings/qt/QtTranslation.h"
+#include "store/DateWording.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,16 +184,30 @@ void CEntryEditorDlg::BuildLayout() {
     resize(640, 440);
 }
 
-// One row of date boxes: its lead (a label or a check box), then the boxes separated by " /".
+// One row of date boxes: its lead (a label or a check box), then the boxes, given month, day
+// (and year), in the order the user reads dates in, separated by the date style's mark ("/").
 void CEntryEditorDlg::AddDateRow(QGridLayout* grid, int row, QWidget* lead,
                                  std::initializer_list<Box> boxes) {
+    const DateStyle& style = CurrentDateStyle();
+    std::vector<Box> ordered(boxes);
+    if (ordered.size() >= 2 && style.order == DateOrder::DayFirst)
+        std::swap(ordered[0], ordered[1]);
+    else if (ordered.size() == 3 && style.order == DateOrder::YearFirst)
+        std::rotate(ordered.begin(), ordered.begin() + 2, ordered.end());
+    // A label leading the row names the box that starts it.
+    for (auto& [label, box] : labels_)
+        if (label == lead)
+            box = ordered.front();
     grid->addWidget(lead, row, 0);
     auto* line = new QHBoxLayout;
     line->setSpacing(4);
     bool first = true;
-    for (const Box box : boxes) {
-        if (!first)
-            line->addWidget(MakeLabel(QStringLiteral("/"), box));
+    for (const Box box : ordered) {
+        if (!first) {
+            QLabel* separator = MakeLabel(QString(QChar::fromLatin1(style.separator)), box);
+            separator->setObjectName(QStringLiteral("dateSeparator"));
+            line->addWidget(separator);
+        }
         line->addWidget(MakeBox(box));
         first = false;
     }
@@ -276,10 +291,10 @@ QVBoxLayout* CEntryEditorDlg::BuildKindGroups() {
     reminder->addLayout(days, 4, 0, 1, 2);
 
     AlignLeadColumns({birthday, event, reminder});
-    // Each label names the box after it ("Date:" the month box that starts its row); the "/"
-    // between two boxes names none.
+    // Each label names the box after it ("Date:" the box that starts its row); the "/" between
+    // two boxes names none.
     for (auto& [label, box] : labels_)
-        if (label->text() != QStringLiteral("/"))
+        if (label->objectName() != QStringLiteral("dateSeparator"))
             label->setBuddy(boxes_[Index(box)]);
 
     for (auto* radio : {birthdayRadio, eventRadio, reminderRadio}) {

@@ -4,6 +4,7 @@
 #include "navigation/DateBarModel.h"
 #include "navigation/qt/CDayCell.h"
 #include "store/CQuorvaneDoc.h"
+#include "store/DateWording.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -50,9 +51,10 @@ QGroupBox* CCalendarDlg::BuildDayGrid() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
-    static const char* const kHeads[CalendarGrid::kColumns] = {"S", "M", "Tu", "W", "Th", "F", "S"};
     for (int column = 0; column < CalendarGrid::kColumns; ++column) {
-        auto* head = new QLabel(QString::fromLatin1(kHeads[column]));
+        auto* head = new QLabel;
+        head->setObjectName(QStringLiteral("weekdayHead%1").arg(column));
+        weekdayHeads_[static_cast<std::size_t>(column)] = head;
         head->setAlignment(Qt::AlignCenter);
         QFont font = head->font();
         font.setBold(true);
@@ -128,6 +130,12 @@ void CCalendarDlg::ShowMonth() {
     caption_->setText(caption);
     for (const auto& [move, button] : moveButtons_)
         button->setEnabled(picker_.CanNavigate(move));
+    // The week may start on another day since the last month shown (the Options' date order).
+    for (int column = 0; column < CalendarGrid::kColumns; ++column) {
+        const int weekday = (CalendarGrid::FirstWeekday() - 1 + column) % 7 + 1;
+        weekdayHeads_[static_cast<std::size_t>(column)]->setText(
+            QString::fromUtf8(WeekdayInitial(weekday)));
+    }
     const CalendarGrid& grid = picker_.Grid();
     for (int index = 0; index < CalendarGrid::kCells; ++index)
         cells_[static_cast<std::size_t>(index)]->SetDay(grid.DayAt(index));

@@ -73,6 +73,7 @@ private:
     MonthMarksCache marks_;
     std::array<CDayCell*, CalendarGrid::kCells> cells_{};
     QLabel* caption_ = nullptr;
+    std::array<QLabel*, CalendarGrid::kColumns> weekdayHeads_{};
     std::array<std::pair<CalendarPickerModel::Move, QWidget*>, 4> moveButtons_{};
 };
 

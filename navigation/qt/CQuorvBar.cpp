@@ -5,6 +5,7 @@
 #include "controls/qt/CommandActions.h"
 #include "controls/qt/CommandKeysFirst.h"
 #include "navigation/qt/CalendarWindowOwner.h"
+#include "store/DateWording.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -72,11 +73,17 @@ CQuorvBar::CQuorvBar(CQuorvaneDoc& doc, CommandActions& commands, QWidget* paren
     auto* label = new QLabel(QStringLiteral("Enter Date:"));
     monthField_ = DateField("monthField", QStringLiteral("MM"), QStringLiteral("Month (1 to 12)"));
     dayField_ = DateField("dayField", QStringLiteral("DD"), QStringLiteral("Day of the month"));
-    label->setBuddy(monthField_);
+    enterLabel_ = label;
+    separator_ = new QLabel;
+    separator_->setObjectName(QStringLiteral("dateSeparator"));
+    // The fields keep their widths: a wider bar leaves the room at its end, never between them.
+    separator_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    fieldRow_ = new QHBoxLayout;
+    fieldRow_->setContentsMargins(0, 0, 0, 0);
+    fieldRow_->setSpacing(layout->spacing());
     layout->addWidget(label);
-    layout->addWidget(monthField_);
-    layout->addWidget(new QLabel(QStringLiteral(" /")));
-    layout->addWidget(dayField_);
+    layout->addLayout(fieldRow_);
+    ApplyDateStyle();
     CBarBitmapButton* go = AddButton(ButtonPicture::Glyph::GoDate, "goDate");
     layout->addWidget(go);
     todayCheck_ = new QRadioButton(QStringLiteral("Todays Date"));
@@ -171,6 +178,22 @@ void CQuorvBar::ShowNote(const std::string& note) {
 
 QString CQuorvBar::Note() const {
     return note_->text();
+}
+
+void CQuorvBar::ApplyDateStyle() {
+    const DateStyle& style = CurrentDateStyle();
+    const bool dayFirst = style.order == DateOrder::DayFirst;
+    QLineEdit* first = dayFirst ? dayField_ : monthField_;
+    QLineEdit* second = dayFirst ? monthField_ : dayField_;
+    for (QWidget* widget : {static_cast<QWidget*>(monthField_), static_cast<QWidget*>(separator_),
+                            static_cast<QWidget*>(dayField_)})
+        fieldRow_->removeWidget(widget);
+    fieldRow_->addWidget(first);
+    fieldRow_->addWidget(separator_);
+    fieldRow_->addWidget(second);
+    separator_->setText(QStringLiteral(" ") + QChar::fromLatin1(style.separator));
+    enterLabel_->setBuddy(first);
+    QWidget::setTabOrder(first, second);
 }
 
 bool CQuorvBar::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -59,6 +60,9 @@ public:
     CCalendarDlg* Calendar() const;
     // The note beside the fields ("April has only 30 days: showing 04/30"); empty when none.
     QString Note() const;
+    // Puts the month and day fields in the order of the program's date style (MM / DD or
+    // DD . MM) with its separator; the calendar picker's weekday columns follow when it opens.
+    void ApplyDateStyle();
 
 signals:
     void calendarVisibilityChanged(bool visible);
@@ -79,6 +83,9 @@ private:
     std::unique_ptr<CalendarWindowOwner> calendar_;
     QLineEdit* monthField_ = nullptr;
     QLineEdit* dayField_ = nullptr;
+    QLabel* enterLabel_ = nullptr;
+    QLabel* separator_ = nullptr;
+    QHBoxLayout* fieldRow_ = nullptr; // the two fields and the separator between them
     QRadioButton* todayCheck_ = nullptr;
     QLabel* note_ = nullptr;
     bool today_ = false;

@@ -9,6 +9,7 @@
 #include "settings/qt/QtTranslation.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -172,9 +173,21 @@ QFormLayout* COptionsDlg::BuildDaysForm() {
     noticeDaysAhead_->setSuffix(QtTr(" days"));
     // Translators: shown in the number box of birthdays ahead at login instead of "0 days".
     noticeDaysAhead_->setSpecialValueText(QtTrIn("days ahead", "none"));
+    dateOrder_ = new QComboBox(this);
+    dateOrder_->setObjectName(QStringLiteral("dateOrderCombo"));
+    // The items' data is the stored value, so the order of the items may change freely.
+    // Translators: the Options' "Date order:" choices: dates as the desktop writes them, or
+    // always month before day (12/13/26).
+    dateOrder_->addItem(QtTrIn("date order", "as the system"),
+                        static_cast<int>(DateOrderChoice::AsTheSystem));
+    dateOrder_->addItem(QtTrIn("date order", "month first"),
+                        static_cast<int>(DateOrderChoice::MonthFirst));
+    dateOrder_->setCurrentIndex(
+        dateOrder_->findData(static_cast<int>(ReadDateOrderChoice(settings_))));
     auto* form = new QFormLayout;
     form->addRow(QtTr("Show &upcoming days:"), upcomingDays_);
     form->addRow(QtTr("&Birthdays ahead at login:"), noticeDaysAhead_);
+    form->addRow(QtTr("Date &order:"), dateOrder_);
     return form;
 }
 
@@ -219,6 +232,10 @@ int COptionsDlg::UpcomingDays() const {
     return upcomingDays_->value();
 }
 
+DateOrderChoice COptionsDlg::DateOrder() const {
+    return static_cast<DateOrderChoice>(dateOrder_->currentData().toInt());
+}
+
 void COptionsDlg::accept() {
     confirmDelete_ = confirmDeleteCheck_->isChecked();
     WriteSettings();
@@ -227,6 +244,8 @@ void COptionsDlg::accept() {
         upcoming::WritePanelDays(settings_, upcomingDays_->value());
     if (noticeDaysAhead_->value() != upcoming::ReadNoticeDaysAhead(settings_))
         upcoming::WriteNoticeDaysAhead(settings_, noticeDaysAhead_->value());
+    if (DateOrder() != ReadDateOrderChoice(settings_))
+        WriteDateOrderChoice(settings_, DateOrder());
     ApplyAutostart();
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/DateOrderSetting.h"
 #include "text/Translation.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QComboBox;
 
 namespace qv {
 
@@ -42,6 +44,8 @@ public:
     const std::string& DirectoryText() const { return directoryText_; }
     // How many days the upcoming days panel lists, as chosen.
     int UpcomingDays() const;
+    // The "Date order" chosen: as the system writes dates, or month first.
+    DateOrderChoice DateOrder() const;
 
     static constexpr const char* kFolderChooserTitle = QV_MESSAGE("Choose Your Quorv Directory:");
 
@@ -93,6 +97,7 @@ private:
     QCheckBox* autostartCheck_ = nullptr; // the login notice's autostart entry
     QSpinBox* upcomingDays_ = nullptr;    // the days the upcoming days panel covers
     QSpinBox* noticeDaysAhead_ = nullptr; // the days ahead the login notice lists birthdays of
+    QComboBox* dateOrder_ = nullptr;      // as the system / month first
 
     // Writes or removes the autostart entry as the check box says; a failure is told and the
     // box unticked.

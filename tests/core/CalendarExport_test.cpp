@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -415,6 +416,42 @@ TEST_F(ExportFixture, WritesAReproducibleCalendarWithTheEntriesTexts) {
         EXPECT_TRUE(uids.insert(event.uid).second) << "UID used twice: " << event.uid;
     }
     EXPECT_EQ(events.count("Twin (born 1950)"), 2u);
+}
+
+// The export reads the files an entry at a time and hands the calendar over an event at a time,
+// with the text and UIDs of the calendar made from every entry held at once: entries stored two
+// and three times get UIDs of their own in file order.
+TEST_F(ExportFixture, StreamsTheCalendarAnEventAtATime) {
+    WriteAlmanac(dir);
+    dir.Write("may.qrv", test::CrLfLines({"B05011950 Trio", "S05021990 Once", "B05011950 Trio",
+                                          "B05011950CWith a line", "B05011950 Trio"}));
+    const StoredEntriesResult stored = ReadStoredEntries(dir.Path());
+    ASSERT_TRUE(stored.Ok());
+    const std::string whole = CalendarExport({1'700'000'000}).Write(stored.entries);
+
+    std::string streamed;
+    std::size_t pieces = 0;
+    std::size_t largest = 0;
+    const std::string error =
+        StreamAlmanacCalendar(dir.Path(), {1'700'000'000}, [&](std::string_view text) {
+            streamed += text;
+            ++pieces;
+            largest = std::max(largest, text.size());
+            return true;
+        });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(streamed, whole);
+    const std::multimap<std::string, EventFields> events = EventsBySummary(streamed);
+    EXPECT_EQ(events.count("Trio (born 1950)"), 3u);
+    // The frame's two parts and one piece per event: nothing gathers the calendar.
+    EXPECT_EQ(pieces, events.size() + 2);
+    EXPECT_LT(largest, std::size_t{2000});
+
+    // A reader may stop it: nothing more is made.
+    pieces = 0;
+    EXPECT_EQ(StreamAlmanacCalendar(dir.Path(), {}, [&](std::string_view) { return ++pieces < 3; }),
+              "");
+    EXPECT_EQ(pieces, 3u);
 }
 
 TEST_F(ExportFixture, ReadsWhatExistsAndRefusesWhatCannotBeRead) {

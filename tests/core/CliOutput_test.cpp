@@ -82,6 +82,13 @@ TEST(CliOutput, JsonHoldsEachEntryWithItsParts) {
     EXPECT_EQ(range["from"], "2026-03-04");
     EXPECT_EQ(range["days"], 2);
     EXPECT_EQ(range["entries"], expectedEntries);
+    // Written an entry at a time as the days are read, the document is laid out as one written
+    // whole, with entries and without.
+    const test::CliRun empty =
+        test::RunCli(With({"upcoming", "--from", "3/10", "--days", "1", "--format=json"}, dir));
+    EXPECT_EQ(empty.status, 1) << empty.err;
+    for (const test::CliRun* run : {&upcoming, &empty})
+        EXPECT_EQ(nlohmann::ordered_json::parse(run->out).dump(2) + "\n", run->out);
 
     const test::CliRun search = test::RunCli(With({"search", "TAX", "--format", "json"}, dir));
     EXPECT_EQ(search.status, 0) << search.err;

@@ -151,6 +151,51 @@ TEST(DayRange, MissingFilesAreReportedOnceAndNeverCreated) {
     EXPECT_EQ(ReadDayRange(DataDirectory(dir.Path()), {2037, 12, 30}, 7).days.size(), 2u);
 }
 
+// A year is read and handed over half a month at a time, each part before the next is read, so
+// that what a reader holds does not grow with the range.
+TEST(DayRange, StreamsAYearHalfAMonthAtATime) {
+    test::TempDir dir;
+    WriteAlmanac(dir);
+    std::vector<std::vector<CalendarDate>> windows;
+    RangeSink sink;
+    sink.problem = [](const std::string&, bool) {};
+    sink.take = [](std::size_t, std::string_view) { return true; };
+    std::string laterBirthdays;
+    sink.window = [&](std::span<Day> days) {
+        if (windows.empty()) // the first part is out: January is read only now
+            dir.Write("january.qrv", test::CrLfLines({"B01011990 Written after the first part"}));
+        if (days.front().date == CalendarDate{2027, 1, 1})
+            laterBirthdays = days.front().birthdays[0];
+        windows.emplace_back();
+        for (const Day& day : days)
+            windows.back().push_back(day.date);
+        return true;
+    };
+    ASSERT_TRUE(StreamDayRange(DataDirectory(dir.Path()), {2026, 12, 13}, kMaxRangeDays, sink));
+    EXPECT_EQ(laterBirthdays, "B01011990 Written after the first part");
+
+    CalendarDate expected{2026, 12, 13};
+    for (const std::vector<CalendarDate>& window : windows) {
+        ASSERT_FALSE(window.empty());
+        EXPECT_LE(window.size(), static_cast<std::size_t>(kRangeWindowSplitDay));
+        for (const CalendarDate& date : window) {
+            EXPECT_EQ(date, expected);
+            EXPECT_EQ(date.month, window.front().month);
+            EXPECT_EQ(date.day <= kRangeWindowSplitDay, window.front().day <= kRangeWindowSplitDay);
+            expected = NextDate(date);
+        }
+    }
+    EXPECT_EQ(expected, (CalendarDate{2027, 12, 14}));
+    // December of both years, and no more parts than two a month.
+    EXPECT_EQ(windows.size(), 25u);
+
+    // A reader may stop: nothing is read after.
+    int handed = 0;
+    sink.window = [&](std::span<Day>) { return ++handed < 2; };
+    EXPECT_TRUE(StreamDayRange(DataDirectory(dir.Path()), {2026, 12, 13}, kMaxRangeDays, sink));
+    EXPECT_EQ(handed, 2);
+}
+
 TEST(CliUpcoming, ListsOneLinePerEntryInDateOrder) {
     test::TempDir dir;
     WriteAlmanac(dir);
