@@ -525,6 +525,12 @@ EntryEditorForm::Step EntryEditorForm::Apply(const std::vector<std::string>& tex
         prompter_->ShowMessage(
             OldCopyLeftMessage(replacement.removal->path, replacement.removal->error),
             MessageIcon::Exclamation);
+    if (result.Abandoned()) {
+        // The user gave up waiting for another program: no error, and OK is still to write
+        // the entry once that program is done.
+        applied_ = false;
+        return {};
+    }
     if (result.status != FileChange::Status::Done) {
         prompter_->ShowMessage(result.status == FileChange::Status::Declined
                                    ? std::string(Tr(kNoChangesText))

@@ -31,6 +31,10 @@ void TakeFileChange(const FileChange& change, EntryChange& result) {
     result.path = change.path;
     result.error = change.error;
     result.syncError = change.syncError;
+    if (change.Abandoned()) { // the user gave up waiting for another program: nothing to do
+        result.outcome = EntryChange::Outcome::Cancelled;
+        return;
+    }
     switch (change.status) {
     case FileChange::Status::Declined:
         result.outcome = EntryChange::Outcome::Declined;
@@ -272,7 +276,8 @@ EntryChange EntryOperations::EditSelectedEntry(std::string_view selectedText) {
             return true;
         }
         stored = StoreEdit(editor, oldPlace, storedLines, displayed, newDate, findText);
-        return !stored->Failed();
+        // A wait for another program that the user gave up keeps the editor open too.
+        return !stored->Failed() && stored->outcome != EntryChange::Outcome::Cancelled;
     };
 
     const bool closedWithOk = ports_.editor->Run(form);
@@ -343,7 +348,7 @@ EntryChange EntryOperations::StoreEdit(EntryEditorForm& form, StoredPlace oldPla
                 MessageIcon::Exclamation);
     }
     TakeFileChange(change, result);
-    if (change.status == FileChange::Status::Failed)
+    if (change.status == FileChange::Status::Failed && !change.Abandoned())
         prompter.ShowMessage(UnableToSaveMessage(change.path, change.error), MessageIcon::Stop);
     return result;
 }
@@ -371,9 +376,9 @@ EntryChange EntryOperations::DeleteSelectedEntry(std::string_view selectedText) 
         DeleteEntry(doc_.Directory(), prompter, selected->kind, displayed.month,
                     selected->FirstLine(), result.removedLines, Ops());
     TakeFileChange(change, result);
-    if (change.status == FileChange::Status::Failed)
+    if (change.status == FileChange::Status::Failed && !change.Abandoned())
         prompter.ShowMessage(NoChangesToFileMessage(change.path, change.error), MessageIcon::Stop);
-    if (result.Failed())
+    if (result.Failed() || result.outcome == EntryChange::Outcome::Cancelled)
         return result;
     ReloadAndScroll(displayed, firstVisibleLine);
     return result;

@@ -25,7 +25,8 @@ class SaveFileChooser;
 struct EntryChange {
     enum class Outcome {
         Done,      // the data file was changed (an edit: by OK, Delete or the editor's Apply)
-        Cancelled, // the editor was cancelled or the delete not confirmed: nothing to do
+        Cancelled, // the editor was cancelled, the delete not confirmed or a wait for another
+                   // program given up: nothing changed
         NotFound,  // the entry was no longer in its data file: nothing changed
         Refused,   // the selection names no entry's first line (the user has been told)
         Declined,  // a missing data file was not created: nothing changed

@@ -114,6 +114,11 @@ std::size_t UndoHistory::Step::Bytes() const {
 }
 
 void UndoHistory::Record(const FolderSnapshot& before, const std::string& action) {
+    RecordFiles(before, action, nullptr);
+}
+
+void UndoHistory::RecordFiles(const FolderSnapshot& before, const std::string& action,
+                              const std::vector<bool>* only) {
     const DataDirectory directory(before.folder);
     Step step;
     step.folder = before.folder;
@@ -121,6 +126,8 @@ void UndoHistory::Record(const FolderSnapshot& before, const std::string& action
     std::vector<std::string_view> added;
     for (int index = 0; index < static_cast<int>(before.files.size()); ++index) {
         const FolderSnapshot::File& was = before.files[static_cast<std::size_t>(index)];
+        if (only != nullptr && !(*only)[static_cast<std::size_t>(index)])
+            continue; // not rewritten by this program: another program's change
         const std::string path = PathOf(directory, index);
         // A change replaces the file or writes to it, either of which changes its stamp: the
         // files a command left alone are not read again.
@@ -209,7 +216,7 @@ bool UndoHistory::Apply(const Step& step, bool redo, Prompter& prompter) {
             continue;
         if (changedMeanwhile)
             prompter.ShowMessage(ChangedSinceMessage(change.path, redo), MessageIcon::Exclamation);
-        else if (change.status == qv::FileChange::Status::Failed)
+        else if (change.status == qv::FileChange::Status::Failed && !change.Abandoned())
             prompter.ShowMessage(UnableToSaveMessage(change.path, change.error),
                                  MessageIcon::Exclamation);
         return false;
@@ -217,12 +224,48 @@ bool UndoHistory::Apply(const Step& step, bool redo, Prompter& prompter) {
     return true;
 }
 
+UndoHistory::~UndoHistory() {
+    StopWatching();
+}
+
+void UndoHistory::BeginStep(const DataDirectory& directory) {
+    begun_ = TakeSnapshot(directory);
+    rewritten_.assign(begun_->files.size(), false);
+    if (!watching_)
+        previousWatcher_ = WatchRewrites(&watcher_);
+    watching_ = true;
+}
+
+void UndoHistory::StopWatching() {
+    if (watching_)
+        WatchRewrites(previousWatcher_);
+    watching_ = false;
+}
+
+void UndoHistory::StepWatcher::BeforeRewrite(const std::string& dataFilePath) {
+    if (!history_.begun_)
+        return;
+    FolderSnapshot& begun = *history_.begun_;
+    const DataDirectory directory(begun.folder);
+    for (std::size_t index = 0; index < begun.files.size(); ++index) {
+        if (history_.rewritten_[index] ||
+            PathOf(directory, static_cast<int>(index)) != dataFilePath)
+            continue;
+        // The folder's lock is held: this is what the rewrite reads.
+        begun.files[index] = ReadFile(dataFilePath);
+        history_.rewritten_[index] = true;
+    }
+}
+
 void UndoHistory::EndStep(const std::string& action) {
+    StopWatching();
     if (!begun_)
         return;
     const FolderSnapshot before = std::move(*begun_);
     begun_.reset();
-    Record(before, action);
+    const std::vector<bool> rewritten = std::move(rewritten_);
+    rewritten_.clear();
+    RecordFiles(before, action, &rewritten);
 }
 
 bool UndoHistory::Move(std::vector<Step>& from, std::vector<Step>& to, bool redo,

@@ -2,6 +2,7 @@
 
 #include "store/DataDirectory.h"
 #include "store/FileStamp.h"
+#include "store/SafeReplace.h"
 
 #include <cstddef>
 #include <optional>
@@ -35,12 +36,19 @@ public:
     // `action` names a change of many entries ("Import"). Nothing is recorded when no file
     // changed. A new step drops the steps that were undone.
     void Record(const FolderSnapshot& before, const std::string& action = {});
-    // The same in two halves, for a change made where the caller cannot wrap it (a command that
-    // runs in a slot of its own): BeginStep takes the files of `directory` as they are now,
-    // EndStep records what changed since as one step. EndStep without a step begun records
-    // nothing.
-    void BeginStep(const DataDirectory& directory) { begun_ = TakeSnapshot(directory); }
+    // The same around a change of this program: BeginStep takes the files of `directory` as
+    // they are now; EndStep records as one step what this program's rewrites changed since, each
+    // file taken again just before its first rewrite, under the folder's lock. So a change that
+    // waited while another program wrote (or an editor left open meanwhile) records its own
+    // lines only, and taking it back never takes the other program's lines with it. EndStep
+    // without a step begun records nothing.
+    void BeginStep(const DataDirectory& directory);
     void EndStep(const std::string& action = {});
+
+    UndoHistory() = default;
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
 
     bool CanUndo() const { return !done_.empty(); }
     bool CanRedo() const { return !undone_.empty(); }
@@ -78,10 +86,29 @@ private:
     // Applies the last step of `from` and moves it over to `to`.
     static bool Move(std::vector<Step>& from, std::vector<Step>& to, bool redo, Prompter& prompter);
     void KeepWithinLimit();
+    // Records the changes of the files in `only` (indexes in FolderSnapshot::files), or of all.
+    void RecordFiles(const FolderSnapshot& before, const std::string& action,
+                     const std::vector<bool>* only);
+
+    // Takes a file of the step under way again as this program's rewrite is about to start
+    // from it.
+    class StepWatcher final : public RewriteWatcher {
+    public:
+        explicit StepWatcher(UndoHistory& history) : history_(history) {}
+        void BeforeRewrite(const std::string& dataFilePath) override;
+
+    private:
+        UndoHistory& history_;
+    };
+    void StopWatching();
 
     std::vector<Step> done_;
     std::vector<Step> undone_;
     std::optional<FolderSnapshot> begun_; // the files before the step under way
+    std::vector<bool> rewritten_;         // which of them the step has rewritten so far
+    StepWatcher watcher_{*this};
+    bool watching_ = false;
+    RewriteWatcher* previousWatcher_ = nullptr;
 };
 
 } // namespace qv

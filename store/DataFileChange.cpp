@@ -60,8 +60,11 @@ FileChange ChangeDataFile(const DataDirectory& directory, EntryKind kind, int mo
 }
 
 std::string FailureReason(int error) {
-    return error == kDataFileKeptChanging ? Tr("the file kept changing while it was being saved")
-                                          : DescribeError(error);
+    if (error == kDataFileKeptChanging)
+        return Tr("the file kept changing while it was being saved");
+    if (error == kLockWaitCancelled)
+        return Tr("the change was cancelled while another program was writing to the almanac");
+    return DescribeError(error);
 }
 
 std::string NoChangesMessage(int error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/EntryKind.h"
+#include "store/FolderLock.h"
 #include "store/LineWriter.h"
 #include "store/SafeReplace.h"
 #include "text/Translation.h"
@@ -26,6 +27,10 @@ struct FileChange {
     int error = 0;     // errno of a failure
     int syncError = 0; // Done, but the folder could not be flushed (the user has been told)
     std::string path;  // the data file; empty when the month was not one of 1..12
+
+    // The user gave up waiting while another program was writing: nothing was written, and
+    // nothing is to be reported as an error.
+    bool Abandoned() const { return status == Status::Failed && error == kLockWaitCancelled; }
 };
 
 // What a change does when its data file is missing.

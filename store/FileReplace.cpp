@@ -158,9 +158,10 @@ FileResult ReplaceWholeFileWith(const std::string& path,
 
     const std::string folder = FolderOf(replacement.target);
     // The lock guards the clean-up of scratch files; a folder that cannot be locked (or not
-    // even be read) is still written, only without that clean-up.
+    // even be read) is still written, only without that clean-up. A program that must not wait
+    // in flock (the desktop program) skips the clean-up while another program holds the lock.
     FolderLock lock;
-    if (lock.Acquire(folder) == 0)
+    if (lock.Acquire(folder, !FolderLockWaiterInstalled()) == 0)
         RemoveStaleScratchFiles(lock, folder, kReplaceScratchPrefix);
     replacement.scratch = folder + "/" + kReplaceScratchPrefix;
     replacement.scratchName = ScratchName::Unique;

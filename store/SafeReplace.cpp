@@ -7,6 +7,7 @@
 #include "store/FolderLock.h"
 #include "text/Translation.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 namespace qv {
 
 namespace {
+
+std::atomic<RewriteWatcher*> rewriteWatcher{nullptr};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -151,6 +154,10 @@ int CheckLinkTargetOwner(const std::string& dataFilePath, const std::string& dat
     return kForeignLinkTarget;
 }
 
+RewriteWatcher* WatchRewrites(RewriteWatcher* watcher) {
+    return rewriteWatcher.exchange(watcher);
+}
+
 RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string& scratchPath,
                               const RewriteTransform& transform, const FileOps& ops) {
     RewriteResult result;
@@ -160,15 +167,18 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
     if ((result.error = ResolveDataFile(dataFilePath, target, linked)) != 0)
         return result;
 
-    // The one lock is on the folder the file lives in, where the rename happens.
+    // The one lock is on the folder the file lives in, where the rename happens. Nothing is
+    // written before it is held, so a wait the user gives up leaves everything as it was.
     const std::string targetFolder = FolderOf(target);
     FolderLock lock;
-    if ((result.error = lock.Acquire(targetFolder)) != 0)
+    if ((result.error = AcquireForChange(lock, targetFolder)) != 0)
         return result;
     // Checked under the lock, on the file that is about to be replaced.
     if (linked &&
         (result.error = CheckLinkTargetOwner(dataFilePath, FolderOf(scratchPath), nullptr)) != 0)
         return result;
+    if (RewriteWatcher* watcher = rewriteWatcher.load())
+        watcher->BeforeRewrite(dataFilePath);
 
     ScratchPlace place{scratchPath, true};
     struct stat lockedInfo {

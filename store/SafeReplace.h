@@ -45,6 +45,17 @@ RewriteResult RewriteDataFile(const std::string& dataFilePath, const std::string
                               const RewriteTransform& transform,
                               const FileOps& ops = SystemFileOps());
 
+// Told of every data file a rewrite of this process is about to replace, once its folder's lock
+// is held: what it reads there then is what the rewrite starts from, whatever another program
+// wrote before.
+class RewriteWatcher {
+public:
+    virtual ~RewriteWatcher() = default;
+    virtual void BeforeRewrite(const std::string& dataFilePath) = 0;
+};
+// Makes `watcher` the one told (null: none); returns the one before.
+RewriteWatcher* WatchRewrites(RewriteWatcher* watcher);
+
 // Removes a scratch file a killed rewrite left at `scratchPath`, under the folder's lock; a
 // rewrite under way (the lock is held) is left alone. The errno value of a failure, else 0.
 int RemoveStaleScratchFile(const std::string& scratchPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/qt/SplashAwarePrompter.h"
+#include "controls/qt/LockWaitDialog.h"
 #include "settings/DisplaySettings.h"
 
 #include <QFont>
@@ -92,6 +93,9 @@ public:
     CQuorvaneView* View() const { return view_; }
 
 private:
+    // While the program runs, a change never waits in flock on the main thread: it waits for
+    // another program's lock in a dialog the user can cancel. First, so that it goes last.
+    DesktopLockWaiter lockWaiter_;
     SettingsStore& settings_;
     SplashAwarePrompter prompter_;
     const Clock& clock_;

@@ -67,9 +67,9 @@ void DayCommands::UpdateSelectionCommands(bool selected) {
 template <typename Command> auto DayCommands::Recorded(Command command) {
     if (history_ == nullptr)
         return command();
-    const FolderSnapshot before = TakeSnapshot(view_.GetDocument().Directory());
+    history_->BeginStep(view_.GetDocument().Directory());
     auto result = command();
-    history_->Record(before);
+    history_->EndStep();
     if (recorded_)
         recorded_();
     return result;

@@ -9,9 +9,11 @@
 #include "store/CalendarDate.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
+#include "store/DataFileChange.h"
 #include "store/DayLoader.h"
 #include "store/EntryWriter.h"
 #include "store/FileReplace.h"
+#include "store/FolderLock.h"
 #include "store/LineReader.h"
 #include "store/LineWriter.h"
 #include "store/SafeReplace.h"
@@ -251,6 +253,86 @@ TEST(FolderLock, TwoRewritesOfOneFolderNeverRunTogether) {
     second.join();
     EXPECT_EQ(dir.Read("march.qrv"),
               test::CrLfLines({"B03011950 A", "B03051950 Added", "B03051950 Added"}));
+}
+
+// A program that must not wait in flock (the desktop program) tries the lock first and hands a
+// busy one to its waiter, which takes it or gives the change up with nothing written; a try
+// tells a busy lock apart from a failure, and a lock that only guards a clean-up is not waited
+// for at all.
+TEST(FolderLock, ATryTellsBusyFromFailedAndAWaiterDecidesForAChange) {
+    test::TempDir dir;
+    const std::string folder = dir.File("D");
+    fs::create_directory(folder);
+    const std::string march = test::CrLfLines({"B03011950 A"});
+    dir.Write("D/march.qrv", march);
+    int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto release = [&] {
+        if (held >= 0)
+            ::close(held);
+        held = -1;
+    };
+
+    FolderLock probe;
+    EXPECT_EQ(probe.TryAcquire(folder), kFolderBusy);
+    EXPECT_FALSE(probe.Held());
+    EXPECT_EQ(probe.Descriptor(), -1); // nothing kept open that looks like a held lock
+    FolderLock missing;
+    EXPECT_EQ(missing.TryAcquire(dir.File("none")), ENOENT);
+
+    struct Waiter : FolderLockWaiter {
+        std::function<int(FolderLock&, const std::string&)> wait;
+        std::vector<std::string> folders;
+        int Wait(FolderLock& lock, const std::string& folder) override {
+            folders.push_back(folder);
+            return wait(lock, folder);
+        }
+    } waiter;
+    FolderLockWaiter* const before = InstallFolderLockWaiter(&waiter);
+    EXPECT_TRUE(FolderLockWaiterInstalled());
+    const DataDirectory directory(folder);
+    test::ScriptedPrompter prompter;
+    const auto change = [&] {
+        return FinishesWithoutWaiting<qv::FileChange>(
+            [&] { return ChangeDataFile(directory, EntryKind::Birthday, 3, prompter, AppendLine); },
+            release);
+    };
+
+    // Given up: nothing written, no scratch file, and the reason says what happened.
+    waiter.wait = [](FolderLock&, const std::string&) { return kLockWaitCancelled; };
+    const qv::FileChange abandoned = change();
+    EXPECT_TRUE(abandoned.Abandoned());
+    EXPECT_EQ(dir.Read("D/march.qrv"), march);
+    EXPECT_FALSE(dir.Exists("D/Temp.fil"));
+    EXPECT_EQ(FailureReason(abandoned.error),
+              "the change was cancelled while another program was writing to the almanac");
+    EXPECT_EQ(waiter.folders, (Lines{folder}));
+
+    // An export into the busy folder is written at once, without its clean-up and without the
+    // waiter.
+    const FileResult exported = FinishesWithoutWaiting<FileResult>(
+        [&] { return ReplaceWholeFile(dir.File("D/export.ics"), "calendar", 0600); }, release);
+    EXPECT_EQ(exported.error, 0);
+    EXPECT_EQ(dir.Read("D/export.ics"), "calendar");
+    EXPECT_EQ(waiter.folders.size(), 1u);
+
+    // Taken once the other program is done: the change goes on as it would have.
+    waiter.wait = [&](FolderLock& lock, const std::string& lockFolder) {
+        EXPECT_EQ(lock.TryAcquire(lockFolder), kFolderBusy);
+        release();
+        return lock.TryAcquire(lockFolder);
+    };
+    const qv::FileChange done = change();
+    EXPECT_EQ(done.status, qv::FileChange::Status::Done);
+    EXPECT_EQ(dir.Read("D/march.qrv"), test::CrLfLines({"B03011950 A", "B03051950 Added"}));
+    EXPECT_EQ(waiter.folders.size(), 2u);
+
+    // A free lock never reaches the waiter.
+    EXPECT_EQ(change().status, qv::FileChange::Status::Done);
+    EXPECT_EQ(waiter.folders.size(), 2u);
+    InstallFolderLockWaiter(before);
+    EXPECT_FALSE(FolderLockWaiterInstalled());
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // --- Scratch files a killed writer left --------------------------------------------------------
