@@ -147,3 +147,35 @@ TEST(IniSettingsReader, ReadsWhatTheDesktopSettingsStoreWrites) {
         EXPECT_EQ(reader.GetInt("Config", "Missing", 7), 7);
     }
 }
+
+// The installed catalogs speak through the built tool: the day title in the language's own
+// order and words, the headings translated; the C locale keeps every byte English.
+TEST(CliShow, TheBuiltBinarySpeaksTheUsersLanguage) {
+    test::TempDir dir;
+    dir.Write("december.qrv", test::CrLfLines({"B12131996 Lucy"}));
+    dir.Write("remind.qrv", test::CrLfLines({"R00010031 Every day"}));
+    struct Case {
+        const char* environment;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"LANG=C.UTF-8 LANGUAGE=de",
+         "Ereignisse am 13. Dezember 2026:\n\n\nHerzlichen Glückwunsch zum Geburtstag...\n\n\n"
+         "Im Jahr 1996:\t[30]  Lucy\n\n\n\nUnd nicht vergessen...\n\n\nEvery day\n\n"},
+        {"LANG=C.UTF-8 LANGUAGE=fr",
+         "Événements du 13 décembre 2026\u00a0:\n\n\nJoyeux anniversaire à...\n\n\n"
+         "En 1996\u00a0:\t[30]  Lucy\n\n\n\nEt n'oubliez pas...\n\n\nEvery day\n\n"},
+        {"LANG=C.UTF-8 LANGUAGE=es", "Acontecimientos del 13 de diciembre de 2026:"},
+        {"LC_ALL=C LANGUAGE=fr",
+         "Events for December 13 2026:\n\n\nHappy Birthday To...\n\n\nIn 1996:\t[30]  Lucy\n\n\n\n"
+         "And Remember...\n\n\nEvery day\n\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string("env -u LC_ALL -u LC_MESSAGES ") + c.environment +
+                                    " " + QUORVANE_CLI_BINARY + " show 2026-12-13 --dir " +
+                                    dir.Path() + " > " + dir.File("out.txt");
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.environment;
+        const std::string out = dir.Read("out.txt");
+        EXPECT_EQ(out.substr(0, std::string(c.expected).size()), c.expected) << c.environment;
+    }
+}
