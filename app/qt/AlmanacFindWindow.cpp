@@ -1,5 +1,6 @@
 #include "app/qt/AlmanacFindWindow.h"
 
+#include "controls/qt/EntryKindName.h"
 #include "settings/qt/QtTranslation.h"
 #include "store/AlmanacSearch.h"
 #include "store/RecordLine.h"
@@ -23,18 +24,6 @@ QString Utf8(std::string_view text) {
 
 std::string_view Bytes(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-QString KindText(EntryKind kind) {
-    switch (kind) {
-    case EntryKind::Birthday:
-        return QtTrIn("entry kind", "Birthday");
-    case EntryKind::SpecialEvent:
-        return QtTrIn("entry kind", "Event");
-    case EntryKind::Reminder:
-        break;
-    }
-    return QtTrIn("entry kind", "Reminder");
 }
 
 } // namespace
@@ -68,7 +57,7 @@ QVariant AlmanacResultsModel::data(const QModelIndex& index, int role) const {
     case When:
         return Utf8(DescribeWhen(index_->FirstLine(entry)));
     case Kind:
-        return KindText(index_->Kind(entry));
+        return EntryKindName(index_->Kind(entry));
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "dayview/qt/UpcomingDaysPanel.h"
 
+#include "controls/qt/EntryKindName.h"
 #include "dayview/UpcomingDays.h"
 #include "ports/Clock.h"
 #include "settings/UpcomingSettings.h"
@@ -53,20 +54,6 @@ int DateKey(const CalendarDate& date) {
 
 CalendarDate DateOfKey(int key) {
     return {key / 10000, key / 100 % 100, key % 100};
-}
-
-QString KindLabel(EntryKind kind) {
-    // Translators: the kind of an entry, shown before its text in the narrow first column of the
-    // Upcoming Days panel.
-    switch (kind) {
-    case EntryKind::Birthday:
-        return QtTrIn("entry kind", "Birthday");
-    case EntryKind::SpecialEvent:
-        return QtTrIn("entry kind", "Event");
-    case EntryKind::Reminder:
-        break;
-    }
-    return QtTrIn("entry kind", "Reminder");
 }
 
 } // namespace
@@ -168,7 +155,7 @@ void UpcomingDaysPanel::Reload() {
         heading->setFirstColumnSpanned(true);
         for (const DayEntry& entry : day.entries) {
             auto* item = new QTreeWidgetItem(heading);
-            item->setText(0, KindLabel(entry.kind));
+            item->setText(0, EntryKindName(entry.kind));
             item->setText(1, QString::fromStdString(UpcomingEntryText(entry)));
             item->setData(0, kDateRole, key);
             item->setToolTip(1, item->text(1));
