@@ -5,6 +5,7 @@
 #include "store/AlmanacFolder.h"
 #include "store/DataDirectory.h"
 #include "store/DataFileAccess.h"
+#include "store/DateWording.h"
 #include "store/EntryWriter.h"
 #include "store/TextLines.h"
 #include "text/TextEncoding.h"
@@ -33,12 +34,6 @@ struct AddArguments {
     std::optional<std::string> anyMonth;
     CalendarDate today;
 };
-
-const char* DayName(int sundayFirst) {
-    static const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                        "Thursday", "Friday", "Saturday"};
-    return sundayFirst >= 0 && sundayFirst < 7 ? names[sundayFirst] : "";
-}
 
 int ParseDayOfMonth(std::string_view text) {
     int value = 0;
@@ -177,7 +172,7 @@ HeadResult EventHead(const AddArguments& args) {
                      // Translators: {1} is a day (03/16), {2} a weekday's name.
                      weekday == 0 ? TrFormat("special event on {1} every year", {when})
                                   : TrFormat("special event on {1} when it is a {2}",
-                                             {when, DayName(weekday - 1)})};
+                                             {when, WeekdayName(weekday)})};
 }
 
 HeadResult AnyMonthHead(const AddArguments& args) {
@@ -244,7 +239,7 @@ HeadResult ReminderHead(const AddArguments& args) {
     withWeekday.marker = WeekdayDigit(weekday + 1);
     // Translators: {1} is what is added ("reminder on 03/16"), {2} a weekday's name.
     withWeekday.description =
-        TrFormat("{1}, only on a {2}", {withWeekday.description, DayName(weekday)});
+        TrFormat("{1}, only on a {2}", {withWeekday.description, WeekdayName(weekday + 1)});
     return withWeekday;
 }
 

@@ -179,3 +179,16 @@ TEST(CliShow, TheBuiltBinarySpeaksTheUsersLanguage) {
         EXPECT_EQ(out.substr(0, std::string(c.expected).size()), c.expected) << c.environment;
     }
 }
+
+// Words inside a translated sentence come from the catalog too: a weekday is never left English.
+TEST(CliShow, TheBuiltBinaryNamesWeekdaysInTheUsersLanguage) {
+    test::TempDir dir;
+    const std::string command =
+        std::string("env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=de ") +
+        QUORVANE_CLI_BINARY + " add event 12/13 --only-on sun Adventskaffee --dir " + dir.Path() +
+        " > " + dir.File("out.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(dir.Read("out.txt").find("wenn der Tag auf einen Sonntag f\xC3\xA4llt"),
+              std::string::npos)
+        << dir.Read("out.txt");
+}
