@@ -25,14 +25,18 @@ bool ReportPartialLoad(const LoadedDay& loaded, Prompter& prompter) {
     return true;
 }
 
+std::string WindowCaption(const CalendarDate& date) {
+    // Translators: the window's title; {1} is the day shown.
+    return TrFormat("Quorvane - {1}", {NumericDate(date)});
+}
+
 bool ShowDay(CQuorvaneDoc& doc, const CalendarDate& date) {
     const LoadedDay& loaded = doc.LoadDay(date);
     DayViewPort* view = doc.View();
     // The caption names the day asked for, also when its month file is missing: the window
     // never names a day it is not about.
     if (view != nullptr)
-        // Translators: the window's title; {1} is the day shown.
-        view->SetCaption(TrFormat("Quorvane - {1}", {NumericDate(date)}));
+        view->SetCaption(WindowCaption(date));
     if (loaded.status == LoadedDay::Status::NoMonthFile) {
         if (view != nullptr)
             view->ShowNoFileText(Tr(kNoFileText));

@@ -2,6 +2,8 @@
 
 #include "text/Translation.h"
 
+#include <string>
+
 namespace qv {
 
 class CQuorvaneDoc;
@@ -13,6 +15,9 @@ struct LoadedDay;
 // memory ran out (false then: the day is not to be shown) and one when the reminder file could
 // not be opened (the day is shown without reminders).
 bool ReportPartialLoad(const LoadedDay& loaded, Prompter& prompter);
+
+// The window's title for the day `date` shown: "Quorvane - 12/13/26" in the user's date order.
+std::string WindowCaption(const CalendarDate& date);
 
 // Loads `date` into the document and shows it in the document's view: the caption and the day
 // text, or the no-file text when the month file could not be opened. False when the month file

@@ -86,7 +86,7 @@ bool CQuorvaneApp::InitInstance() {
     UpdateCaptionNote();
     frame_->ShowAsSaved();
     // The day shown (an opened data file shows a day of its month, not today).
-    view_->SetCaption("Quorvane - " + NumericDate(document_->CurrentDate()));
+    view_->SetCaption(WindowCaption(document_->CurrentDate()));
     // Let the main window paint before the splash goes, so that there is no moment with neither
     // window on the screen.
     QApplication::processEvents();
