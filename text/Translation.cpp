@@ -30,8 +30,7 @@ std::string TrFormat(const char* message, std::initializer_list<std::string_view
     return FormatMessage(Tr(message), values);
 }
 
-std::string FormatMessage(std::string_view pattern,
-                          std::initializer_list<std::string_view> values) {
+std::string FormatMessageWith(std::string_view pattern, std::span<const std::string_view> values) {
     std::string text;
     text.reserve(pattern.size() + 32);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -39,13 +38,19 @@ std::string FormatMessage(std::string_view pattern,
                              pattern[i + 1] <= '9' && pattern[i + 2] == '}';
         const std::size_t index = isValue ? static_cast<std::size_t>(pattern[i + 1] - '1') : 0;
         if (isValue && index < values.size()) {
-            text += *(values.begin() + index);
+            text += values[index];
             i += 2;
         } else {
             text += pattern[i];
         }
     }
     return text;
+}
+
+std::string FormatMessage(std::string_view pattern,
+                          std::initializer_list<std::string_view> values) {
+    return FormatMessageWith(pattern,
+                             std::span<const std::string_view>(values.begin(), values.size()));
 }
 
 void StartTranslations(const std::string& localeFolder) {

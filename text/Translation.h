@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ std::string TrFormat(const char* message, std::initializer_list<std::string_view
 // `pattern` with "{1}" to "{9}" replaced by the values in order; a number without a value and
 // any other brace stay as they are.
 std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> values);
+// The same with the values in an array (the desktop program's values come as a list of its own).
+std::string FormatMessageWith(std::string_view pattern, std::span<const std::string_view> values);
 
 // Loads the catalogs installed below `localeFolder` (<folder>/<language>/LC_MESSAGES/quorvane.mo)
 // and takes the user's language from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace qv {
 
 QString QtTr(const char* message) {
@@ -16,21 +20,18 @@ QString QtTrIn(const char* context, const char* message) {
 }
 
 QString QtTrFormat(const char* message, std::initializer_list<QString> values) {
-    QString text = QtTr(message);
-    QString result;
-    result.reserve(text.size() + 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool isValue = text[i] == u'{' && i + 2 < text.size() && text[i + 1] >= u'1' &&
-                             text[i + 1] <= u'9' && text[i + 2] == u'}';
-        const auto index = isValue ? static_cast<std::size_t>(text[i + 1].unicode() - u'1') : 0;
-        if (isValue && index < values.size()) {
-            result += *(values.begin() + index);
-            i += 2;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+    // The values go in as UTF-8 through the core's one rule for numbered values.
+    std::vector<QByteArray> bytes;
+    bytes.reserve(values.size());
+    for (const QString& value : values)
+        bytes.push_back(value.toUtf8());
+    std::string_view views[9];
+    const std::size_t count = std::min<std::size_t>(bytes.size(), 9);
+    for (std::size_t i = 0; i < count; ++i)
+        views[i] =
+            std::string_view(bytes[i].constData(), static_cast<std::size_t>(bytes[i].size()));
+    return QString::fromStdString(
+        FormatMessageWith(Tr(message), std::span<const std::string_view>(views, count)));
 }
 
 void StartDesktopTranslations(QCoreApplication& application, const std::string& localeFolder) {
