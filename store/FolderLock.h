@@ -8,9 +8,9 @@ namespace qv {
 
 // errno value of a try that found the lock held by another program.
 inline constexpr int kFolderBusy = EWOULDBLOCK;
-// errno value of a change the user gave up while another program held the lock: nothing was
-// written.
-inline constexpr int kLockWaitCancelled = EINTR;
+// Error value of a change the user gave up while another program held the lock: nothing was
+// written. Outside the errno range, so that no system call's failure reads as the user's choice.
+inline constexpr int kLockWaitCancelled = -2;
 
 // An open folder, locked exclusively against other copies of the program while it lives. Every
 // rewrite of a file holds the lock of the folder the file lives in, so that two writers never
