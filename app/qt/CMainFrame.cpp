@@ -6,6 +6,7 @@
 #include "app/qt/WindowFrame.h"
 #include "controls/qt/CommandActions.h"
 #include "controls/qt/DataFolderWatcher.h"
+#include "controls/qt/LockWaitDialog.h"
 #include "dayview/DayDisplay.h"
 #include "dayview/UpcomingDays.h"
 #include "dayview/qt/CQuorvaneView.h"
@@ -150,6 +151,10 @@ void CMainFrame::UpdateUndoActions() {
 }
 
 void CMainFrame::ShowChangedFiles() {
+    if (DesktopLockWaiter::ChangeWaiting()) { // the day would change under the change
+        QTimer::singleShot(LockWaitDialog::kRetryMilliseconds, this, &CMainFrame::ShowChangedFiles);
+        return;
+    }
     FollowDataFolder();
     if (view_ != nullptr && ReloadsAfterFilesChanged(app_.Document()))
         view_->ReloadDay();
@@ -159,6 +164,8 @@ void CMainFrame::ShowChangedFiles() {
 }
 
 void CMainFrame::FollowMidnight() {
+    if (DesktopLockWaiter::ChangeWaiting())
+        return; // the next look, once the change is done
     const CalendarDate today = app_.ClockSource().Today();
     if (today == lastToday_)
         return;

@@ -72,7 +72,9 @@ int DesktopLockWaiter::Wait(FolderLock& lock, const std::string& folder) {
     if (over == nullptr)
         over = QApplication::activeWindow();
     LockWaitDialog dialog(lock, folder, over);
+    ++waiting_;
     dialog.exec(); // ends with the lock held, with Cancel, or when the program quits
+    --waiting_;
     return dialog.Result();
 }
 

@@ -56,8 +56,13 @@ public:
 
     int Wait(FolderLock& lock, const std::string& folder) override;
 
+    // Whether a change of this program stands in a wait now: it is halfway, so whatever would
+    // show the almanac anew (a reload after another program's change, midnight) waits for it.
+    static bool ChangeWaiting() { return waiting_ > 0; }
+
 private:
     FolderLockWaiter* previous_;
+    static inline int waiting_ = 0;
 };
 
 } // namespace qv
