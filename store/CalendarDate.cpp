@@ -61,18 +61,6 @@ std::string CalendarDate::DateKey() const {
     return buffer;
 }
 
-std::string CalendarDate::DayAndYear() const {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%02d %d", day, year);
-    return buffer;
-}
-
-std::string CalendarDate::ShortDate() const {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", month, day, ((year % 100) + 100) % 100);
-    return buffer;
-}
-
 std::string CalendarDate::Iso() const {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);

@@ -37,10 +37,6 @@ struct CalendarDate {
 
     // "%m%d": the four-digit date key of the data files.
     std::string DateKey() const;
-    // "%d %Y", for the day title.
-    std::string DayAndYear() const;
-    // "%x" in the C locale: MM/DD/YY.
-    std::string ShortDate() const;
     // YYYY-MM-DD.
     std::string Iso() const;
 };

@@ -6,24 +6,10 @@
 namespace qv {
 
 namespace {
-struct MonthRow {
-    const char* fileName;
-    const char* displayName;
+constexpr std::array<const char*, DataDirectory::kMonths> kMonthFiles{
+    "january.qrv", "february.qrv", "march.qrv",     "april.qrv",   "may.qrv",      "june.qrv",
+    "july.qrv",    "august.qrv",   "september.qrv", "october.qrv", "november.qrv", "december.qrv",
 };
-constexpr std::array<MonthRow, DataDirectory::kMonths> kMonthTable{{
-    {"january.qrv", "January"},
-    {"february.qrv", "February"},
-    {"march.qrv", "March"},
-    {"april.qrv", "April"},
-    {"may.qrv", "May"},
-    {"june.qrv", "June"},
-    {"july.qrv", "July"},
-    {"august.qrv", "August"},
-    {"september.qrv", "September"},
-    {"october.qrv", "October"},
-    {"november.qrv", "November"},
-    {"december.qrv", "December"},
-}};
 } // namespace
 
 std::string DataDirectory::Normalise(std::string value) {
@@ -36,11 +22,7 @@ std::string DataDirectory::Normalise(std::string value) {
 }
 
 const char* DataDirectory::MonthFileName(int month) {
-    return month >= 1 && month <= kMonths ? kMonthTable[month - 1].fileName : "";
-}
-
-const char* DataDirectory::MonthDisplayName(int month) {
-    return month >= 1 && month <= kMonths ? kMonthTable[month - 1].displayName : "";
+    return month >= 1 && month <= kMonths ? kMonthFiles[month - 1] : "";
 }
 
 } // namespace qv

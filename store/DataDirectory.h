@@ -18,9 +18,8 @@ public:
     static std::string Normalise(std::string value);
 
     static constexpr int kMonths = 12;
-    // File name and display name of month 1..12; empty for any other number.
+    // File name of month 1..12 ("january.qrv"); empty for any other number.
     static const char* MonthFileName(int month);
-    static const char* MonthDisplayName(int month);
 
     const std::string& Path() const { return path_; }
     std::string MonthFilePath(int month) const { return path_ + MonthFileName(month); }

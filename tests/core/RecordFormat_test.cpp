@@ -67,10 +67,7 @@ TEST(CalendarDate, LeapYearsWeekdaysAndFormats) {
     EXPECT_EQ((CalendarDate{2037, 12, 31}.Weekday()), 5);
 
     const CalendarDate date{2026, 12, 5};
-    EXPECT_EQ(date.ShortDate(), "12/05/26");
     EXPECT_EQ(date.DateKey(), "1205");
-    EXPECT_EQ((CalendarDate{1998, 3, 5}.DayAndYear()), "05 1998");
-    EXPECT_EQ((CalendarDate{2000, 1, 9}.ShortDate()), "01/09/00");
 
     EXPECT_FALSE((CalendarDate{2027, 2, 29}.IsValid()));
     EXPECT_FALSE((CalendarDate{1969, 12, 31}.IsValid()));
@@ -97,7 +94,7 @@ TEST(DataDirectory, TrailingSeparatorAndMonthTable) {
     EXPECT_EQ(dir.MonthFilePath(9), "/data/september.qrv");
     EXPECT_EQ(dir.ReminderFilePath(), "/data/remind.qrv");
     EXPECT_EQ(dir.ScratchFilePath(), "/data/Temp.fil");
-    EXPECT_STREQ(DataDirectory::MonthDisplayName(12), "December");
+    EXPECT_STREQ(DataDirectory::MonthFileName(12), "december.qrv");
     EXPECT_STREQ(DataDirectory::MonthFileName(13), "");
     EXPECT_EQ(DataDirectory("").MonthFilePath(5), "/may.qrv");
 }
