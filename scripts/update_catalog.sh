@@ -11,7 +11,7 @@ extract() {
   local sources
   sources=$(git ls-files '*.cpp' '*.h' | grep -Ev '^(tests|bench)/' | sort)
   # shellcheck disable=SC2086
-  xgettext --language=C++ --from-code=UTF-8 --no-wrap --sort-by-file \
+  xgettext --language=C++ --from-code=UTF-8 --no-wrap --sort-by-file --add-location=file \
     --keyword= --keyword=Tr --keyword=QtTr --keyword=QV_MESSAGE --keyword=TrFormat --keyword=QtTrFormat \
     --keyword=TrIn:1c,2 --keyword=QtTrIn:1c,2 --keyword=TrPlural:1,2 \
     --flag=TrFormat:1:no-c-format --flag=QtTrFormat:1:no-c-format \
