@@ -31,7 +31,7 @@ std::string TokenOf(const QVariantMap& platformData) {
         const QVariant value = platformData.value(key);
         if (value.typeId() != QMetaType::QString)
             continue;
-        const std::string token = value.toString().toStdString();
+        std::string token = value.toString().toStdString();
         if (WindowRequest::IsAcceptableToken(token))
             return token;
     }
