@@ -66,4 +66,13 @@ ColorRef TextContrast::Readable(ColorRef wanted, ColorRef background) {
     return Mixed(wanted, target, low);
 }
 
+ShownColours ColoursShown(const DisplaySettings& display, ColorRef desktopBackground,
+                          ColorRef desktopText) {
+    ShownColours shown;
+    shown.background = display.backgroundChosen ? display.backgroundColour : desktopBackground;
+    const ColorRef wanted = display.fontColourChosen ? display.fontColour : desktopText;
+    shown.text = TextContrast::Readable(wanted, shown.background);
+    return shown;
+}
+
 } // namespace qv

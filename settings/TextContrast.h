@@ -21,4 +21,13 @@ public:
     static ColorRef Readable(ColorRef wanted, ColorRef background);
 };
 
+// The colours the day is shown in: the chosen ones, the desktop's where none was chosen, and the
+// text made readable on the background.
+struct ShownColours {
+    ColorRef background = 0;
+    ColorRef text = 0;
+};
+ShownColours ColoursShown(const DisplaySettings& display, ColorRef desktopBackground,
+                          ColorRef desktopText);
+
 } // namespace qv

@@ -129,18 +129,14 @@ void CQuorvaneView::ApplyColours() {
     // desktop switches its theme); a text colour that would not read on the background is made
     // readable.
     const QPalette desktop = QApplication::palette(this);
-    const ColorRef background = display_.backgroundChosen
-                                    ? display_.backgroundColour
-                                    : RefFromColour(desktop.color(QPalette::Base));
-    const ColorRef wanted = display_.fontColourChosen
-                                ? display_.fontColour
-                                : RefFromColour(desktop.color(QPalette::Text));
-    const QColor text = ColourFromRef(TextContrast::Readable(wanted, background));
+    const ShownColours shown = ColoursShown(display_, RefFromColour(desktop.color(QPalette::Base)),
+                                            RefFromColour(desktop.color(QPalette::Text)));
+    const QColor text = ColourFromRef(shown.text);
     QPalette colours = palette();
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         colours.setColor(group, QPalette::Text, text);
-        colours.setColor(group, QPalette::Base, ColourFromRef(background));
+        colours.setColor(group, QPalette::Base, ColourFromRef(shown.background));
     }
     setPalette(colours);
     viewport()->update();

@@ -3,6 +3,7 @@
 #include "settings/AutostartEntry.h"
 #include "settings/DisplaySettings.h"
 #include "settings/OptionsRules.h"
+#include "settings/TextContrast.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/Choosers.h"
 #include "settings/qt/QtDisplayConversion.h"
@@ -300,8 +301,10 @@ void COptionsDlg::RefreshFontSample() {
 
 QColor COptionsDlg::ShownBackground() const {
     // Without a chosen colour the day shows on the desktop's own background.
-    return display_.backgroundChosen ? ColourFromRef(display_.backgroundColour)
-                                     : QApplication::palette().color(QPalette::Base);
+    const QPalette desktop = QApplication::palette();
+    return ColourFromRef(ColoursShown(display_, RefFromColour(desktop.color(QPalette::Base)),
+                                      RefFromColour(desktop.color(QPalette::Text)))
+                             .background);
 }
 
 void COptionsDlg::RefreshSwatch() {

@@ -56,3 +56,19 @@ TEST(TextContrast, AColourThatReadsIsKeptAndOneThatDoesNotIsMovedJustFarEnough) 
     const ColorRef navy = TextContrast::Readable(0x800000, 0x400000);
     EXPECT_GT(navy >> 16, (navy >> 8) & 0xFF); // blue is still the strongest channel
 }
+
+TEST(TextContrast, TheDayShowsTheChosenColoursElseTheDesktopsMadeReadable) {
+    DisplaySettings display;
+    const ColorRef darkBase = 0x202020, lightText = 0xEEEEEE;
+    ShownColours shown = ColoursShown(display, darkBase, lightText);
+    EXPECT_EQ(shown.background, darkBase); // nothing chosen: the desktop's, as they are
+    EXPECT_EQ(shown.text, lightText);
+    display.backgroundChosen = true;
+    display.backgroundColour = 0xD3D3D3; // a light grey kept from a light theme
+    shown = ColoursShown(display, darkBase, lightText);
+    EXPECT_EQ(shown.background, 0xD3D3D3u);
+    EXPECT_GE(TextContrast::Ratio(shown.text, shown.background), TextContrast::kReadableRatio);
+    display.fontColourChosen = true;
+    display.fontColour = 0x000080; // dark red, readable on the grey: kept
+    EXPECT_EQ(ColoursShown(display, darkBase, lightText).text, 0x000080u);
+}
