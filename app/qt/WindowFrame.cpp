@@ -22,17 +22,24 @@ struct FreeReply {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
+// The atom of the window manager's frame property; XCB_ATOM_NONE when `onlyIfExists` and no
+// window manager has made it yet.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection, bool onlyIfExists) {
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists ? 1 : 0, std::strlen(kName), kName),
+        nullptr));
+    return atom != nullptr ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
 // The frame as the window manager announces it on `window`, or nothing when it does not.
 std::optional<QMargins> AnnouncedFrame(xcb_connection_t* connection, xcb_window_t window) {
     // Asked once per connection; a window manager that never set the property has not made it.
     static xcb_connection_t* askedOn = nullptr;
     static xcb_atom_t extentsAtom = static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     if (askedOn != connection || extentsAtom == XCB_ATOM_NONE) {
-        static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-        const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr));
         askedOn = connection;
-        extentsAtom = atom != nullptr ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        extentsAtom = FrameExtentsAtom(connection, true);
     }
     if (extentsAtom == XCB_ATOM_NONE)
         return std::nullopt;
@@ -75,15 +82,12 @@ void FrameAnnouncements::Watch(const QWindow& window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr || window.handle() == nullptr)
         return;
-    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    xcb_connection_t* connection = x11->connection();
-    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName), nullptr));
-    if (atom == nullptr)
+    const xcb_atom_t atom = FrameExtentsAtom(x11->connection(), false);
+    if (atom == XCB_ATOM_NONE)
         return;
     if (window_ == 0)
         QCoreApplication::instance()->installNativeEventFilter(this);
-    extentsAtom_ = atom->atom;
+    extentsAtom_ = atom;
     window_ = static_cast<std::uint32_t>(window.winId());
 }
 
