@@ -9,7 +9,7 @@ quorvane_install_deps
 
 build="${QUORVANE_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(quorvane-cli)
+targets=(quorvane-cli quorvane_catalogs) # the catalogs: the programs speak the user's language
 # The desktop program is built whenever the build has the GUI (the default).
 if grep -qx 'QUORVANE_WITH_GUI:BOOL=ON' "$build/CMakeCache.txt"; then
   targets+=(quorvane)
