@@ -64,6 +64,8 @@ bool IsDefaultDirectory(CliContext& context, const ParsedArguments& arguments);
 std::string ForOutput(const CliContext& context, std::string_view text);
 // Writes `text` to standard output the same way, without a copy when it goes out as it is.
 void WriteOut(CliContext& context, std::string_view text);
+// How much listed text a command holds before it writes it out.
+inline constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
 std::string VisibleControls(std::string_view text);
 
 // Writes the standard output through and tells whether it all arrived. A failed write is an

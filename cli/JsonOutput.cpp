@@ -42,23 +42,56 @@ std::string DayJson(const CalendarDate& date, const std::vector<DayEntry>& entri
     return Dump({{"date", date.Iso()}, {"entries", EntriesJson(entries)}});
 }
 
-RangeJsonStream::RangeJsonStream(const CalendarDate& first, int days) {
-    // The whole document's text with no entry, cut before the empty list closes: the entries
-    // then follow as the whole document would show them.
-    head_ = Dump({{"from", first.Iso()}, {"days", days}, {"entries", Json::array()}});
-    head_.resize(head_.rfind(']'));
+namespace {
+
+std::string DumpItem(const Json& item) {
+    return item.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-void RangeJsonStream::Begin(std::string& out) const {
+// The whole document's text with no entry, cut before the empty list closes: the entries then
+// follow as the whole document would show them.
+std::string HeadOf(const Json& documentWithoutEntries) {
+    std::string head = Dump(documentWithoutEntries);
+    head.resize(head.rfind(']'));
+    return head;
+}
+
+} // namespace
+
+JsonListStream JsonListStream::ForRange(const CalendarDate& first, int days) {
+    return JsonListStream(
+        HeadOf({{"from", first.Iso()}, {"days", days}, {"entries", Json::array()}}));
+}
+
+JsonListStream JsonListStream::ForSearch(std::string_view wanted) {
+    return JsonListStream(HeadOf({{"search", std::string(wanted)}, {"entries", Json::array()}}));
+}
+
+void JsonListStream::Begin(std::string& out) const {
     out += head_;
 }
 
-void RangeJsonStream::Add(const DayEntry& entry, std::string& out) {
+void JsonListStream::Add(const DayEntry& entry, std::string& out) {
+    AddItem(DumpItem(EntryJson(entry)), out);
+}
+
+void JsonListStream::Add(const FoundEntry& entry, std::string& out) {
+    std::vector<std::string> lines;
+    for (const std::string& line : entry.lines)
+        lines.push_back(text::Decode(record::Text(line)));
+    Json item = {{"when", entry.when},
+                 {"kind", KindName(entry.kind)},
+                 {"text", lines.empty() ? std::string() : lines.front()}};
+    item["more_lines"] = lines.empty() ? std::vector<std::string>()
+                                       : std::vector<std::string>(lines.begin() + 1, lines.end());
+    AddItem(DumpItem(item), out);
+}
+
+void JsonListStream::AddItem(const std::string& item, std::string& out) {
     // An entry stands two levels deep in the document: each of its lines moves in by four
     // spaces (its strings hold no line break, which JSON writes escaped).
     out += any_ ? ",\n    " : "\n    ";
     any_ = true;
-    const std::string item = EntryJson(entry).dump(2, ' ', false, Json::error_handler_t::replace);
     std::size_t from = 0;
     for (std::size_t lineEnd = item.find('\n'); lineEnd != std::string::npos;
          lineEnd = item.find('\n', from)) {
@@ -69,25 +102,8 @@ void RangeJsonStream::Add(const DayEntry& entry, std::string& out) {
     out.append(item, from);
 }
 
-void RangeJsonStream::Finish(std::string& out) const {
+void JsonListStream::Finish(std::string& out) const {
     out += any_ ? "\n  ]\n}\n" : "]\n}\n";
-}
-
-std::string SearchJson(std::string_view wanted, const std::vector<FoundEntry>& entries) {
-    Json list = Json::array();
-    for (const FoundEntry& entry : entries) {
-        std::vector<std::string> lines;
-        for (const std::string& line : entry.lines)
-            lines.push_back(text::Decode(record::Text(line)));
-        Json item = {{"when", entry.when},
-                     {"kind", KindName(entry.kind)},
-                     {"text", lines.empty() ? std::string() : lines.front()}};
-        item["more_lines"] = lines.empty()
-                                 ? std::vector<std::string>()
-                                 : std::vector<std::string>(lines.begin() + 1, lines.end());
-        list.push_back(std::move(item));
-    }
-    return Dump({{"search", std::string(wanted)}, {"entries", std::move(list)}});
 }
 
 std::string ImportPlanJson(std::string_view file,

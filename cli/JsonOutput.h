@@ -21,21 +21,29 @@ namespace qv::cli {
 // the year of birth and the age reached.
 std::string DayJson(const CalendarDate& date, const std::vector<DayEntry>& entries);
 
-// The document of a range of days ("from", "days", "entries"), written an entry at a time as the
-// days are read, so that a year's entries are never held together: Begin, Add for each entry,
-// Finish, each appending its text to `out`.
-class RangeJsonStream {
+// A document whose last member is a list of entries, written an entry at a time as they are
+// found, so that the entries are never held together: Begin, Add for each entry, Finish, each
+// appending its text to `out`. The text is the one the whole document would have.
+class JsonListStream {
 public:
-    RangeJsonStream(const CalendarDate& first, int days);
+    // A range of days: "from", "days", "entries".
+    static JsonListStream ForRange(const CalendarDate& first, int days);
+    // A search's results: "search", "entries".
+    static JsonListStream ForSearch(std::string_view wanted);
+
     void Begin(std::string& out) const;
     void Add(const DayEntry& entry, std::string& out);
+    void Add(const FoundEntry& entry, std::string& out);
     void Finish(std::string& out) const;
 
 private:
+    explicit JsonListStream(std::string head) : head_(std::move(head)) {}
+    // Appends one entry's text as the document prints it (`item` at the top level).
+    void AddItem(const std::string& item, std::string& out);
+
     std::string head_; // the document up to the opening of its entries
     bool any_ = false;
 };
-std::string SearchJson(std::string_view wanted, const std::vector<FoundEntry>& entries);
 std::string ImportPlanJson(std::string_view file, const std::vector<BirthdayCandidate>& candidates);
 
 // Checks --format: `allowed` lists its values.

@@ -8,6 +8,7 @@
 #include "text/TextEncoding.h"
 #include "text/Translation.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace qv::cli {
@@ -23,16 +24,20 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
     const DataDirectory dataDirectory = CommandDirectory(context, arguments);
     if (CommandResult folder = CheckDataFolder(dataDirectory); folder.status != kStatusDone)
         return folder;
-    const AlmanacSearchResult result = SearchAlmanac(dataDirectory, wanted);
-    for (const std::string& file : result.unreadable)
-        context.err << context.Prefix() << file << '\n';
-
-    if (*format == "json") {
-        context.out << SearchJson(wanted, result.entries);
-    } else {
-        std::string text, decoded;
-        for (const FoundEntry& entry : result.entries) {
-            text.clear();
+    // Each entry goes out as it is found, so that memory holds one data file's results at
+    // most; an output that fails stops the search.
+    const bool json = *format == "json";
+    JsonListStream jsonStream = JsonListStream::ForSearch(wanted);
+    std::string text, decoded;
+    if (json)
+        jsonStream.Begin(text);
+    bool any = false;
+    std::atomic<bool> outputFailed = false;
+    const auto writeFound = [&](const FoundEntry& entry) {
+        any = true;
+        if (json) {
+            jsonStream.Add(entry, text);
+        } else {
             text += entry.when;
             text += '\t';
             text += KindName(entry.kind);
@@ -43,13 +48,23 @@ CommandResult RunSearch(const ParsedArguments& arguments, CliContext& context) {
                 AppendListField(text, decoded);
                 text += '\n';
             }
-            WriteOut(context, text);
         }
-    }
+        if (text.size() >= kOutputChunk) {
+            WriteOut(context, text);
+            text.clear();
+            outputFailed = !context.out.good();
+        }
+    };
+    const AlmanacSearchResult result =
+        SearchAlmanac(dataDirectory, wanted, writeFound, &outputFailed);
+    if (json)
+        jsonStream.Finish(text);
+    WriteOut(context, text);
+    for (const std::string& file : result.unreadable)
+        context.err << context.Prefix() << file << '\n';
     if (!result.unreadable.empty())
         return FinishOutput(context, CommandResult::Error());
-    return FinishOutput(context, result.entries.empty() ? CommandResult::NothingFound()
-                                                        : CommandResult::Done());
+    return FinishOutput(context, any ? CommandResult::Done() : CommandResult::NothingFound());
 }
 
 } // namespace qv::cli

@@ -58,9 +58,6 @@ Checked<UpcomingOptions> ReadOptions(const ParsedArguments& arguments, CalendarD
     return options;
 }
 
-// How much listed text is held before it is written out.
-constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
-
 // The due reminder lines of each day of a window of the range. A reminder is often due on many
 // days of it (on every day of a range of dates, on some days of every month): each line is held
 // and its text decoded once, with the set of the window's days it is due on.
@@ -161,7 +158,7 @@ CommandResult RunUpcoming(const ParsedArguments& arguments, CliContext& context)
     bool unreadable = false;
     bool any = false;
     std::string text;
-    RangeJsonStream json(first, options.days);
+    JsonListStream json = JsonListStream::ForRange(first, options.days);
     if (options.format == "json")
         json.Begin(text);
     RangeReminders reminders;

@@ -5,6 +5,7 @@
 #include "store/DayLoader.h"
 #include "store/EntryWalk.h"
 #include "store/EntryWriter.h"
+#include "store/LineEnds.h"
 #include "store/LineReader.h"
 #include "store/RecordLine.h"
 #include "text/CaseFold.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace qv {
 
@@ -44,23 +46,38 @@ public:
 
     void Run(LineReader& file) {
         std::size_t linesSinceCheck = 0;
-        file.ForEachLine([&](std::string_view line) {
-            if (cancel_ != nullptr && ++linesSinceCheck == 4096) {
-                linesSinceCheck = 0;
-                if (cancel_->load(std::memory_order_relaxed))
-                    return false;
+        // With a matcher, lines that cannot hold the text are passed over many at a time, and
+        // only the lines from where an entry that may match starts are taken one by one.
+        std::size_t linesToTake = 0;
+        const auto mayPass = [&] { return matcher_ != nullptr && linesToTake == 0 && !matched_; };
+        for (bool paused = true; paused;) {
+            if (mayPass()) {
+                if (Cancelled())
+                    break;
+                linesToTake = PassLinesThatCannotMatch(file);
             }
-            const EntryWalk::Step step = walk_.Take(line);
-            if (step != EntryWalk::Step::More)
-                Finish();
-            if (step == EntryWalk::Step::End)
-                return false;
-            if (step == EntryWalk::Step::First)
-                kind_ = walk_.Kind();
-            if (step == EntryWalk::Step::First || step == EntryWalk::Step::More)
-                Keep(line);
-            return true;
-        });
+            paused = false;
+            file.ForEachLine([&](std::string_view line) {
+                if (cancel_ != nullptr && ++linesSinceCheck == 4096) {
+                    linesSinceCheck = 0;
+                    if (Cancelled())
+                        return false;
+                }
+                const EntryWalk::Step step = walk_.Take(line);
+                if (step != EntryWalk::Step::More)
+                    Finish();
+                if (step == EntryWalk::Step::End)
+                    return false;
+                if (step == EntryWalk::Step::First)
+                    kind_ = walk_.Kind();
+                if (step == EntryWalk::Step::First || step == EntryWalk::Step::More)
+                    Keep(line);
+                if (linesToTake > 0)
+                    --linesToTake;
+                paused = mayPass();
+                return !paused;
+            });
+        }
         Finish();
     }
 
@@ -70,6 +87,51 @@ private:
         bytes_.append(line);
         ends_.push_back(bytes_.size());
         matched_ = matched_ || matcher_ == nullptr || matcher_->Matches(record::Text(line));
+    }
+
+    bool Cancelled() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
+
+    // Passes over the whole lines ahead in the read buffer that neither hold the text nor change
+    // how the lines after them form entries: those before the entry of the first line that may
+    // hold it (or, when none may, of the last line), stopping at an empty line, which ends the
+    // data. Returns how many lines are to be taken one by one from there: through that line.
+    std::size_t PassLinesThatCannotMatch(LineReader& file) const {
+        const std::string_view lines = file.BufferedLines();
+        if (lines.empty())
+            return 1; // the next line spans a read, or the file ends
+        const auto lineStart = [&](std::size_t at) {
+            const void* lineFeed = ::memrchr(lines.data(), '\n', at);
+            return lineFeed == nullptr ? 0
+                                       : static_cast<std::size_t>(
+                                             static_cast<const char*>(lineFeed) - lines.data()) +
+                                             1;
+        };
+        const auto lineAt = [&](std::size_t start) {
+            std::string_view line = lines.substr(start, lines.find('\n', start) - start);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            return line;
+        };
+        const std::size_t place = std::min(matcher_->FindPossibleMatch(lines), lines.size() - 1);
+        std::size_t start = lineStart(place);
+        std::size_t count = 1;
+        while (start > 0 && walk_.DependsOnLinesAbove(lineAt(start))) {
+            start = lineStart(start - 1);
+            ++count;
+        }
+        if (start == 0)
+            return count; // nothing to pass: the next line is one to take
+        if (lineAt(0).empty())
+            return 1;
+        if (const std::size_t empty = FindEmptyLine(lines.data(), start); empty < start) {
+            start = empty;
+            count = 1;
+        }
+        // The entry open before `start` holds no place that may match: the line there ends it.
+        file.Pass(start);
+        return count;
     }
 
     void Finish() {

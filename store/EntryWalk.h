@@ -34,9 +34,7 @@ public:
             open_ = false;
             return Step::End;
         }
-        const std::optional<EntryKind> kind = KindOfLetter(line[0]);
-        if (!kind || (*kind == EntryKind::Reminder) != reminderFile_ ||
-            line.size() <= record::kHeadLength) {
+        if (!IsFilesKind(line)) {
             open_ = false;
             return Step::Outside;
         }
@@ -48,7 +46,7 @@ public:
             return Step::Outside;
         }
         open_ = true;
-        kind_ = *kind;
+        kind_ = *KindOfLetter(line[0]);
         letter_ = line[0];
         day_[0] = line[3];
         day_[1] = line[4];
@@ -58,7 +56,21 @@ public:
     // The kind of the entry the last First or More line belongs to.
     EntryKind Kind() const { return kind_; }
 
+    // Whether the step of `line` depends on the lines above it, which only a continuation line's
+    // does; every other line starts an entry, belongs to none or ends the data whatever came
+    // before. A reader that passes over lines without taking them starts again at such a line.
+    bool DependsOnLinesAbove(std::string_view line) const {
+        return !line.empty() && IsFilesKind(line) && record::IsContinuation(line);
+    }
+
 private:
+    // A non-empty line with a head and a letter of this file's kinds.
+    bool IsFilesKind(std::string_view line) const {
+        const std::optional<EntryKind> kind = KindOfLetter(line[0]);
+        return kind && (*kind == EntryKind::Reminder) == reminderFile_ &&
+               line.size() > record::kHeadLength;
+    }
+
     bool reminderFile_;
     bool open_ = false; // whether a continuation line may join the entry above
     EntryKind kind_ = EntryKind::Birthday;

@@ -126,6 +126,25 @@ public:
         }
     }
 
+    // The lines ahead that lie whole in the read buffer, line ends included: a reader that can
+    // tell from many lines at once that it need not look at them one by one passes over them
+    // with Pass(). Empty when no whole line is buffered, or while an overlong line is passed over.
+    std::string_view BufferedLines() const {
+        if (inLongLine_ || heldCarriageReturn_ || pos_ == end_)
+            return {};
+        const char* start = buffer_.get() + pos_;
+        const void* lastLineFeed = ::memrchr(start, '\n', end_ - pos_);
+        if (lastLineFeed == nullptr)
+            return {};
+        return {start,
+                static_cast<std::size_t>(static_cast<const char*>(lastLineFeed) - start) + 1};
+    }
+    // Passes over the first `bytes` bytes of BufferedLines(), which end where a line ends.
+    void Pass(std::size_t bytes) {
+        pos_ += bytes;
+        overlong_ = false;
+    }
+
     int Error() const { return error_; }
     int Descriptor() const { return fd_; }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -419,6 +420,52 @@ CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
             if (rarity(needle_[k]) > rarity(needle_[anchor_]))
                 anchor_ = k;
     }
+}
+
+std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (needle_.empty())
+        return size;
+    const std::size_t n = needle_.size();
+    const std::size_t anchor = anchor_;
+    // A needle with another character is never held by ASCII bytes alone: only the bytes outside
+    // ASCII count, which an anchor byte that never occurs leaves as the only places found.
+    const unsigned char lower = asciiNeedle_ ? static_cast<unsigned char>(needle_[anchor]) : 0x80;
+    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - 32 : lower;
+    // The needle in ASCII letters of either case around its anchor byte at j (whatever follows
+    // it: Matches decides about a combining mark there).
+    const auto holdsNeedle = [&](std::size_t j) {
+        if (!asciiNeedle_ || j < anchor || j - anchor + n > size)
+            return false;
+        const unsigned char* start = p + (j - anchor);
+        for (std::size_t k = 0; k < n; ++k)
+            if (start[k] >= 0x80 || kAsciiFold[start[k]] != needle_[k])
+                return false;
+        return true;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lowerBytes = _mm_set1_epi8(static_cast<char>(lower));
+    const __m128i upperBytes = _mm_set1_epi8(static_cast<char>(upper));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto outsideAscii = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        auto places = outsideAscii |
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                          _mm_cmpeq_epi8(chunk, lowerBytes), _mm_cmpeq_epi8(chunk, upperBytes))));
+        while (places != 0) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(places));
+            places &= places - 1;
+            if ((outsideAscii >> bit & 1U) != 0 || holdsNeedle(i + bit))
+                return i + bit;
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        if (p[i] >= 0x80 || ((p[i] == lower || p[i] == upper) && holdsNeedle(i)))
+            return i;
+    return size;
 }
 
 bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {

@@ -49,6 +49,12 @@ public:
     // needle.
     bool Matches(std::string_view bytes) const;
 
+    // The offset in `bytes` (lines of a data file, line ends included) of the first place that
+    // may make its line hold the needle: the needle in ASCII letters of either case, or a byte
+    // outside ASCII (its line needs Matches to tell); bytes.size() when there is none. No line
+    // that ends before the offset holds the needle, so a search passes over those lines unread.
+    std::size_t FindPossibleMatch(std::string_view bytes) const;
+
     // The byte range [first, second) of well-formed UTF-8 `utf8` holding the first match that
     // starts at or after byte `from`, or the last one that starts before byte `before`. A match
     // is widened to whole characters with their combining marks.

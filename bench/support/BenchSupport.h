@@ -76,7 +76,9 @@ inline pid_t SpawnWithOutput(const std::vector<std::string>& args, const std::st
 // `args` run under GNU time, which writes the peak memory in KiB to the file `report`.
 inline std::vector<std::string> UnderTime(const std::vector<std::string>& args,
                                           const std::string& report) {
-    std::vector<std::string> timed{kTimeProgram, "-f", "%M", "-o", report};
+    // The figure goes after a word of its own: time puts a line of its own before it when the
+    // command exits with another status than 0 (a search that finds nothing exits with 1).
+    std::vector<std::string> timed{kTimeProgram, "-f", "peak-kib %M", "-o", report};
     timed.insert(timed.end(), args.begin(), args.end());
     return timed;
 }
@@ -114,8 +116,10 @@ inline long PeakMemoryKiB(const std::vector<std::string>& args, const std::strin
     waitpid(detail::SpawnWithOutput(detail::UnderTime(args, report), output), &status, 0);
     long kib = -1;
     if (FILE* file = std::fopen(report.c_str(), "r")) {
-        if (std::fscanf(file, "%ld", &kib) != 1)
-            kib = -1;
+        char line[256];
+        while (kib < 0 && std::fgets(line, sizeof line, file) != nullptr)
+            if (std::sscanf(line, "peak-kib %ld", &kib) != 1)
+                kib = -1;
         std::fclose(file);
     }
     std::remove(report.c_str());

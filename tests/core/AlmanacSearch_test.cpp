@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 using namespace qv;
 
@@ -208,6 +209,124 @@ TEST(AlmanacSearch, GroupsLinesAsTheDayViewDoes) {
     const test::CliRun search = test::RunCli({"search", "Bob", "--dir", dir.Path()});
     EXPECT_EQ(search.status, 0);
     EXPECT_EQ(search.out, "03/15/1950\tbirthday\tAlice\n\tSecond line of Bob\n");
+}
+
+// The search passes over lines that cannot match many at a time, and takes one by one only those
+// of an entry that may: it must find exactly what taking every line finds, wherever entries,
+// continuation chains, empty lines and other scripts fall against its read buffer.
+TEST(AlmanacSearch, PassingOverLinesFindsWhatTakingEveryLineFinds) {
+    std::mt19937 random(20261214);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    // Mostly ASCII words; now and then words of other scripts, letters that fold to ASCII (sharp
+    // s, long s) and accents in either spelling or in Windows-1252; rarely the words searched for
+    // (one through the Kelvin sign, one through an fi ligature).
+    const std::vector<std::string> plain = {"lake", "garden", "house", "red", "dog", "x"};
+    const std::vector<std::string> other = {"Stra\xC3\x9F"
+                                            "e",
+                                            "STRASSE",
+                                            "\xC5\xBFtrasse",
+                                            "Zoe\xCC\x88",
+                                            "Zo\xEB",
+                                            "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91"};
+    const std::vector<std::string> rare = {"Quixote", "QUIXOTE", "quix",
+                                           "\xE2\x84\xAA"
+                                           "ey",
+                                           "\xEF\xAC\x81"
+                                           "sh"};
+    const auto text = [&] {
+        std::string line;
+        for (std::size_t i = 0, n = 1 + pick(6); i < n; ++i) {
+            const std::size_t kind = pick(400);
+            const std::vector<std::string>& from = kind == 0 ? rare : kind < 10 ? other : plain;
+            line += (i > 0 ? " " : "") + from[pick(from.size())];
+        }
+        return line;
+    };
+    const auto writeFile = [&](char letter, bool reminders, std::size_t lineCount, bool emptyLine) {
+        std::string bytes;
+        int day = 1;
+        for (std::size_t i = 0; i < lineCount; ++i) {
+            std::string head = reminders ? std::string(1, letter) + "0601     "
+                                         : std::string(1, letter) + "03" + (day < 10 ? "0" : "") +
+                                               std::to_string(day) + "0000 ";
+            const std::size_t shape = pick(20);
+            if (shape < 8 && i > 0) { // a continuation line, sometimes a long chain of them
+                head[9] = 'C';
+                for (std::size_t k = 0, n = pick(30) == 0 ? 40 + pick(200) : 1; k < n; ++k)
+                    bytes += head + text() + (pick(50) == 0 ? "\n" : "\r\n");
+                continue;
+            }
+            if (shape == 8)
+                head[0] = reminders ? 'B' : 'R'; // another file's kind: no entry
+            if (shape == 9)
+                head = head.substr(0, 4 + pick(6)); // a head without text
+            if (shape == 10 && !reminders)
+                day = 1 + static_cast<int>(pick(31));
+            bytes += head + (shape == 9 ? "" : text()) + "\r\n";
+        }
+        if (emptyLine) { // the data ends here; lines after it are none of the search's
+            const std::size_t at = bytes.find('\n', bytes.size() * 3 / 4) + 1;
+            bytes.insert(at, "\r\nB03050000 Quixote after the end\r\n");
+        }
+        return bytes;
+    };
+
+    for (const bool emptyLine : {false, true}) {
+        test::TempDir dir;
+        // Larger than several read buffers, so that entries and chains straddle reads.
+        dir.Write("march.qrv", writeFile('B', false, 30000, emptyLine));
+        dir.Write("remind.qrv", writeFile('R', true, 12000, emptyLine));
+        const DataDirectory directory(dir.Path());
+        for (const std::string query :
+             {"quixote", "QUIX", "strasse", "ss", "\xCF\x83\xCE\xBF\xCF\x86", "key", "fish",
+              "zo\xC3\xAB", "lake garden"}) {
+            const text::CaseInsensitiveMatcher matcher(query);
+            std::vector<std::string> expected;
+            std::vector<std::string> unreadable;
+            for (const int month : {3, 0}) {
+                std::vector<std::pair<int, std::string>> found;
+                ForEachEntry(
+                    month == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(month),
+                    month,
+                    [&](EntryKind, std::span<const std::string_view> lines) {
+                        std::string joined;
+                        bool matches = false;
+                        for (const std::string_view line : lines) {
+                            joined += std::string(line) + "|";
+                            matches = matches || matcher.Matches(record::Text(line));
+                        }
+                        if (matches)
+                            found.emplace_back(month == 0 ? 0 : record::Day(lines.front()), joined);
+                    },
+                    unreadable);
+                std::stable_sort(found.begin(), found.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& entry : found)
+                    expected.push_back(entry.second);
+            }
+            std::vector<std::string> got;
+            for (const FoundEntry& entry : SearchAlmanac(directory, query).entries) {
+                std::string joined;
+                for (const std::string& line : entry.lines)
+                    joined += line + "|";
+                got.push_back(joined);
+            }
+            EXPECT_FALSE(expected.empty()) << query; // each query finds something to compare
+            EXPECT_EQ(got, expected) << query << (emptyLine ? " with an empty line" : "");
+        }
+    }
+
+    // An empty line right after a line taken one by one (one outside ASCII), or first in the
+    // file, ends the data.
+    for (const std::string& bytes :
+         {test::CrLfLines({"B03040000 Anna", "B03050000 Zo\xC3\xAB", "", "B03060000 Quixote"}),
+          test::CrLfLines({"", "B03050000 Quixote"})}) {
+        test::TempDir dir;
+        dir.Write("march.qrv", bytes);
+        EXPECT_TRUE(SearchAlmanac(DataDirectory(dir.Path()), "quixote").entries.empty()) << bytes;
+    }
 }
 
 // The command-line search and the Find in Almanac index agree on every pair, in UTF-8 lines
