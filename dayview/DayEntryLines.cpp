@@ -64,9 +64,12 @@ void AppendList(const Lines& lines, EntryKind kind, const CalendarDate& day,
 } // namespace
 
 void AppendListField(std::string& out, std::string_view text) {
+    // One pass over the bytes: a find_first_of would look each byte up in the set by a library
+    // call of its own.
     std::size_t start = 0;
-    for (std::size_t at = text.find_first_of("\t\\"); at != std::string_view::npos;
-         at = text.find_first_of("\t\\", start)) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\t' && text[at] != '\\')
+            continue;
         out.append(text.substr(start, at - start));
         out += text[at] == '\t' ? "\\t" : "\\\\";
         start = at + 1;

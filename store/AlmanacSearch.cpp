@@ -31,7 +31,10 @@ std::string WeekdayRuleText(char marker) {
 }
 
 std::string MonthAndDay(int month, int day) {
-    return TwoDigits(month) + "/" + TwoDigits(day);
+    std::string text = TwoDigits(month);
+    text += '/';
+    text += TwoDigits(day);
+    return text;
 }
 
 // Groups the lines of one data file into entries by the day view's rule (store/EntryWalk.h).
@@ -199,33 +202,64 @@ AlmanacSearchResult SearchAlmanac(const DataDirectory& directory, std::string_vi
     const text::CaseInsensitiveMatcher matcher(text);
     if (matcher.IsEmpty())
         return result;
+    // One file's entries found, their lines end to end in one buffer: a search that finds a
+    // large part of the almanac makes no allocation per entry. Each is handed out through one
+    // FoundEntry whose strings keep their room from entry to entry.
+    struct Kept {
+        EntryKind kind;
+        std::size_t firstLine; // in lineEnds
+        std::size_t lineCount;
+    };
+    std::string bytes;
+    std::vector<std::size_t> lineEnds;
+    std::vector<Kept> kept;
+    std::array<std::vector<std::uint32_t>, 100> byDay;
+    FoundEntry entry;
     for (int month = 0; month <= DataDirectory::kMonths && !Cancelled(cancel); ++month) {
         const int fileMonth = month < DataDirectory::kMonths ? month + 1 : 0; // reminders last
-        std::vector<FoundEntry> found;
+        bytes.clear();
+        lineEnds.clear();
+        kept.clear();
         const auto keep = [&](EntryKind kind, std::span<const std::string_view> lines) {
-            FoundEntry entry;
-            entry.kind = kind;
-            entry.month = fileMonth;
-            entry.lines.assign(lines.begin(), lines.end());
-            entry.when = DescribeWhen(entry.lines.front());
-            found.push_back(std::move(entry));
+            kept.push_back({kind, lineEnds.size(), lines.size()});
+            for (const std::string_view line : lines) {
+                bytes.append(line);
+                lineEnds.push_back(bytes.size());
+            }
         };
         ScanFile(fileMonth == 0 ? directory.ReminderFilePath() : directory.MonthFilePath(fileMonth),
                  fileMonth, &matcher, cancel, keep, result.unreadable);
+        const auto handOut = [&](const Kept& found) {
+            entry.kind = found.kind;
+            entry.month = fileMonth;
+            entry.lines.resize(found.lineCount);
+            for (std::size_t i = 0; i < found.lineCount; ++i) {
+                const std::size_t line = found.firstLine + i;
+                const std::size_t begin = line == 0 ? 0 : lineEnds[line - 1];
+                entry.lines[i].assign(bytes, begin, lineEnds[line] - begin);
+            }
+            entry.when = DescribeWhen(entry.lines.front());
+            onFound(entry);
+        };
         // A month file is kept in day order, but nothing relies on that: the entries are handed
         // out day by day (a day field reads 0..99), in the file's order within one day.
         if (fileMonth == 0) {
-            for (const FoundEntry& entry : found)
-                onFound(entry);
+            for (const Kept& found : kept)
+                handOut(found);
             continue;
         }
-        std::array<std::vector<std::uint32_t>, 100> byDay;
-        for (std::size_t i = 0; i < found.size(); ++i)
-            byDay[static_cast<std::size_t>(record::Day(found[i].lines.front()))].push_back(
-                static_cast<std::uint32_t>(i));
+        for (std::vector<std::uint32_t>& day : byDay)
+            day.clear();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const std::size_t first = kept[i].firstLine;
+            const std::size_t begin = first == 0 ? 0 : lineEnds[first - 1];
+            byDay[static_cast<std::size_t>(
+                      record::Day(std::string_view(bytes).substr(begin, lineEnds[first] - begin)))]
+                .push_back(static_cast<std::uint32_t>(i));
+        }
         for (const std::vector<std::uint32_t>& day : byDay)
             for (const std::uint32_t i : day)
-                onFound(found[i]);
+                handOut(kept[i]);
     }
     result.cancelled = Cancelled(cancel);
     return result;
@@ -263,13 +297,15 @@ std::string DescribeWhen(std::string_view firstLine) {
             return when + ", never (no weekday chosen)";
         return when + WeekdayRuleText(marker);
     }
+    // Built in place: a search that finds a large part of the almanac describes every entry.
     std::string when = MonthAndDay(month, day);
     if (kind == EntryKind::SpecialEvent && marker == '0')
-        return when + ", every year";
-    if (kind == EntryKind::SpecialEvent && marker != ' ')
-        return when + WeekdayRuleText(marker);
-    const int year = record::Year(firstLine);
-    return year != 0 ? when + "/" + std::to_string(year) : when;
+        when += ", every year";
+    else if (kind == EntryKind::SpecialEvent && marker != ' ')
+        when += WeekdayRuleText(marker);
+    else if (const int year = record::Year(firstLine); year != 0)
+        (when += '/') += std::to_string(year);
+    return when;
 }
 
 std::optional<CalendarDate> NextShowingDay(std::string_view firstLine, const CalendarDate& today) {

@@ -148,6 +148,8 @@ std::string FourCharacterNumber(int number) {
 }
 
 std::string TwoDigits(int value) {
+    if (value >= 0 && value <= 99) // the usual field, without a number text of its own
+        return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
     return FixedWidth(std::to_string(value), 2);
 }
 

@@ -428,17 +428,26 @@ std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) co
     if (needle_.empty())
         return size;
     const std::size_t n = needle_.size();
-    const std::size_t anchor = anchor_;
-    // A needle with another character is never held by ASCII bytes alone: only the bytes outside
-    // ASCII count, which an anchor byte that never occurs leaves as the only places found.
-    const unsigned char lower = asciiNeedle_ ? static_cast<unsigned char>(needle_[anchor]) : 0x80;
-    const unsigned char upper = lower >= 'a' && lower <= 'z' ? lower - 32 : lower;
-    // The needle in ASCII letters of either case around its anchor byte at j (whatever follows
+    // Two neighbouring needle bytes from its rarest letter on are looked for together, so that
+    // few places need a closer look even for a needle of common letters. A needle with another
+    // character is never held by ASCII bytes alone: then only the bytes outside ASCII count,
+    // which a pair that never occurs leaves as the only places found.
+    const std::size_t pair = n >= 2 && anchor_ == n - 1 ? anchor_ - 1 : anchor_;
+    const auto folded = [&](std::size_t k) {
+        return asciiNeedle_ && k < n ? static_cast<unsigned char>(needle_[k]) : 0x80;
+    };
+    const auto otherCase = [](unsigned char c) {
+        return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    };
+    const unsigned char first = folded(pair);
+    const unsigned char second = n >= 2 ? folded(pair + 1) : first;
+    const std::size_t secondOffset = n >= 2 ? 1 : 0;
+    // The needle in ASCII letters of either case where its pair stands at j (whatever follows
     // it: Matches decides about a combining mark there).
     const auto holdsNeedle = [&](std::size_t j) {
-        if (!asciiNeedle_ || j < anchor || j - anchor + n > size)
+        if (!asciiNeedle_ || j < pair || j - pair + n > size)
             return false;
-        const unsigned char* start = p + (j - anchor);
+        const unsigned char* start = p + (j - pair);
         for (std::size_t k = 0; k < n; ++k)
             if (start[k] >= 0x80 || kAsciiFold[start[k]] != needle_[k])
                 return false;
@@ -446,14 +455,18 @@ std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) co
     };
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i lowerBytes = _mm_set1_epi8(static_cast<char>(lower));
-    const __m128i upperBytes = _mm_set1_epi8(static_cast<char>(upper));
-    for (; i + 16 <= size; i += 16) {
+    const auto equalsEitherCase = [&otherCase](__m128i chunk, unsigned char c) {
+        return _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(c))),
+                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(otherCase(c)))));
+    };
+    for (; i + 17 <= size; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + secondOffset));
         const auto outsideAscii = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-        auto places = outsideAscii |
-                      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                          _mm_cmpeq_epi8(chunk, lowerBytes), _mm_cmpeq_epi8(chunk, upperBytes))));
+        auto places =
+            outsideAscii | static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+                               equalsEitherCase(chunk, first), equalsEitherCase(next, second))));
         while (places != 0) {
             const auto bit = static_cast<unsigned>(std::countr_zero(places));
             places &= places - 1;
@@ -463,7 +476,7 @@ std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) co
     }
 #endif
     for (; i < size; ++i)
-        if (p[i] >= 0x80 || ((p[i] == lower || p[i] == upper) && holdsNeedle(i)))
+        if (p[i] >= 0x80 || ((p[i] == first || p[i] == otherCase(first)) && holdsNeedle(i)))
             return i;
     return size;
 }
