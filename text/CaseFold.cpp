@@ -58,7 +58,35 @@ char32_t ReadUtf8(std::string_view bytes, std::size_t& i) {
     return value;
 }
 
+// The characters outside ASCII whose folded, composed form holds an ASCII character: sharp s
+// (both cases) folds to "ss", long s to "s", the Kelvin sign to "k", capital I with a dot to "i"
+// and a combining dot, the Latin ligatures to their letters, and three more (U+0149, U+037E,
+// U+1E9A, U+1FEF). A test holds the list against every character ICU folds.
+constexpr std::array<char32_t, 16> kFoldsIntoAscii = {
+    0xDF,   0x130,  0x149,  0x17F,  0x37E,  0x1E9A, 0x1E9E, 0x1FEF,
+    0x212A, 0xFB00, 0xFB01, 0xFB02, 0xFB03, 0xFB04, 0xFB05, 0xFB06};
+
+// Whether the byte at bytes[i] may start a character that folds into ASCII, in either encoding:
+// sharp s is byte DF in Windows-1252; in UTF-8 the character starting there is read.
+bool MayStartFoldIntoAscii(std::string_view bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    return lead == 0xDF || (lead >= 0xC0 && FoldsIntoAscii(ReadUtf8(bytes, i)));
+}
+
+// Whether a data file line's text, in either encoding, may hold a character that folds into
+// ASCII.
+bool MayFoldIntoAscii(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0xC0 && MayStartFoldIntoAscii(bytes, i))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool FoldsIntoAscii(char32_t character) {
+    return std::binary_search(kFoldsIntoAscii.begin(), kFoldsIntoAscii.end(), character);
+}
 
 char32_t FoldCharacter(char32_t c) {
     if (c < 0x80)
@@ -254,86 +282,7 @@ void AppendSimplyFolded(std::string& out, std::string_view utf8) {
         AppendUtf8(out, FoldCharacter(ReadUtf8(utf8, i)));
 }
 
-// Eight bytes at a time: most lines are ASCII, and most of their bytes are not the needle's.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-std::uint64_t LoadWord(const unsigned char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// The high bit of each byte of `word` that is zero (and, rarely, of a byte after one: every
-// candidate is checked).
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-    return (word - kOnes) & ~word & kHighBits;
-}
-
 } // namespace
-
-CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const unsigned char* p,
-                                                                        std::size_t size) const {
-    const std::size_t n = needle_.size();
-    const std::size_t anchor = anchor_;
-    const auto lower = static_cast<unsigned char>(needle_[anchor]);
-    const auto upper =
-        static_cast<unsigned char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
-    // A match counts when all its bytes are ASCII and so is the byte after it: a combining mark
-    // there could join its last letter into another character.
-    const auto at = [&](std::size_t j) {
-        if (j < anchor)
-            return false;
-        const std::size_t start = j - anchor;
-        if (start + n > size || (start + n < size && p[start + n] >= 0x80))
-            return false;
-        for (std::size_t k = 0; k < n; ++k)
-            if (p[start + k] >= 0x80 || kAsciiFold[p[start + k]] != needle_[k])
-                return false;
-        return true;
-    };
-    // One pass: the line is ASCII up to a match, as the bytes before it were all tested. The
-    // needle's rarest letter is looked for, so that few places need a closer look.
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time where the processor has the instructions (every x86-64 does).
-    const __m128i lowerBytes = _mm_set1_epi8(static_cast<char>(lower));
-    const __m128i upperBytes = _mm_set1_epi8(static_cast<char>(upper));
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(bytes) != 0)
-            return InPlace::NotAscii;
-        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, lowerBytes), _mm_cmpeq_epi8(bytes, upperBytes))));
-        while (candidates != 0) {
-            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(candidates));
-            candidates &= candidates - 1;
-            if (at(j))
-                return InPlace::Found;
-        }
-    }
-#endif
-    for (; i + 8 <= size; i += 8) {
-        const std::uint64_t word = LoadWord(p + i);
-        if ((word & kHighBits) != 0)
-            return InPlace::NotAscii;
-        std::uint64_t candidates =
-            ZeroBytes(word ^ (kOnes * lower)) | ZeroBytes(word ^ (kOnes * upper));
-        while (candidates != 0) {
-            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctzll(candidates)) / 8;
-            candidates &= candidates - 1;
-            if ((p[j] == lower || p[j] == upper) && at(j))
-                return InPlace::Found;
-        }
-    }
-    for (; i < size; ++i) {
-        if (p[i] >= 0x80)
-            return InPlace::NotAscii;
-        if ((p[i] == lower || p[i] == upper) && at(i))
-            return InPlace::Found;
-    }
-    return InPlace::NotFound;
-}
 
 bool UnicodeMatchingAvailable() {
     return Icu::Get() != nullptr;
@@ -422,11 +371,7 @@ CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle) {
     }
 }
 
-std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    if (needle_.empty())
-        return size;
+std::size_t CaseInsensitiveMatcher::FirstPlace(const unsigned char* p, std::size_t size) const {
     const std::size_t n = needle_.size();
     // Two neighbouring needle bytes from its rarest letter on are looked for together, so that
     // few places need a closer look even for a needle of common letters. A needle with another
@@ -442,8 +387,7 @@ std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) co
     const unsigned char first = folded(pair);
     const unsigned char second = n >= 2 ? folded(pair + 1) : first;
     const std::size_t secondOffset = n >= 2 ? 1 : 0;
-    // The needle in ASCII letters of either case where its pair stands at j (whatever follows
-    // it: Matches decides about a combining mark there).
+    // Whether the needle, in ASCII letters of either case, starts where its pair stands at j.
     const auto holdsNeedle = [&](std::size_t j) {
         if (!asciiNeedle_ || j < pair || j - pair + n > size)
             return false;
@@ -455,6 +399,7 @@ std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) co
     };
     std::size_t i = 0;
 #if defined(__SSE2__)
+    // Sixteen places at a time where the processor has the instructions (every x86-64 does).
     const auto equalsEitherCase = [&otherCase](__m128i chunk, unsigned char c) {
         return _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(c))),
                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(otherCase(c)))));
@@ -470,15 +415,63 @@ std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) co
         while (places != 0) {
             const auto bit = static_cast<unsigned>(std::countr_zero(places));
             places &= places - 1;
-            if ((outsideAscii >> bit & 1U) != 0 || holdsNeedle(i + bit))
+            if ((outsideAscii >> bit & 1U) != 0)
                 return i + bit;
+            if (holdsNeedle(i + bit))
+                return i + bit - pair;
         }
     }
 #endif
-    for (; i < size; ++i)
-        if (p[i] >= 0x80 || ((p[i] == first || p[i] == otherCase(first)) && holdsNeedle(i)))
+    for (; i < size; ++i) {
+        if (p[i] >= 0x80)
             return i;
+        if ((p[i] == first || p[i] == otherCase(first)) && holdsNeedle(i))
+            return i - pair;
+    }
     return size;
+}
+
+std::size_t CaseInsensitiveMatcher::FindPossibleMatch(std::string_view bytes) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (needle_.empty())
+        return size;
+    if (!asciiNeedle_) // only a byte outside ASCII counts
+        return FirstPlace(p, size);
+    // An ASCII needle is held where its letters stand or where a character folds into ASCII:
+    // other bytes outside ASCII are passed.
+    for (std::size_t from = 0;;) {
+        const std::size_t place = from + FirstPlace(p + from, size - from);
+        if (place == size || p[place] < 0x80 || MayStartFoldIntoAscii(bytes, place))
+            return place;
+        from = place + 1;
+    }
+}
+
+bool CaseInsensitiveMatcher::HoldsAsciiNeedleAnywhere(const unsigned char* p,
+                                                      std::size_t size) const {
+    for (std::size_t from = 0; from < size;) {
+        const std::size_t place = from + FirstPlace(p + from, size - from);
+        if (place == size)
+            return false;
+        if (p[place] < 0x80)
+            return true;
+        from = place + 1; // past a byte outside ASCII
+    }
+    return false;
+}
+
+CaseInsensitiveMatcher::InPlace CaseInsensitiveMatcher::FindAsciiNeedle(const unsigned char* p,
+                                                                        std::size_t size) const {
+    // The line is ASCII up to the first place: a match there is one when the byte after it is
+    // ASCII too (a combining mark there could join its last letter into another character).
+    const std::size_t place = FirstPlace(p, size);
+    if (place == size)
+        return InPlace::NotFound;
+    const std::size_t after = place + needle_.size();
+    if (p[place] >= 0x80 || (after < size && p[after] >= 0x80))
+        return InPlace::NotAscii;
+    return InPlace::Found;
 }
 
 bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
@@ -493,6 +486,11 @@ bool CaseInsensitiveMatcher::Matches(std::string_view bytes) const {
         const InPlace inPlace = FindAsciiNeedle(p, size);
         if (inPlace != InPlace::NotAscii)
             return inPlace == InPlace::Found;
+        // Folding gives the needle only where the line holds it in ASCII letters already or
+        // holds a character that folds into ASCII: most lines in other scripts are passed by
+        // without folding.
+        if (!HoldsAsciiNeedleAnywhere(p, size) && !MayFoldIntoAscii(bytes))
+            return false;
     } else if (IsAscii(bytes)) {
         return false; // ASCII folds to ASCII: it never holds a needle with another character
     }

@@ -27,6 +27,11 @@ bool UnicodeMatchingAvailable();
 // sigma) and Cyrillic (U+0400..U+052F). Every other character folds to itself.
 char32_t FoldCharacter(char32_t character);
 
+// Whether the character outside ASCII `character`, folded and composed for matching, holds an
+// ASCII character (sharp s, long s, the Kelvin sign, the Latin ligatures and a few more): only
+// such a character lets a line without the letters of an ASCII needle hold it.
+bool FoldsIntoAscii(char32_t character);
+
 // Appends `utf8` (well-formed UTF-8) to `out` folded and normalized for matching.
 void AppendFolded(std::string& out, std::string_view utf8);
 
@@ -67,6 +72,12 @@ private:
     // Whether p[0..size) holds the (ASCII) needle, when that is decided without folding.
     enum class InPlace { Found, NotFound, NotAscii };
     InPlace FindAsciiNeedle(const unsigned char* p, std::size_t size) const;
+    // The offset of the first byte outside ASCII or of the first needle held in ASCII letters of
+    // either case in p[0..size), whichever comes first; size when there is neither.
+    std::size_t FirstPlace(const unsigned char* p, std::size_t size) const;
+    // Whether p[0..size) holds the (ASCII) needle in ASCII letters of either case anywhere,
+    // whatever bytes stand around it.
+    bool HoldsAsciiNeedleAnywhere(const unsigned char* p, std::size_t size) const;
     std::vector<std::pair<std::size_t, std::size_t>> FindAll(std::string_view utf8) const;
 
     std::string needle_; // folded

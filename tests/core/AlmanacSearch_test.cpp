@@ -371,6 +371,40 @@ TEST(CaseFold, TheLatin1TableFoldsAsICUDoes) {
     }
 }
 
+// A line without an ASCII needle's letters is passed over unless it holds a character that folds
+// into ASCII: the list of those must hold every such character ICU (and the built-in folding
+// used without it) knows of.
+TEST(CaseFold, EveryCharacterThatFoldsIntoAsciiIsListed) {
+    ASSERT_TRUE(text::UnicodeMatchingAvailable());
+    std::string all; // every character outside ASCII, one per line: folded in one call
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        text::AppendUtf8(all, c);
+        all += '\n';
+    }
+    std::string folded;
+    text::AppendFolded(folded, all);
+    std::vector<std::string> wrong;
+    char32_t c = 0x80;
+    for (std::size_t from = 0; from < folded.size(); ++c) {
+        if (c == 0xD800)
+            c = 0xE000;
+        const std::size_t end = folded.find('\n', from);
+        ASSERT_NE(end, std::string::npos);
+        const bool holdsAscii =
+            std::any_of(folded.begin() + static_cast<std::ptrdiff_t>(from),
+                        folded.begin() + static_cast<std::ptrdiff_t>(end),
+                        [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+        const bool simplyFoldsToAscii = text::FoldCharacter(c) < 0x80;
+        if ((holdsAscii || simplyFoldsToAscii) != text::FoldsIntoAscii(c))
+            wrong.push_back(std::to_string(static_cast<unsigned>(c)));
+        from = end + 1;
+    }
+    EXPECT_EQ(c, 0x110000U);
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
 // The in-place path tests several bytes at once: a match is found at every place of a long
 // line, and a non-ASCII byte anywhere sends the line to the folding path.
 TEST(CaseFold, FindsAtEveryPlaceOfALongLine) {
