@@ -41,14 +41,6 @@ Decoded YearOf(std::string_view line) {
     return {record::YearField(line)};
 }
 
-// "In 1990:", the heading of an entry of an earlier year.
-std::string InYear(std::string_view line) {
-    std::string year;
-    text::AppendDecoded(year, YearOf(line).bytes);
-    // Translators: {1} is the year of a birth or an event; its text follows on the line.
-    return TrFormat("In {1}:", {year});
-}
-
 // The parts of a day's text, in the order they follow each other: the title (when the day has
 // entries), the month file's part, the reminders' heading and each reminder, the end.
 class Composer {
@@ -56,7 +48,8 @@ public:
     // With a writer, the text goes out to it in pieces of about kChunk bytes as it grows.
     explicit Composer(LineBreaks breaks, std::function<void(std::string_view)> writer = {})
         : breaks_(breaks), nl_(breaks == LineBreaks::Display ? "\r\n" : "\n"),
-          writer_(std::move(writer)) {}
+          // Translators: {1} is the year of a birth or an event; its text follows on the line.
+          inYear_(Tr("In {1}:")), writer_(std::move(writer)) {}
 
     void Title(const Day& day, bool hasEntries) {
         if (hasEntries)
@@ -88,7 +81,9 @@ public:
                 return;
             }
             const std::string age = std::to_string(BirthdayAge(line, currentYear));
-            Add(nl_, nl_, InYear(line), "\t[", age, "]  ", TextOf(line));
+            Add(nl_, nl_);
+            InYear(line);
+            Add("\t[", age, "]  ", TextOf(line));
         });
         if (!day.birthdays.IsEmpty())
             Add(nl_);
@@ -104,8 +99,11 @@ public:
                 Add(nl_, nl_, TextOf(line));
             else if (continuation)
                 Add(nl_, "\t\t", TextOf(line));
-            else
-                Add(nl_, nl_, InYear(line), "\t", TextOf(line));
+            else {
+                Add(nl_, nl_);
+                InYear(line);
+                Add("\t", TextOf(line));
+            }
         });
         Add(nl_);
     }
@@ -135,6 +133,14 @@ public:
     }
 
 private:
+    // "In 1990:", the heading of an entry of an earlier year. The message is looked up once for
+    // the day: a day may hold many thousand entries.
+    void InYear(std::string_view line) {
+        year_.clear();
+        text::AppendDecoded(year_, YearOf(line).bytes);
+        AppendFormattedMessage(text_, inYear_, {year_});
+    }
+
     void Append(std::string_view part) { text_.append(part); }
     void Append(Decoded part) { text::AppendDecoded(text_, part.bytes); }
 
@@ -145,16 +151,25 @@ private:
     }
 
     template <typename Visit> static void ForEachLine(const CLineList& list, Visit visit) {
-        for (const std::string& line : list)
-            visit(std::string_view(line));
+        // Each line's bytes lie apart, and sorting by year puts them out of order: the bytes of
+        // a line a few ahead are asked for early, so that a day of many thousand entries does
+        // not wait for memory at every line.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            if (i + kAhead < list.Count())
+                __builtin_prefetch(list[i + kAhead].data());
+            visit(std::string_view(list[i]));
+        }
     }
 
     static constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
     LineBreaks breaks_;
     std::string_view nl_;
+    std::string_view inYear_; // the translated "In {1}:"
     std::function<void(std::string_view)> writer_;
     std::string text_;
+    std::string year_; // a year field decoded, kept to spare an allocation per entry
 };
 
 } // namespace

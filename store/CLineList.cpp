@@ -31,6 +31,30 @@ std::vector<EntryRange> SplitIntoEntries(const std::vector<std::string>& lines) 
     return entries;
 }
 
+// Orders the entries by year, equal years in their order. A day may hold many thousand entries
+// whose years are four-digit numbers: they are counted into place in two passes; other years
+// take a merge sort.
+void SortStablyByYear(std::vector<EntryRange>& entries) {
+    constexpr int kYears = 10000;
+    const bool fourDigits = std::all_of(entries.begin(), entries.end(), [](const EntryRange& e) {
+        return e.year >= 0 && e.year < kYears;
+    });
+    if (!fourDigits || entries.size() < 64) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const EntryRange& a, const EntryRange& b) { return a.year < b.year; });
+        return;
+    }
+    std::vector<std::size_t> firstOfYear(kYears + 1, 0);
+    for (const EntryRange& entry : entries)
+        ++firstOfYear[static_cast<std::size_t>(entry.year) + 1];
+    for (std::size_t year = 1; year <= kYears; ++year)
+        firstOfYear[year] += firstOfYear[year - 1];
+    std::vector<EntryRange> sorted(entries.size());
+    for (const EntryRange& entry : entries)
+        sorted[firstOfYear[static_cast<std::size_t>(entry.year)]++] = entry;
+    entries = std::move(sorted);
+}
+
 // Largest list sorted by the entry-chain walk when its head is not a proper first line.
 constexpr std::size_t kChainWalkLimit = 4096;
 } // namespace
@@ -65,8 +89,7 @@ void CLineList::SortByYear() {
     std::vector<EntryRange> entries = SplitIntoEntries(lines_);
     if (entries.size() < 2)
         return;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const EntryRange& a, const EntryRange& b) { return a.year < b.year; });
+    SortStablyByYear(entries);
     std::vector<std::string> sorted;
     sorted.reserve(lines_.size());
     for (const EntryRange& entry : entries)

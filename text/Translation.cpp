@@ -1,5 +1,6 @@
 #include "text/Translation.h"
 
+#include <algorithm>
 #include <clocale>
 #include <libintl.h>
 
@@ -30,21 +31,41 @@ std::string TrFormat(const char* message, std::initializer_list<std::string_view
     return FormatMessage(Tr(message), values);
 }
 
+namespace {
+
+void AppendFormatted(std::string& text, std::string_view pattern,
+                     std::span<const std::string_view> values) {
+    // The text between the braces goes in a run at a time.
+    for (std::size_t i = 0; i < pattern.size();) {
+        const std::size_t brace = std::min(pattern.find('{', i), pattern.size());
+        text.append(pattern.substr(i, brace - i));
+        if (brace == pattern.size())
+            return;
+        const bool isValue = brace + 2 < pattern.size() && pattern[brace + 1] >= '1' &&
+                             pattern[brace + 1] <= '9' && pattern[brace + 2] == '}';
+        const std::size_t index = isValue ? static_cast<std::size_t>(pattern[brace + 1] - '1') : 0;
+        if (isValue && index < values.size()) {
+            text += values[index];
+            i = brace + 3;
+        } else {
+            text += '{';
+            i = brace + 1;
+        }
+    }
+}
+
+} // namespace
+
 std::string FormatMessageWith(std::string_view pattern, std::span<const std::string_view> values) {
     std::string text;
     text.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const bool isValue = pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '1' &&
-                             pattern[i + 1] <= '9' && pattern[i + 2] == '}';
-        const std::size_t index = isValue ? static_cast<std::size_t>(pattern[i + 1] - '1') : 0;
-        if (isValue && index < values.size()) {
-            text += values[index];
-            i += 2;
-        } else {
-            text += pattern[i];
-        }
-    }
+    AppendFormatted(text, pattern, values);
     return text;
+}
+
+void AppendFormattedMessage(std::string& out, std::string_view pattern,
+                            std::initializer_list<std::string_view> values) {
+    AppendFormatted(out, pattern, std::span<const std::string_view>(values.begin(), values.size()));
 }
 
 std::string FormatMessage(std::string_view pattern,

@@ -37,6 +37,9 @@ std::string TrFormat(const char* message, std::initializer_list<std::string_view
 std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> values);
 // The same with the values in an array (the desktop program's values come as a list of its own).
 std::string FormatMessageWith(std::string_view pattern, std::span<const std::string_view> values);
+// Appends the formatted message to `out`: for a message put into a long text line after line.
+void AppendFormattedMessage(std::string& out, std::string_view pattern,
+                            std::initializer_list<std::string_view> values);
 
 // Loads the catalogs installed below `localeFolder` (<folder>/<language>/LC_MESSAGES/quorvane.mo)
 // and takes the user's language from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).

@@ -1,7 +1,8 @@
 // Times `quorvane-cli show` for one date against `grep -c ''` over the same month file and
 // reminder file, run alternately, on data sets made by the shared generator
 // (gen_almanac.py --entries N; pass its output folder or the qrv/ folder in it), and reports
-// each program's peak memory measured on its own. Also times a day holding 100,000 birthdays.
+// each program's peak memory measured on its own. Also compares a day holding 100,000, 200,000
+// and 400,000 birthdays.
 // Prints figures; asserts nothing.
 //
 // Usage: bench_show [--rounds N] DIR...   e.g. /tmp/almanac-bench/e1000 /tmp/almanac-bench/e1000000
@@ -23,10 +24,6 @@ const int kMonth = 7;
 
 std::string OutputFile() {
     return (fs::temp_directory_path() / "quorvane-bench-show.out").string();
-}
-
-ChildRun Spawn(const std::vector<std::string>& args) {
-    return RunChild(args, OutputFile());
 }
 
 struct Comparison {
@@ -94,23 +91,35 @@ int main(int argc, char** argv) {
                     c.showPeak, c.showPeak - referencePeak, c.grepPeak);
     }
 
-    // One date holding 100,000 birthdays.
+    // One date holding 100,000 birthdays, then twice and four times as many: the same
+    // comparison, and how the cost grows with the day.
     const fs::path crowded = fs::temp_directory_path() / "quorvane-bench-show-crowded";
-    fs::remove_all(crowded);
-    fs::create_directories(crowded);
-    {
-        std::ofstream out(crowded / "july.qrv", std::ios::binary);
-        std::mt19937 random(1);
-        for (int i = 0; i < 100000; ++i)
-            out << "B0704" << (1900 + random() % 130) << " Person number " << i << "\r\n";
-        std::ofstream(crowded / "remind.qrv", std::ios::binary);
+    std::printf("one date holding N birthdays (july.qrv holds only them), same comparison:\n");
+    double firstShowCpu = 0;
+    std::string growth = "  growth of CPU time:";
+    for (const int birthdays : {100000, 200000, 400000}) {
+        fs::remove_all(crowded);
+        fs::create_directories(crowded);
+        {
+            std::ofstream out(crowded / "july.qrv", std::ios::binary);
+            std::mt19937 random(1);
+            for (int i = 0; i < birthdays; ++i)
+                out << "B0704" << (1900 + random() % 130) << " Person number " << i << "\r\n";
+            std::ofstream(crowded / "remind.qrv", std::ios::binary);
+        }
+        const Comparison c = Compare(crowded, rounds);
+        if (firstShowCpu == 0)
+            firstShowCpu = c.showCpu;
+        std::printf("  %d birthdays: quorvane-cli %.2f ms (CPU %.2f ms, peak %ld KiB), grep -c "
+                    "%.2f ms (CPU %.2f ms): time ratio %.2fx (target 1.2x), CPU ratio %.2fx\n",
+                    birthdays, c.show * 1e3, c.showCpu * 1e3, c.showPeak, c.grep * 1e3,
+                    c.grepCpu * 1e3, c.show / c.grep, c.showCpu / c.grepCpu);
+        char step[64];
+        std::snprintf(step, sizeof step, " %dx %.2fx", birthdays / 100000,
+                      c.showCpu / firstShowCpu);
+        growth += step;
     }
-    std::vector<double> crowdedRuns;
-    for (int i = 0; i < 5; ++i)
-        crowdedRuns.push_back(
-            Spawn({CliBinary(), "show", kDate, "--dir", crowded.string()}).seconds);
-    std::printf("100,000 birthdays on one date: quorvane-cli show %.1f ms (median of 5)\n",
-                Median(crowdedRuns) * 1e3);
+    std::printf("%s\n", growth.c_str());
     fs::remove_all(crowded);
     return 0;
 }
