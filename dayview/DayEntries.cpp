@@ -14,7 +14,7 @@ namespace {
 void AddEntries(const CLineList& lines, EntryKind kind, const CalendarDate& date,
                 std::vector<DayEntry>& entries) {
     const std::size_t listStart = entries.size();
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         const std::string text = text::Decode(record::Text(line));
         // A continuation line at the head of a list has no first line to join: shown alone.
         if (record::IsContinuation(line) && entries.size() > listStart) {

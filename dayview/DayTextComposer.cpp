@@ -151,15 +151,8 @@ private:
     }
 
     template <typename Visit> static void ForEachLine(const CLineList& list, Visit visit) {
-        // Each line's bytes lie apart, and sorting by year puts them out of order: the bytes of
-        // a line a few ahead are asked for early, so that a day of many thousand entries does
-        // not wait for memory at every line.
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t i = 0; i < list.Count(); ++i) {
-            if (i + kAhead < list.Count())
-                __builtin_prefetch(list[i + kAhead].data());
-            visit(std::string_view(list[i]));
-        }
+        for (const std::string_view line : list)
+            visit(line);
     }
 
     static constexpr std::size_t kChunk = std::size_t{64} * 1024;
@@ -190,7 +183,7 @@ std::string ComposeDayText(const Day& day, LineBreaks breaks) {
     composer.MonthPart(day);
     if (!day.reminders.IsEmpty())
         composer.RemindersHeading();
-    for (const std::string& line : day.reminders)
+    for (const std::string_view line : day.reminders)
         composer.Reminder(line);
     composer.End();
     return std::move(composer.Text());

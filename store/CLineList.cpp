@@ -9,7 +9,7 @@
 namespace qv {
 
 namespace {
-bool StartsEntry(const std::string& line) {
+bool StartsEntry(std::string_view line) {
     return record::Marker(line) == ' ';
 }
 
@@ -20,9 +20,9 @@ struct EntryRange {
     int year;
 };
 
-std::vector<EntryRange> SplitIntoEntries(const std::vector<std::string>& lines) {
+std::vector<EntryRange> SplitIntoEntries(const CLineList& lines) {
     std::vector<EntryRange> entries;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
         if (i == 0 || StartsEntry(lines[i]))
             entries.push_back({i, i + 1, record::Year(lines[i])});
         else
@@ -59,61 +59,73 @@ void SortStablyByYear(std::vector<EntryRange>& entries) {
 constexpr std::size_t kChainWalkLimit = 4096;
 } // namespace
 
+CLineList::CLineList(std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines)
+        Append(line);
+}
+
 bool CLineList::Append(std::string_view line) {
+    const std::size_t offset = bytes_.size();
     try {
-        lines_.emplace_back(line);
+        bytes_.append(line);
+        spans_.push_back({offset, line.size()});
     } catch (const std::bad_alloc&) {
+        bytes_.resize(offset);
         return false;
     }
     return true;
 }
 
+std::vector<std::string> CLineList::Lines() const {
+    return {begin(), end()};
+}
+
 std::optional<std::size_t> CLineList::Find(std::string_view text) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (text::SameText(record::Text(lines_[i]), text))
+    for (std::size_t i = 0; i < Count(); ++i)
+        if (text::SameText(record::Text((*this)[i]), text))
             return i;
     return std::nullopt;
 }
 
 void CLineList::SortByYear() {
-    if (lines_.size() < 2)
+    if (Count() < 2)
         return;
-    if (!StartsEntry(lines_.front())) {
+    if (!StartsEntry((*this)[0])) {
         // A list that begins inside an entry: the swaps of the entry walk can join that piece
         // to another entry, so only the walk itself gives its order.
-        if (lines_.size() <= kChainWalkLimit) {
+        if (Count() <= kChainWalkLimit) {
             BubbleSortByYear();
             return;
         }
     }
-    std::vector<EntryRange> entries = SplitIntoEntries(lines_);
+    std::vector<EntryRange> entries = SplitIntoEntries(*this);
     if (entries.size() < 2)
         return;
     SortStablyByYear(entries);
-    std::vector<std::string> sorted;
-    sorted.reserve(lines_.size());
+    std::vector<std::size_t> order;
+    order.reserve(Count());
     for (const EntryRange& entry : entries)
         for (std::size_t i = entry.begin; i < entry.end; ++i)
-            sorted.push_back(std::move(lines_[i]));
-    lines_ = std::move(sorted);
+            order.push_back(i);
+    Reorder(order);
 }
 
 // The entry walk on a chain of lines: compare each entry with the one after it, swap them when
 // the first has the larger year, and shorten the walk after every pass.
 void CLineList::BubbleSortByYear() {
-    const std::size_t none = lines_.size();
-    std::vector<std::size_t> next(lines_.size());
-    for (std::size_t i = 0; i < lines_.size(); ++i)
+    const std::size_t none = Count();
+    std::vector<std::size_t> next(Count());
+    for (std::size_t i = 0; i < Count(); ++i)
         next[i] = i + 1;
     std::size_t head = 0;
     auto entryLast = [&](std::size_t first) {
         std::size_t last = first;
-        while (next[last] != none && !StartsEntry(lines_[next[last]]))
+        while (next[last] != none && !StartsEntry((*this)[next[last]]))
             last = next[last];
         return last;
     };
 
-    long long passLimit = static_cast<long long>(lines_.size());
+    long long passLimit = static_cast<long long>(Count());
     while (passLimit > 0) {
         long long comparisons = 0;
         std::size_t before = none; // last node of the entry before the current one
@@ -125,7 +137,7 @@ void CLineList::BubbleSortByYear() {
                 break;
             const std::size_t followingLast = entryLast(following);
             ++comparisons;
-            if (record::Year(lines_[current]) <= record::Year(lines_[following])) {
+            if (record::Year((*this)[current]) <= record::Year((*this)[following])) {
                 before = currentLast;
                 current = following;
                 continue;
@@ -142,11 +154,28 @@ void CLineList::BubbleSortByYear() {
         passLimit = comparisons - 1;
     }
 
-    std::vector<std::string> sorted;
-    sorted.reserve(lines_.size());
+    std::vector<std::size_t> order;
+    order.reserve(Count());
     for (std::size_t node = head; node != none; node = next[node])
-        sorted.push_back(std::move(lines_[node]));
-    lines_ = std::move(sorted);
+        order.push_back(node);
+    Reorder(order);
+}
+
+void CLineList::Reorder(const std::vector<std::size_t>& order) {
+    std::string bytes;
+    bytes.reserve(bytes_.size());
+    std::vector<Span> spans;
+    spans.reserve(order.size());
+    constexpr std::size_t kAhead = 8; // a line a few ahead is asked for early: they lie apart
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size())
+            __builtin_prefetch(bytes_.data() + spans_[order[k + kAhead]].offset);
+        const Span& span = spans_[order[k]];
+        spans.push_back({bytes.size(), span.length});
+        bytes.append(bytes_, span.offset, span.length);
+    }
+    bytes_ = std::move(bytes);
+    spans_ = std::move(spans);
 }
 
 } // namespace qv

@@ -26,10 +26,10 @@ std::optional<SelectedEntry> FindSelectedEntry(const Day& day, std::string_view 
         entry.list = searched.list;
         entry.index = *found;
         entry.kind = searched.kind;
-        entry.lines.push_back(searched.lines[*found]);
+        entry.lines.emplace_back(searched.lines[*found]);
         for (std::size_t i = *found + 1;
              i < searched.lines.Count() && record::IsContinuation(searched.lines[i]); ++i)
-            entry.lines.push_back(searched.lines[i]);
+            entry.lines.emplace_back(searched.lines[i]);
         const char marker = record::Marker(entry.FirstLine());
         entry.accepted =
             searched.onlyPlainFirstLines ? marker == ' ' : marker != record::kContinuation;

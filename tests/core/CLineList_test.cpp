@@ -108,5 +108,5 @@ TEST(CLineList, SortsALargeDayQuickly) {
                     std::to_string(i));
     list.SortByYear();
     for (std::size_t i = 1; i < list.Count(); ++i)
-        ASSERT_LE(record::Year(list.Lines()[i - 1]), record::Year(list.Lines()[i]));
+        ASSERT_LE(record::Year(list[i - 1]), record::Year(list[i]));
 }

@@ -186,7 +186,7 @@ TEST(DayText, StreamedTextEqualsTheWholeText) {
             day.reminders = {};
             std::string written;
             DayTextStream stream(day, breaks, [&](std::string_view piece) { written += piece; });
-            for (const std::string& line : c.reminders)
+            for (const std::string_view line : c.reminders)
                 stream.AddReminder(line);
             stream.Finish();
             EXPECT_EQ(written, whole);

@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QV_FUZZ_CHECK(monthContent.find(line) != std::string::npos);
         }
     }
-    for (const std::string& line : day.birthdays)
+    for (const std::string_view line : day.birthdays)
         QV_FUZZ_CHECK(line[0] == 'B');
-    for (const std::string& line : day.events)
+    for (const std::string_view line : day.events)
         QV_FUZZ_CHECK(line[0] == 'S');
-    for (const std::string& line : day.reminders) {
+    for (const std::string_view line : day.reminders) {
         QV_FUZZ_CHECK(line[0] == 'R' && line.size() > record::kHeadLength);
         QV_FUZZ_CHECK(reminderContent.find(line) != std::string::npos);
     }
