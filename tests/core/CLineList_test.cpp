@@ -107,6 +107,11 @@ TEST(CLineList, SortsALargeDayQuickly) {
         list.Append("B0305" + std::to_string(1900 + (i * 7919) % 137) + " person " +
                     std::to_string(i));
     list.SortByYear();
-    for (std::size_t i = 1; i < list.Count(); ++i)
+    for (std::size_t i = 1; i < list.Count(); ++i) {
         ASSERT_LE(record::Year(list[i - 1]), record::Year(list[i]));
+        // The sorted lines lie end to end in list order: a day of many thousand entries neither
+        // allocates nor reads its lines one by one all over memory (its cost grew faster than
+        // the day when it did).
+        ASSERT_EQ(list[i - 1].data() + list[i - 1].size(), list[i].data()) << i;
+    }
 }
