@@ -83,6 +83,19 @@ inline std::vector<std::string> UnderTime(const std::vector<std::string>& args,
     return timed;
 }
 
+// The peak memory GNU time wrote into `report` by UnderTime's format, in KiB; -1 when none.
+inline long ReadPeakKiB(const std::string& report) {
+    long kib = -1;
+    if (FILE* file = std::fopen(report.c_str(), "r")) {
+        char line[256];
+        while (kib < 0 && std::fgets(line, sizeof line, file) != nullptr)
+            if (std::sscanf(line, "peak-kib %ld", &kib) != 1)
+                kib = -1;
+        std::fclose(file);
+    }
+    return kib;
+}
+
 inline double Seconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
@@ -114,14 +127,7 @@ inline long PeakMemoryKiB(const std::vector<std::string>& args, const std::strin
     const std::string report = output + ".peak";
     int status = 0;
     waitpid(detail::SpawnWithOutput(detail::UnderTime(args, report), output), &status, 0);
-    long kib = -1;
-    if (FILE* file = std::fopen(report.c_str(), "r")) {
-        char line[256];
-        while (kib < 0 && std::fgets(line, sizeof line, file) != nullptr)
-            if (std::sscanf(line, "peak-kib %ld", &kib) != 1)
-                kib = -1;
-        std::fclose(file);
-    }
+    const long kib = detail::ReadPeakKiB(report);
     std::remove(report.c_str());
     if (kib < 0) {
         std::fprintf(stderr, "no peak memory for %s: is /usr/bin/time installed?\n",

@@ -84,7 +84,7 @@ inline MeasuredRun RunMeasured(const std::vector<std::string>& command, char** e
     result.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream(memoryFile) >> result.peakKiB;
+    result.peakKiB = detail::ReadPeakKiB(memoryFile);
     return result;
 }
 
