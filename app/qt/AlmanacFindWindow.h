@@ -58,8 +58,9 @@ public:
     // The pause between the last keystroke and the search.
     static constexpr int kPauseMs = 40;
     // Typing on with at most this many results shown searches at once, without the pause: only
-    // those results are searched again.
-    static constexpr std::size_t kNarrowAtOnce = 100000;
+    // those results are searched again, which for this many takes about as long as the pause
+    // (some 0.1 microseconds a result, list included), so waiting would never be quicker.
+    static constexpr std::size_t kNarrowAtOnce = 400000;
 
     // Shows the window with the keyboard focus in the search box.
     void ShowRaised();
