@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
@@ -179,11 +181,18 @@ public:
 private:
     static constexpr std::size_t kFilterBits = 1 << 20;
 
+    // Eight bytes at a time: every line that misses the filter is tested.
     static bool IsAscii(std::string_view text) {
-        unsigned char high = 0;
-        for (const char c : text)
-            high |= static_cast<unsigned char>(c);
-        return high < 0x80;
+        std::uint64_t high = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            high |= word;
+        }
+        for (; i < text.size(); ++i)
+            high |= static_cast<unsigned char>(text[i]);
+        return (high & 0x8080808080808080ULL) == 0;
     }
     static std::size_t Bit(char kind, int day, std::string_view text) {
         std::size_t h = static_cast<unsigned char>(kind);
