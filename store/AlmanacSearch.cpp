@@ -51,13 +51,12 @@ public:
         std::size_t linesSinceCheck = 0;
         // With a matcher, lines that cannot hold the text are passed over many at a time, and
         // only the lines from where an entry that may match starts are taken one by one.
-        std::size_t linesToTake = 0;
-        const auto mayPass = [&] { return matcher_ != nullptr && linesToTake == 0 && !matched_; };
+        const auto mayPass = [&] { return matcher_ != nullptr && linesToTake_ == 0 && !matched_; };
         for (bool paused = true; paused;) {
             if (mayPass()) {
                 if (Cancelled())
                     break;
-                linesToTake = PassLinesThatCannotMatch(file);
+                PassLinesThatCannotMatch(file);
             }
             paused = false;
             file.ForEachLine([&](std::string_view line) {
@@ -75,8 +74,8 @@ public:
                     kind_ = walk_.Kind();
                 if (step == EntryWalk::Step::First || step == EntryWalk::Step::More)
                     Keep(line);
-                if (linesToTake > 0)
-                    --linesToTake;
+                if (linesToTake_ > 0)
+                    --linesToTake_;
                 paused = mayPass();
                 return !paused;
             });
@@ -89,7 +88,8 @@ private:
         // The lines go end to end into one buffer: one copy of a few bytes per line.
         bytes_.append(line);
         ends_.push_back(bytes_.size());
-        matched_ = matched_ || matcher_ == nullptr || matcher_->Matches(record::Text(line));
+        matched_ = matched_ || matcher_ == nullptr || (linesToTake_ == 1 && lastToTakeHoldsText_) ||
+                   matcher_->Matches(record::Text(line));
     }
 
     bool Cancelled() const {
@@ -99,11 +99,13 @@ private:
     // Passes over the whole lines ahead in the read buffer that neither hold the text nor change
     // how the lines after them form entries: those before the entry of the first line that may
     // hold it (or, when none may, of the last line), stopping at an empty line, which ends the
-    // data. Returns how many lines are to be taken one by one from there: through that line.
-    std::size_t PassLinesThatCannotMatch(LineReader& file) const {
+    // data. Sets how many lines are to be taken one by one from there: through that line.
+    void PassLinesThatCannotMatch(LineReader& file) {
+        linesToTake_ = 1;
+        lastToTakeHoldsText_ = false;
         const std::string_view lines = file.BufferedLines();
         if (lines.empty())
-            return 1; // the next line spans a read, or the file ends
+            return; // the next line spans a read, or the file ends
         const auto lineStart = [&](std::size_t at) {
             const void* lineFeed = ::memrchr(lines.data(), '\n', at);
             return lineFeed == nullptr ? 0
@@ -117,24 +119,38 @@ private:
                 line.remove_suffix(1);
             return line;
         };
-        const std::size_t place = std::min(matcher_->FindPossibleMatch(lines), lines.size() - 1);
+        const std::size_t found = matcher_->FindPossibleMatch(lines);
+        const std::size_t place = std::min(found, lines.size() - 1);
         std::size_t start = lineStart(place);
+        // The needle found in ASCII letters within a line's text, with no byte outside ASCII
+        // after it (a combining mark there could join its last letter into another character):
+        // that line holds the text, which Matches need not find again.
+        if (found < lines.size() && static_cast<unsigned char>(lines[found]) < 0x80) {
+            const std::string_view line = lineAt(start);
+            const std::size_t at = found - start;
+            const std::size_t end = at + matcher_->Folded().size();
+            lastToTakeHoldsText_ =
+                at >= record::kHeadLength && end <= line.size() &&
+                (end == line.size() || static_cast<unsigned char>(line[end]) < 0x80);
+        }
         std::size_t count = 1;
         while (start > 0 && walk_.DependsOnLinesAbove(lineAt(start))) {
             start = lineStart(start - 1);
             ++count;
         }
+        linesToTake_ = count;
         if (start == 0)
-            return count; // nothing to pass: the next line is one to take
-        if (lineAt(0).empty())
-            return 1;
-        if (const std::size_t empty = FindEmptyLine(lines.data(), start); empty < start) {
-            start = empty;
-            count = 1;
+            return; // nothing to pass: the next line is one to take
+        if (lineAt(0).empty() || FindEmptyLine(lines.data(), start) < start) {
+            // An empty line ends the data: it is taken one by one, where it stands.
+            const std::size_t empty = lineAt(0).empty() ? 0 : FindEmptyLine(lines.data(), start);
+            linesToTake_ = 1;
+            lastToTakeHoldsText_ = false;
+            file.Pass(empty);
+            return;
         }
         // The entry open before `start` holds no place that may match: the line there ends it.
         file.Pass(start);
-        return count;
     }
 
     void Finish() {
@@ -162,6 +178,10 @@ private:
     std::vector<std::string_view> views_;
     EntryKind kind_ = EntryKind::Birthday; // the current entry's
     bool matched_ = false;
+    // With a matcher: the lines still to take one by one before looking ahead again, and whether
+    // the last of them is known to hold the text.
+    std::size_t linesToTake_ = 0;
+    bool lastToTakeHoldsText_ = false;
 };
 
 // Scans one data file; a missing file is no error, one that cannot be read is added to

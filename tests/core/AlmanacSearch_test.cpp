@@ -222,7 +222,7 @@ TEST(AlmanacSearch, PassingOverLinesFindsWhatTakingEveryLineFinds) {
     // Mostly ASCII words; now and then words of other scripts, letters that fold to ASCII (sharp
     // s, long s) and accents in either spelling or in Windows-1252; rarely the words searched for
     // (one through the Kelvin sign, one through an fi ligature).
-    const std::vector<std::string> plain = {"lake", "garden", "house", "red", "dog", "x"};
+    const std::vector<std::string> plain = {"lake", "garden", "house", "red", "dog", "x", "Zoey"};
     const std::vector<std::string> other = {"Stra\xC3\x9F"
                                             "e",
                                             "STRASSE",
@@ -281,7 +281,7 @@ TEST(AlmanacSearch, PassingOverLinesFindsWhatTakingEveryLineFinds) {
         const DataDirectory directory(dir.Path());
         for (const std::string query :
              {"quixote", "QUIX", "strasse", "ss", "\xCF\x83\xCE\xBF\xCF\x86", "key", "fish",
-              "zo\xC3\xAB", "lake garden"}) {
+              "zo\xC3\xAB", "zoe", "lake garden"}) {
             const text::CaseInsensitiveMatcher matcher(query);
             std::vector<std::string> expected;
             std::vector<std::string> unreadable;
