@@ -141,9 +141,9 @@ private:
         linesToTake_ = count;
         if (start == 0)
             return; // nothing to pass: the next line is one to take
-        if (lineAt(0).empty() || FindEmptyLine(lines.data(), start) < start) {
-            // An empty line ends the data: it is taken one by one, where it stands.
-            const std::size_t empty = lineAt(0).empty() ? 0 : FindEmptyLine(lines.data(), start);
+        // An empty line ends the data: it is taken one by one, where it stands.
+        if (const std::size_t empty = lineAt(0).empty() ? 0 : FindEmptyLine(lines.data(), start);
+            empty < start) {
             linesToTake_ = 1;
             lastToTakeHoldsText_ = false;
             file.Pass(empty);

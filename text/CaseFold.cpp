@@ -60,7 +60,7 @@ char32_t ReadUtf8(std::string_view bytes, std::size_t& i) {
 
 // The characters outside ASCII whose folded, composed form holds an ASCII character: sharp s
 // (both cases) folds to "ss", long s to "s", the Kelvin sign to "k", capital I with a dot to "i"
-// and a combining dot, the Latin ligatures to their letters, and three more (U+0149, U+037E,
+// and a combining dot, the Latin ligatures to their letters, and four more (U+0149, U+037E,
 // U+1E9A, U+1FEF). A test holds the list against every character ICU folds.
 constexpr std::array<char32_t, 16> kFoldsIntoAscii = {
     0xDF,   0x130,  0x149,  0x17F,  0x37E,  0x1E9A, 0x1E9E, 0x1FEF,
