@@ -5,7 +5,6 @@
 #include "dayview/qt/ViewText.h"
 #include "ports/Clock.h"
 #include "settings/DisplaySettings.h"
-#include "settings/TextContrast.h"
 #include "settings/qt/DesktopDateStyle.h"
 #include "settings/qt/QtDisplayConversion.h"
 #include "settings/qt/QtTranslation.h"
@@ -128,9 +127,7 @@ void CQuorvaneView::ApplyColours() {
     // The chosen colours, or the desktop's where none was chosen (read again whenever the
     // desktop switches its theme); a text colour that would not read on the background is made
     // readable.
-    const QPalette desktop = QApplication::palette(this);
-    const ShownColours shown = ColoursShown(display_, RefFromColour(desktop.color(QPalette::Base)),
-                                            RefFromColour(desktop.color(QPalette::Text)));
+    const ShownColours shown = ColoursShownOn(display_, QApplication::palette(this));
     const QColor text = ColourFromRef(shown.text);
     QPalette colours = palette();
     for (const QPalette::ColorGroup group :

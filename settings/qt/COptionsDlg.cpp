@@ -3,7 +3,6 @@
 #include "settings/AutostartEntry.h"
 #include "settings/DisplaySettings.h"
 #include "settings/OptionsRules.h"
-#include "settings/TextContrast.h"
 #include "settings/UpcomingSettings.h"
 #include "settings/qt/Choosers.h"
 #include "settings/qt/QtDisplayConversion.h"
@@ -301,10 +300,7 @@ void COptionsDlg::RefreshFontSample() {
 
 QColor COptionsDlg::ShownBackground() const {
     // Without a chosen colour the day shows on the desktop's own background.
-    const QPalette desktop = QApplication::palette();
-    return ColourFromRef(ColoursShown(display_, RefFromColour(desktop.color(QPalette::Base)),
-                                      RefFromColour(desktop.color(QPalette::Text)))
-                             .background);
+    return ColourFromRef(ColoursShownOn(display_, QApplication::palette()).background);
 }
 
 void COptionsDlg::RefreshSwatch() {

@@ -127,4 +127,9 @@ DisplaySettings::Defaults DesktopDisplayDefaults() {
     return defaults;
 }
 
+ShownColours ColoursShownOn(const DisplaySettings& display, const QPalette& desktop) {
+    return ColoursShown(display, RefFromColour(desktop.color(QPalette::Base)),
+                        RefFromColour(desktop.color(QPalette::Text)));
+}
+
 } // namespace qv

@@ -2,9 +2,11 @@
 
 #include "settings/DisplaySettings.h"
 #include "settings/FontDescription.h"
+#include "settings/TextContrast.h"
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 namespace qv {
 
@@ -30,5 +32,8 @@ double ScreenDotsPerInch();
 
 // What the desktop offers when nothing is stored: its general font and its button colour.
 DisplaySettings::Defaults DesktopDisplayDefaults();
+
+// The day's colours (ColoursShown) on a desktop whose palette is `desktop`.
+ShownColours ColoursShownOn(const DisplaySettings& display, const QPalette& desktop);
 
 } // namespace qv
